@@ -1,0 +1,176 @@
+#include "data/conexao.h"
+
+#include "data/funcoessql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sodium.h>
+
+namespace {
+
+const QString kTabelaSenha = QStringLiteral("segurancaBanco");
+
+QString TextoErro(const QSqlError& e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool Executa(QSqlDatabase db, const QString& sql, QString* erro)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    if (erro) *erro = TextoErro(q.lastError());
+    return false;
+}
+
+QByteArray HashSenha(const QByteArray& sal, const QString& senha)
+{
+    QByteArray dados = sal + senha.toUtf8();
+    QByteArray hash(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), hash.size(),
+                       reinterpret_cast<const unsigned char*>(dados.constData()), dados.size(), nullptr, 0);
+    return hash;
+}
+
+bool PareceSQLite(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+ResultadoAbertura Falha(FalhaAbertura tipo, const QString& erro)
+{
+    return ResultadoAbertura{tipo, erro};
+}
+
+} // namespace
+
+QString TextoCaminhoInvalido(const QString& caminho)
+{
+    return QStringLiteral("'") + caminho +
+           QStringLiteral("' não é um caminho válido. Certifique-se de que o nome do caminho esteja "
+                          "escrito corretamente e que você esteja conectado ao servidor no qual o arquivo "
+                          "reside");
+}
+
+QString TextoArquivoNaoEncontrado(const QString& caminho)
+{
+    return QStringLiteral("Não foi possível encontrar o arquivo '") + caminho + QStringLiteral("'");
+}
+
+bool PreparaConexao(QSqlDatabase db, QString* erro)
+{
+    // FULL sync: a power cut never loses a committed note; the busy timeout lets two copies
+    // of the program (two users on one computer) share the file.
+    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA busy_timeout=5000",
+                               "PRAGMA foreign_keys=OFF", "PRAGMA temp_store=MEMORY"}) {
+        if (!Executa(db, QString::fromLatin1(pragma), erro)) return false;
+    }
+    return RegistraFuncoesSQL(db, erro);
+}
+
+void FechaBanco(const QString& conexao)
+{
+    if (!QSqlDatabase::contains(conexao)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(conexao, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+}
+
+static ResultadoAbertura AbreSQLite(const QString& conexao, const QString& caminho)
+{
+    FechaBanco(conexao);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+    db.setDatabaseName(caminho);
+    if (!db.open()) return Falha(FalhaAbertura::Outra, TextoErro(db.lastError()));
+    QString erro;
+    if (!PreparaConexao(db, &erro)) {
+        db.close();
+        return Falha(FalhaAbertura::Outra, erro);
+    }
+    return {};
+}
+
+ResultadoAbertura AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
+{
+    FechaBanco(conexao);
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || !info.absoluteDir().exists())
+        return Falha(FalhaAbertura::NaoEncontrado, TextoCaminhoInvalido(caminho));
+    if (!info.exists()) return Falha(FalhaAbertura::NaoEncontrado, TextoArquivoNaoEncontrado(caminho));
+    if (info.isDir())
+        return Falha(FalhaAbertura::Outra,
+                     QStringLiteral("'") + caminho + QStringLiteral("' é uma pasta, não um banco de dados."));
+    // SQLite would happily turn an empty or foreign file into a new database; refuse instead.
+    if (!PareceSQLite(caminho))
+        return Falha(FalhaAbertura::Outra, QStringLiteral("O arquivo '") + caminho +
+                                               QStringLiteral("' não é um banco de dados reconhecido."));
+
+    ResultadoAbertura r = AbreSQLite(conexao, caminho);
+    if (!r.ok()) {
+        FechaBanco(conexao);
+        return r;
+    }
+    QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next()) {
+        FechaBanco(conexao);
+        return Falha(FalhaAbertura::Outra,
+                     QStringLiteral("O arquivo '") + caminho +
+                         QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
+    }
+    const QByteArray sal = q.value(0).toByteArray();
+    const QByteArray guardado = q.value(1).toByteArray();
+    const QByteArray calculado = HashSenha(sal, senha);
+    q.finish();
+    if (guardado.size() != calculado.size() ||
+        sodium_memcmp(guardado.constData(), calculado.constData(), calculado.size()) != 0) {
+        FechaBanco(conexao);
+        return Falha(FalhaAbertura::SenhaInvalida, TextoSenhaInvalida);
+    }
+    return {};
+}
+
+bool DefineSenhaBanco(QSqlDatabase db, const QString& senha, QString* erro)
+{
+    if (sodium_init() < 0) {
+        if (erro) *erro = QStringLiteral("Falha ao iniciar a biblioteca de criptografia.");
+        return false;
+    }
+    QByteArray sal(16, Qt::Uninitialized);
+    randombytes_buf(sal.data(), sal.size());
+    if (!Executa(db, QStringLiteral("create table if not exists ") + kTabelaSenha + QStringLiteral(" (sal blob, hash blob)"),
+                 erro))
+        return false;
+    if (!Executa(db, QStringLiteral("delete from ") + kTabelaSenha, erro)) return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into ") + kTabelaSenha + QStringLiteral(" (sal, hash) values (?, ?)"));
+    q.addBindValue(sal);
+    q.addBindValue(HashSenha(sal, senha));
+    if (q.exec()) return true;
+    if (erro) *erro = TextoErro(q.lastError());
+    return false;
+}
+
+ResultadoAbertura CriaBanco(const QString& conexao, const QString& caminho, const QString& senha)
+{
+    if (QFileInfo::exists(caminho))
+        return Falha(FalhaAbertura::Outra, QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
+    if (!QFileInfo(caminho).absoluteDir().exists())
+        return Falha(FalhaAbertura::NaoEncontrado, TextoCaminhoInvalido(caminho));
+    ResultadoAbertura r = AbreSQLite(conexao, caminho);
+    if (!r.ok()) return r;
+    QString erro;
+    if (!DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha, &erro)) {
+        FechaBanco(conexao);
+        QFile::remove(caminho);
+        return Falha(FalhaAbertura::Outra, erro);
+    }
+    return {};
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "data/conexao.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Statements take SQL text with "?" placeholders plus the values to bind: a value typed by a
+// user, read from a file or received from the network never becomes SQL text.
+
+struct ResultadoSQL
+{
+    bool ok = true;
+    QString erro; // the provider's text when ok is false
+    int linhasAfetadas = 0;
+    QVariant ultimoId;
+    explicit operator bool() const { return ok; }
+};
+
+inline ResultadoSQL ErroSQL(const QString& erro)
+{
+    ResultadoSQL r;
+    r.ok = false;
+    r.erro = erro;
+    return r;
+}
+
+QSqlDatabase Conexao(const QString& nome = cnxBiblia);
+
+// The provider's own text of a query's last error.
+QString TextoErroSQL(const QSqlQuery& q);
+
+// A query on the connection; when sql is not empty it is prepared with the values bound.
+// The caller runs exec().
+QSqlQuery CriaQuery(const QString& sql = QString(), const QVariantList& valores = {},
+                    const QString& conexao = cnxBiblia);
+
+// Runs one statement that returns no rows.
+ResultadoSQL ExecutaSQL(const QString& sql, const QVariantList& valores = {}, const QString& conexao = cnxBiblia);
+
+// The named column of the first row as text (empty when there is no row or on error; the
+// error text goes to *erro when given).
+QString PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
+                     QString* erro = nullptr, const QString& conexao = cnxBiblia);
+bool PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
+                      QString* erro = nullptr, const QString& conexao = cnxBiblia);
+// The first column of the first row as an integer (0 when none).
+qint64 PegaInteiroSQL(const QString& sql, const QVariantList& valores = {}, QString* erro = nullptr,
+                      const QString& conexao = cnxBiblia);
+
+// Reads a stored yes/no value: 1/0, "true"/"false", -1 (as older files kept it).
+bool ValorBooleano(const QVariant& v);
+
+// One user action that writes is one transaction: BEGIN IMMEDIATE ... COMMIT. Nested use
+// becomes a savepoint. Destroyed without confirma(), it rolls back.
+class Transacao
+{
+public:
+    explicit Transacao(const QString& conexao = cnxBiblia);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    bool iniciada() const { return m_iniciada; }
+    const QString& erro() const { return m_erro; }
+    ResultadoSQL confirma();
+    void desfaz();
+
+private:
+    QString m_conexao;
+    QString m_ponto; // savepoint name when nested
+    bool m_iniciada = false;
+    bool m_terminada = false;
+    QString m_erro;
+};
