@@ -117,24 +117,25 @@ ResultadoAbertura AbreBanco(const QString& conexao, const QString& caminho, cons
         FechaBanco(conexao);
         return r;
     }
-    QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next()) {
-        FechaBanco(conexao);
-        return Falha(FalhaAbertura::Outra,
-                     QStringLiteral("O arquivo '") + caminho +
-                         QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
+
+    enum { Confere, SemTabela, Errada } situacao = Confere;
+    {
+        QSqlQuery q(QSqlDatabase::database(conexao, false));
+        if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next()) {
+            situacao = SemTabela;
+        } else {
+            const QByteArray guardado = q.value(1).toByteArray();
+            const QByteArray calculado = HashSenha(q.value(0).toByteArray(), senha);
+            if (guardado.size() != calculado.size() ||
+                sodium_memcmp(guardado.constData(), calculado.constData(), calculado.size()) != 0)
+                situacao = Errada;
+        }
     }
-    const QByteArray sal = q.value(0).toByteArray();
-    const QByteArray guardado = q.value(1).toByteArray();
-    const QByteArray calculado = HashSenha(sal, senha);
-    q.finish();
-    if (guardado.size() != calculado.size() ||
-        sodium_memcmp(guardado.constData(), calculado.constData(), calculado.size()) != 0) {
-        FechaBanco(conexao);
-        return Falha(FalhaAbertura::SenhaInvalida, TextoSenhaInvalida);
-    }
-    return {};
+    if (situacao == Confere) return {};
+    FechaBanco(conexao);
+    if (situacao == Errada) return Falha(FalhaAbertura::SenhaInvalida, TextoSenhaInvalida);
+    return Falha(FalhaAbertura::Outra,
+                 QStringLiteral("O arquivo '") + caminho + QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
 }
 
 bool DefineSenhaBanco(QSqlDatabase db, const QString& senha, QString* erro)

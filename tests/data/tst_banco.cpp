@@ -1,0 +1,251 @@
+// Opening outcomes, bound values, the Access-style LIKE, ucase and transactions.
+#include "data/conexao.h"
+#include "data/esquema.h"
+#include "data/funcoessql.h"
+#include "data/sql.h"
+#include "support/ambiente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class TesteBanco : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { FechaBanco(cnxBiblia); }
+
+    void aberturaDistingueFalhas_data();
+    void aberturaDistingueFalhas();
+    void valoresComCaracteresEspeciaisSaoGuardadosIntactos_data();
+    void valoresComCaracteresEspeciaisSaoGuardadosIntactos();
+    void likeAoEstiloAccess_data();
+    void likeAoEstiloAccess();
+    void likeNoSqlComEscape();
+    void ucaseConverteAcentuadas();
+    void transacaoDesfazTudoOuNada();
+    void transacaoAninhadaViraSavepoint();
+    void pegaCampoSemLinhaDevolveVazio();
+    void esquemaAtualTemVersao25();
+};
+
+void TesteBanco::aberturaDistingueFalhas_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("falha");
+    QTest::newRow("ok") << "ok" << int(FalhaAbertura::Nenhuma);
+    QTest::newRow("arquivo ausente") << "ausente" << int(FalhaAbertura::NaoEncontrado);
+    QTest::newRow("pasta ausente") << "pasta_ausente" << int(FalhaAbertura::NaoEncontrado);
+    QTest::newRow("senha errada") << "senha" << int(FalhaAbertura::SenhaInvalida);
+    QTest::newRow("caminho é pasta") << "pasta" << int(FalhaAbertura::Outra);
+    QTest::newRow("arquivo vazio") << "vazio" << int(FalhaAbertura::Outra);
+    QTest::newRow("não é banco") << "texto" << int(FalhaAbertura::Outra);
+    QTest::newRow("sqlite sem tabela de senha") << "estranho" << int(FalhaAbertura::Outra);
+}
+
+void TesteBanco::aberturaDistingueFalhas()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, falha);
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
+    QCOMPARE(CriaBancoTeste(banco, QStringLiteral("certa")), QString());
+    FechaBanco(cnxBiblia);
+
+    QString caminho = banco;
+    QString senha = QStringLiteral("certa");
+    if (caso == QLatin1String("ausente")) caminho = dir.filePath(QStringLiteral("outro.db"));
+    if (caso == QLatin1String("pasta_ausente")) caminho = dir.filePath(QStringLiteral("nada/outro.db"));
+    if (caso == QLatin1String("senha")) senha = QStringLiteral("Certa");
+    if (caso == QLatin1String("pasta")) caminho = dir.path();
+    if (caso == QLatin1String("vazio") || caso == QLatin1String("texto")) {
+        caminho = dir.filePath(QStringLiteral("x.db"));
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (caso == QLatin1String("texto")) f.write("isto não é um banco de dados");
+    }
+    if (caso == QLatin1String("estranho")) {
+        caminho = dir.filePath(QStringLiteral("y.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tmp"));
+            db.setDatabaseName(caminho);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("create table t (x)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tmp"));
+    }
+    const qint64 tamanhoAntes = QFileInfo(caminho).size();
+
+    const ResultadoAbertura r = AbreBanco(cnxBiblia, caminho, senha);
+    QCOMPARE(int(r.falha), falha);
+    if (caso == QLatin1String("ausente")) QCOMPARE(r.erro, TextoArquivoNaoEncontrado(caminho));
+    if (caso == QLatin1String("pasta_ausente")) QCOMPARE(r.erro, TextoCaminhoInvalido(caminho));
+    if (caso == QLatin1String("senha")) QCOMPARE(r.erro, QStringLiteral("Senha inválida"));
+    if (falha == int(FalhaAbertura::Outra)) QVERIFY(!r.erro.isEmpty());
+    // A failed open never creates or changes the file.
+    if (caso == QLatin1String("ausente")) QVERIFY(!QFile::exists(caminho));
+    if (caso == QLatin1String("vazio")) QCOMPARE(QFileInfo(caminho).size(), tamanhoAntes);
+    QCOMPARE(Conexao().isOpen(), r.ok());
+}
+
+void TesteBanco::valoresComCaracteresEspeciaisSaoGuardadosIntactos_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("aspas duplas") << QStringLiteral("diz \"olá\"");
+    QTest::newRow("aspas simples") << QStringLiteral("d'água");
+    QTest::newRow("curingas") << QStringLiteral("100% _certo_");
+    QTest::newRow("sql") << QStringLiteral("x\"; drop table favoritos; --");
+    QTest::newRow("colchetes") << QStringLiteral("[a-z]");
+    QTest::newRow("emoji e quebra") << QStringLiteral("linha 1\r\nlinha 2 🙏");
+    QTest::newRow("longo") << QString(10000, QChar(u'é'));
+}
+
+void TesteBanco::valoresComCaracteresEspeciaisSaoGuardadosIntactos()
+{
+    QFETCH(QString, valor);
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (1, ?, 1)"), {valor}));
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (2, 'outro', 1)")));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from favoritos where codigo = 1"), QStringLiteral("descricao")),
+             valor);
+    // Found by equality and by a LIKE with the value escaped: exactly one row, the right one.
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao = ?"), {valor}), 1);
+    QString escapado = valor;
+    escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+        .replace(QLatin1Char('['), QStringLiteral("\\["));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao like ? escape '\\'"),
+                            {escapado}),
+             1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos")), 2);
+}
+
+void TesteBanco::likeAoEstiloAccess_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("padrao");
+    QTest::addColumn<bool>("casa");
+    QTest::newRow("maiúsculas") << "Jesus chorou" << "%JESUS%" << true;
+    QTest::newRow("acentuada sem caixa") << "ÉDEN" << "éden" << true;
+    QTest::newRow("acento conta") << "Éden" << "eden" << false;
+    QTest::newRow("ç") << "CORAÇÃO" << "%coração%" << true;
+    QTest::newRow("um caractere") << "amor" << "am_r" << true;
+    QTest::newRow("um caractere falta") << "amr" << "am_r" << false;
+    QTest::newRow("classe pontuação") << " luz, " << "% luz[,(.);:?!]%" << true;
+    QTest::newRow("classe não casa") << " luzes " << "% luz[,(.);:?!]%" << false;
+    QTest::newRow("faixa") << "b7" << "[a-c][0-9]" << true;
+    QTest::newRow("faixa maiúscula") << "B7" << "[a-c]7" << true;
+    QTest::newRow("negada") << "x" << "[!abc]" << true;
+    QTest::newRow("negada casa letra") << "A" << "[!abc]" << false;
+    QTest::newRow("colchete sem fim") << "[abc" << "[abc" << true;
+    QTest::newRow("vários %") << "abcabcabd" << "%a%b%d" << true;
+    QTest::newRow("sem curinga é igualdade") << "amor " << "amor" << false;
+    QTest::newRow("vazio") << "" << "%" << true;
+    QTest::newRow("emoji") << "paz 🕊 sempre" << "%🕊%" << true;
+    QTest::newRow("patológico") << QString(200, QLatin1Char('a')) << QString(30, QLatin1Char('%')) + QStringLiteral("b")
+                                << false;
+}
+
+void TesteBanco::likeAoEstiloAccess()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, padrao);
+    QFETCH(bool, casa);
+    QCOMPARE(LikeAccess(texto, padrao), casa);
+
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ? like ?"), {texto, padrao}), casa ? 1 : 0);
+}
+
+void TesteBanco::likeNoSqlComEscape()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '50%' like '50!%' escape '!'")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '500' like '50!%' escape '!'")), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select null like 'a'")), 0);
+}
+
+void TesteBanco::ucaseConverteAcentuadas()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select ucase(?) as u"), QStringLiteral("u"), {QStringLiteral("êxodo, jó, ação")}),
+             QStringLiteral("ÊXODO, JÓ, AÇÃO"));
+}
+
+void TesteBanco::transacaoDesfazTudoOuNada()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    {
+        Transacao t;
+        QVERIFY(t.iniciada());
+        for (int i = 1; i <= 9; ++i)
+            QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (?, 1, 6)"), {i}));
+        QVERIFY(!ExecutaSQL(QStringLiteral("insert into tabelaQueNaoExiste values (1)")));
+        // leaving without confirma(): everything rolls back
+    }
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 0);
+    {
+        Transacao t;
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (?, 1, 6)"), {i}));
+        QVERIFY(t.confirma());
+    }
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 10);
+}
+
+void TesteBanco::transacaoAninhadaViraSavepoint()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    Transacao externa;
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (1, 1, 6)")));
+    {
+        Transacao interna;
+        QVERIFY(interna.iniciada());
+        QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (2, 1, 6)")));
+    } // inner rolled back alone
+    QVERIFY(externa.confirma());
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 1);
+}
+
+void TesteBanco::pegaCampoSemLinhaDevolveVazio()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QString erro = QStringLiteral("x");
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select nome from usuarios where login = ?"), QStringLiteral("nome"),
+                          {QStringLiteral("NINGUÉM")}, &erro),
+             QString());
+    QVERIFY(erro.isEmpty());
+    PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {}, &erro);
+    QVERIFY(!erro.isEmpty());
+    QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")));
+    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select 'true' as b"), QStringLiteral("b")));
+    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select -1 as b"), QStringLiteral("b")));
+}
+
+void TesteBanco::esquemaAtualTemVersao25()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")), qint64(VersaoBancoAtual));
+    const QStringList tabelas = TabelasDoBanco();
+    for (const char* t : {"livros", "biblia", "dicionario", "pesquisa", "referencias", "configglobal", "configlocal",
+                          "configpessoal", "formsize", "rapidaction", "buscassalvas", "codigos", "usuarios", "anotacoes",
+                          "coresdestaque", "favoritos", "datashow", "datashowlista", "devocionais",
+                          "devocionaisimagens", "oracoes", "planejamento", "compromissos", "planosleitura", "leitura",
+                          "leituracapitulo", "biblioteca", "capituloslidos", "planoleitura", "conhecimento", "imagens",
+                          "mapascidades"})
+        QVERIFY2(tabelas.contains(QString::fromLatin1(t)), t);
+    QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("widthpnlbiblia")));
+}
+
+QTEST_GUILESS_MAIN(TesteBanco)
+#include "tst_banco.moc"
