@@ -1,0 +1,236 @@
+#include "data/construtor/construtor.h"
+
+#include "bible/livros.h"
+#include "data/catalogopesquisa.h"
+#include "data/conexao.h"
+#include "data/construtor/modulosword.h"
+#include "data/construtor/zipseguro.h"
+#include "data/esquema.h"
+#include "data/sql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+const QString kConexaoBiblia = QStringLiteral("construtorBiblia");
+const QString kConexaoSistema = QStringLiteral("construtorSistema");
+
+// The databases under construction: closed and removed unless they reached their final names.
+class BancosTemporarios
+{
+public:
+    ~BancosTemporarios()
+    {
+        FechaBanco(kConexaoBiblia);
+        FechaBanco(kConexaoSistema);
+        for (const QString& c : std::as_const(m_caminhos)) {
+            QFile::remove(c);
+            QFile::remove(c + QStringLiteral("-journal"));
+        }
+    }
+    void adiciona(const QString& caminho) { m_caminhos << caminho; }
+    void entregue(const QString& caminho) { m_caminhos.removeAll(caminho); }
+
+private:
+    QStringList m_caminhos;
+};
+
+QString NomeTemporario(const QDir& pasta, const QString& nome)
+{
+    return pasta.absoluteFilePath(QStringLiteral(".%1.%2.tmp").arg(nome).arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                                                QLatin1Char('0')));
+}
+
+// The builder writes with synchronous=OFF; the file must be on disk before its rename makes it
+// the database.
+bool Sincroniza(const QString& caminho)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool Renomeia(const QString& de, const QString& para, QString* erro)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(de).toStdString(), QFile::encodeName(para).toStdString(), ec);
+    if (ec && erro) *erro = QString::fromLocal8Bit(ec.message().c_str());
+    return !ec;
+}
+
+ResultadoSQL Executa(const QString& conexao, const QString& sql, const QVariantList& valores = {})
+{
+    return ExecutaSQL(sql, valores, conexao);
+}
+
+ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
+{
+    // Nothing reads the file until it is renamed, so durability is bought once, at the end.
+    for (const char* pragma : {"PRAGMA journal_mode=MEMORY", "PRAGMA synchronous=OFF"})
+        if (const ResultadoSQL r = Executa(conexao, QString::fromLatin1(pragma)); !r) return r;
+    if (const ResultadoSQL r = CriaEsquema(conexao); !r) return r;
+
+    Transacao t(conexao);
+    if (!t.iniciada()) return ErroSQL(t.erro());
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+                                               "testamento) values (?, ?, ?, ?, ?, ?)"),
+                                {}, conexao);
+        for (int i = 0; i < NumeroLivros; ++i) {
+            const Livro& l = TabelaLivros[i];
+            q.bindValue(0, l.codigo);
+            q.bindValue(1, SiglaLivro(l));
+            q.bindValue(2, NomeLivro(l));
+            q.bindValue(3, b.livros[i].capitulos);
+            q.bindValue(4, b.livros[i].versiculos);
+            q.bindValue(5, l.testamento);
+            if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+        }
+    }
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
+                                               "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
+                                {}, conexao);
+        QString siglas[NumeroLivros];
+        for (int i = 0; i < NumeroLivros; ++i) siglas[i] = SiglaLivro(TabelaLivros[i]);
+        int codigo = 0;
+        for (const VersiculoModulo& v : b.versiculos) {
+            q.bindValue(0, ++codigo);
+            q.bindValue(1, siglas[v.livro]);
+            q.bindValue(2, v.capitulo);
+            q.bindValue(3, v.versiculo);
+            q.bindValue(4, TextoVersiculoBanco(v.texto));
+            q.bindValue(5, v.maxVersiculo);
+            if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+        }
+    }
+    if (const ResultadoSQL r = InsereCatalogoPesquisa(conexao); !r) return r;
+    // A first user without a password, so that a computer that asks no login can start; the
+    // users counter continues after it.
+    if (const ResultadoSQL r = Executa(conexao,
+                                       QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
+                                       {1, QStringLiteral("USUARIO"), QStringLiteral(""), QStringLiteral("Usuário")});
+        !r)
+        return r;
+    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, ?)"),
+                                       {QStringLiteral("usuarios"), 0, 1});
+        !r)
+        return r;
+    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("update configGlobal set versao = ?"), {VersaoBancoAtual}); !r)
+        return r;
+    if (const ResultadoSQL r = t.confirma(); !r) return r;
+
+    const qint64 gravados = PegaInteiroSQL(QStringLiteral("select count(*) from biblia"), {}, nullptr, conexao);
+    if (gravados != static_cast<qint64>(b.versiculos.size()))
+        return ErroSQL(QStringLiteral("O banco recebeu %1 versículos de %2.").arg(gravados).arg(b.versiculos.size()));
+    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("ANALYZE")); !r) return r;
+    return Executa(conexao, QStringLiteral("VACUUM"));
+}
+
+ResultadoSQL GravaSistema(const QString& conexao)
+{
+    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("create table sistema (chave text primary key, valor text)"));
+        !r)
+        return r;
+    return Executa(conexao, QStringLiteral("insert into sistema (chave, valor) values (?, ?)"),
+                   {QStringLiteral("versao"), QString::number(VersaoBancoAtual)});
+}
+
+} // namespace
+
+ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
+{
+    ResultadoConstrucao r;
+    auto falha = [&r](const QString& texto) {
+        r.ok = false;
+        r.erro = texto;
+        return r;
+    };
+    if (opcoes.modulo.isEmpty()) return falha(QStringLiteral("O módulo não foi informado."));
+    if (opcoes.destino.isEmpty()) return falha(QStringLiteral("A pasta de destino não foi informada."));
+    if (opcoes.senha.isEmpty()) return falha(QStringLiteral("A senha dos bancos não foi informada."));
+
+    const QFileInfo modulo(opcoes.modulo);
+    if (!modulo.exists()) return falha(QStringLiteral("O módulo \"%1\" não existe.").arg(opcoes.modulo));
+
+    const QFileInfo destino(opcoes.destino);
+    if (destino.exists() && !destino.isDir())
+        return falha(QStringLiteral("O destino \"%1\" não é uma pasta.").arg(opcoes.destino));
+    if (!QDir().mkpath(opcoes.destino))
+        return falha(QStringLiteral("Não foi possível criar a pasta de destino \"%1\".").arg(opcoes.destino));
+    const QDir pasta(opcoes.destino);
+    r.bancoBiblia = pasta.absoluteFilePath(NomeBancoBiblia);
+    r.bancoSistema = pasta.absoluteFilePath(NomeBancoSistema);
+    for (const QString& final : {r.bancoBiblia, r.bancoSistema}) {
+        const QFileInfo info(final);
+        if (info.isDir()) return falha(QStringLiteral("\"%1\" é uma pasta.").arg(final));
+        if (info.exists() && !opcoes.substituir)
+            return falha(QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).").arg(final));
+    }
+
+    // Both files are created first: an unwritable destination fails before the module is read.
+    BancosTemporarios temporarios;
+    const QString tmpBiblia = NomeTemporario(pasta, NomeBancoBiblia);
+    const QString tmpSistema = NomeTemporario(pasta, NomeBancoSistema);
+    for (const auto& [caminho, conexao] : {std::pair{tmpBiblia, kConexaoBiblia}, std::pair{tmpSistema, kConexaoSistema}}) {
+        const ResultadoAbertura a = CriaBanco(conexao, caminho, opcoes.senha);
+        if (!a.ok())
+            return falha(QStringLiteral("Não foi possível gravar na pasta de destino \"%1\": %2").arg(opcoes.destino, a.erro));
+        temporarios.adiciona(caminho);
+    }
+
+    QString pastaModulo = modulo.absoluteFilePath();
+    QTemporaryDir extraido;
+    if (!modulo.isDir()) {
+        if (!extraido.isValid())
+            return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(extraido.errorString()));
+        QString erro;
+        if (!ExtraiZipSeguro(modulo.absoluteFilePath(), extraido.path(), &erro)) return falha(erro);
+        pastaModulo = extraido.path();
+    }
+    BibliaModulo biblia;
+    QString erro;
+    if (!LeModuloBiblia(pastaModulo, opcoes.nome, &biblia, &erro)) return falha(erro);
+
+    if (const ResultadoSQL g = GravaBiblia(biblia, kConexaoBiblia); !g)
+        return falha(QStringLiteral("Não foi possível gravar o banco da Bíblia: %1").arg(g.erro));
+    if (const ResultadoSQL g = GravaSistema(kConexaoSistema); !g)
+        return falha(QStringLiteral("Não foi possível gravar o banco do sistema: %1").arg(g.erro));
+    FechaBanco(kConexaoBiblia);
+    FechaBanco(kConexaoSistema);
+    if (!Sincroniza(tmpBiblia) || !Sincroniza(tmpSistema))
+        return falha(QStringLiteral("Não foi possível gravar os bancos no disco em \"%1\".").arg(opcoes.destino));
+
+    if (!opcoes.substituir)
+        for (const QString& final : {r.bancoBiblia, r.bancoSistema})
+            if (QFileInfo::exists(final))
+                return falha(QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).").arg(final));
+    // The system database has nothing of its own, so it goes first: a failure between the two
+    // renames leaves the old Bible database whole.
+    if (!Renomeia(tmpSistema, r.bancoSistema, &erro))
+        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoSistema, erro));
+    temporarios.entregue(tmpSistema);
+    if (!Renomeia(tmpBiblia, r.bancoBiblia, &erro))
+        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoBiblia, erro));
+    temporarios.entregue(tmpBiblia);
+    Sincroniza(pasta.absolutePath());
+
+    r.ok = true;
+    r.modulo = biblia.nome;
+    r.descricao = biblia.descricao;
+    r.versificacao = biblia.versificacao;
+    r.livros = NumeroLivros;
+    for (const LivroModulo& l : biblia.livros) r.capitulos += l.capitulos;
+    r.versiculos = static_cast<int>(biblia.versiculos.size());
+    return r;
+}

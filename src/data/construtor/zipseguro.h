@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Limits of an archive we are willing to unpack (a SWORD module of a whole Bible is a few MiB;
+// the largest modules stay well under these).
+inline constexpr qint64 TamanhoMaximoZip = 512LL * 1024 * 1024;
+inline constexpr int EntradasMaximasZip = 10000;
+
+// True when a stored entry name stays inside the target folder: relative, no ".." component, no
+// backslash and no control characters.
+bool NomeEntradaZipSeguro(const QByteArray& nome);
+
+// Unpacks the zip file into pasta (an existing, empty folder) with the system's unzip, after
+// checking every entry: names that would leave the folder, links, encrypted entries and
+// archives above the limits are refused before anything is written. Returns false with a
+// message in *erro.
+bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* erro);
