@@ -1,0 +1,82 @@
+// Start-up reference list, reference lookup and chapter loading on the full Bible database.
+// Usage: bench_referencias [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "bible/referencias.h"
+#include "data/conexao.h"
+#include "data/sql.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+static void CarregaSalmo119(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        Capitulo c = CarregaCapitulo(QStringLiteral("SL"), 119, 1);
+        if (c.linhas.size() != 176) estado.SkipWithError("Salmos 119 sem 176 versículos");
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(CarregaSalmo119)->Unit(benchmark::kMicrosecond);
+
+static void ConstroiListaReferencias(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        ListaReferencias lista;
+        const ResultadoSQL r = lista.carrega();
+        if (!r.ok) estado.SkipWithError(qPrintable(r.erro));
+        benchmark::DoNotOptimize(lista);
+    }
+}
+BENCHMARK(ConstroiListaReferencias)->Unit(benchmark::kMillisecond);
+
+static void Localiza(benchmark::State& estado, const char* digitado)
+{
+    static ListaReferencias lista;
+    if (lista.vazia()) lista.carrega();
+    const QString texto = QString::fromUtf8(digitado);
+    for (auto _ : estado) {
+        auto r = LocalizaReferencia(lista, texto);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK_CAPTURE(Localiza, encontrada, "salmos 119:176")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(Localiza, ausente, "Apocalipse 22:22")->Unit(benchmark::kNanosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QString origem = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
+    if (origem.isEmpty() || !QFile::exists(origem)) {
+        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
+        return 1;
+    }
+    // A private copy with marks on every verse of Salmos 119, so both subqueries find rows.
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
+    if (!QFile::copy(origem, banco)) return 1;
+    const ResultadoAbertura a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
+    if (!a.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(a.erro));
+        return 1;
+    }
+    {
+        Transacao t;
+        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
+                                  "select codigo, 1, 65535 from biblia where livro = 'SL' and capitulo = 119 "
+                                  "and versiculo % 2 = 0"));
+        ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) "
+                                  "select codigo, 1, 'nota' from biblia where livro = 'SL' and capitulo = 119 "
+                                  "and versiculo % 3 = 0"));
+        // Other users' marks, so the user filter has something to skip.
+        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
+                                  "select codigo, 2, 255 from biblia where versiculo % 5 = 0"));
+        t.confirma();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FechaBanco(cnxBiblia);
+    return 0;
+}

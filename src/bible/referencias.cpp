@@ -1,0 +1,350 @@
+#include "bible/referencias.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <limits>
+
+namespace {
+
+void AcrescentaNumero(QString& s, int n)
+{
+    char digitos[12];
+    int i = 0;
+    do {
+        digitos[i++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && i < 11);
+    while (i > 0) s += QLatin1Char(digitos[--i]);
+}
+
+QString Monta(const QString& nome, QChar sep1, int capitulo, QChar sep2, int versiculo)
+{
+    QString s;
+    s.reserve(nome.size() + 8);
+    s += nome;
+    s += sep1;
+    AcrescentaNumero(s, capitulo);
+    s += sep2;
+    AcrescentaNumero(s, versiculo);
+    return s;
+}
+
+bool QuebraDeLinha(QChar c)
+{
+    // QTextEdit hands selections over with U+2029 between paragraphs.
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(QChar::ParagraphSeparator) ||
+           c == QChar(QChar::LineSeparator);
+}
+
+int ParaInt(qint64 v)
+{
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < 0) return 0;
+    return int(v);
+}
+
+} // namespace
+
+QString TextoReferencia(const QString& nome, int capitulo, int versiculo)
+{
+    return Monta(nome, QLatin1Char(' '), capitulo, QLatin1Char(':'), versiculo);
+}
+
+QString ChaveReferencia(const QString& nome, int capitulo, int versiculo)
+{
+    return Monta(nome, QLatin1Char('@'), capitulo, QLatin1Char('@'), versiculo);
+}
+
+std::optional<int> NumeroPositivo(const QString& texto)
+{
+    if (texto.isEmpty()) return std::nullopt;
+    qint64 v = 0;
+    for (QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+        if (v > std::numeric_limits<int>::max()) return std::nullopt;
+    }
+    if (v == 0) return std::nullopt;
+    return int(v);
+}
+
+QString ChaveLivro(const QString& sigla)
+{
+    return sigla.toUpper();
+}
+
+// ---------------------------------------------------------------------------------------
+
+ResultadoSQL ListaReferencias::carrega(const QString& conexao)
+{
+    limpa();
+    QSqlQuery q = CriaQuery(QStringLiteral("select l.nome, b.capitulo, b.versiculo, b.codigo "
+                                           "from biblia b inner join livros l on l.livro = b.livro "
+                                           "order by b.codigo"),
+                            {}, conexao);
+    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+
+    m_textos.reserve(32000);
+    m_valores.reserve(32000);
+    m_codigos.reserve(32000);
+    QString nome;
+    while (q.next()) {
+        // One name object per book instead of one per verse.
+        const QString lido = q.value(0).toString();
+        if (lido != nome) nome = lido;
+        const int capitulo = q.value(1).toInt();
+        const int versiculo = q.value(2).toInt();
+        m_textos.append(TextoReferencia(nome, capitulo, versiculo));
+        m_valores.append(ChaveReferencia(nome, capitulo, versiculo));
+        m_codigos.append(q.value(3).toLongLong());
+    }
+    if (q.lastError().isValid()) {
+        const QString erro = TextoErroSQL(q);
+        limpa();
+        return ErroSQL(erro);
+    }
+
+    m_indice.reserve(m_textos.size());
+    // Backwards, so that a repeated text keeps its first entry, as a search from the top would.
+    for (qsizetype i = m_textos.size() - 1; i >= 0; --i) {
+        const QString& t = m_textos.at(i);
+        m_indice.insert(t.toCaseFolded(), int(i));
+        if (t.size() > m_maiorTexto) m_maiorTexto = t.size();
+    }
+    return {};
+}
+
+void ListaReferencias::limpa()
+{
+    m_textos.clear();
+    m_valores.clear();
+    m_codigos.clear();
+    m_indice.clear();
+    m_maiorTexto = 0;
+}
+
+int ListaReferencias::indiceDe(const QString& digitado) const
+{
+    // Nothing longer than the longest entry can match; spares folding a pasted page.
+    if (digitado.isEmpty() || digitado.size() > m_maiorTexto) return -1;
+    return m_indice.value(digitado.toCaseFolded(), -1);
+}
+
+ListaReferencias& ReferenciasDoPrograma()
+{
+    static ListaReferencias lista;
+    return lista;
+}
+
+std::optional<ReferenciaLocalizada> SeparaChaveReferencia(const QString& chave)
+{
+    const qsizetype a = chave.indexOf(QLatin1Char('@'));
+    if (a < 0) return std::nullopt;
+    const qsizetype b = chave.indexOf(QLatin1Char('@'), a + 1);
+    if (b < 0) return std::nullopt;
+    const std::optional<int> capitulo = NumeroPositivo(chave.mid(a + 1, b - a - 1));
+    const std::optional<int> versiculo = NumeroPositivo(chave.mid(b + 1));
+    if (!capitulo || !versiculo) return std::nullopt;
+    return ReferenciaLocalizada{chave.left(a), *capitulo, *versiculo};
+}
+
+std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& lista, const QString& digitado)
+{
+    const int i = lista.indiceDe(digitado);
+    // Only a key that came from the list is taken apart: a typed "Gênesis@1@1" is no
+    // reference, and neither is "x@y@z".
+    if (i < 0) return std::nullopt;
+    return SeparaChaveReferencia(lista.valores().at(i));
+}
+
+// ---------------------------------------------------------------------------------------
+
+static void LeNumeros(ReferenciaAbreviada& r)
+{
+    r.nroCapitulo = NumeroPositivo(r.capitulo).value_or(0);
+    r.nroInicial = NumeroPositivo(r.versiculoInicial).value_or(0);
+    r.nroFinal = NumeroPositivo(r.versiculoFinal).value_or(0);
+}
+
+ReferenciaAbreviada LeReferenciaColchetes(const QString& texto)
+{
+    QString t = texto;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) t = t.mid(1, t.size() - 2);
+
+    ReferenciaAbreviada r;
+    const qsizetype branco = t.indexOf(QLatin1Char(' '));
+    const qsizetype doisPontos = t.indexOf(QLatin1Char(':'));
+    if (branco < 0 || doisPontos < branco) return r;
+    r.livro = t.left(branco);
+    r.capitulo = t.mid(branco + 1, doisPontos - branco - 1);
+    const QString parte = t.mid(doisPontos + 1);
+    const qsizetype hifen = parte.indexOf(QLatin1Char('-'));
+    if (hifen >= 1 && hifen <= 3) {
+        r.versiculoInicial = parte.left(hifen);
+        r.versiculoFinal = parte.mid(hifen + 1);
+    } else {
+        r.versiculoInicial = parte;
+        r.versiculoFinal = parte;
+    }
+    LeNumeros(r);
+    return r;
+}
+
+ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto)
+{
+    qsizetype fim = texto.size();
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (QuebraDeLinha(texto.at(i))) {
+            fim = i;
+            break;
+        }
+    QString t = texto.left(fim);
+    const qsizetype hifen = t.indexOf(QLatin1Char('-'));
+    if (hifen >= 0) t.truncate(hifen);
+
+    ReferenciaAbreviada r;
+    const qsizetype doisPontos = t.lastIndexOf(QLatin1Char(':'));
+    if (doisPontos < 0) return r;
+    const qsizetype branco = t.lastIndexOf(QLatin1Char(' '), doisPontos);
+    if (branco < 0) return r;
+    r.livro = t.left(branco);
+    r.capitulo = t.mid(branco + 1, doisPontos - branco - 1);
+    r.versiculoInicial = t.mid(doisPontos + 1);
+    r.versiculoFinal = r.versiculoInicial;
+    LeNumeros(r);
+    return r;
+}
+
+std::optional<ReferenciaAbreviada> LocalizaReferenciaSelecionada(const QString& texto, QString* erro,
+                                                                 const QString& conexao)
+{
+    if (erro) erro->clear();
+    const ReferenciaAbreviada r = LeReferenciaSelecionada(texto);
+    if (!r.valida()) return std::nullopt;
+    if (!VersiculoExiste(r.livro, r.nroCapitulo, r.nroInicial, erro, conexao)) return std::nullopt;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------
+
+int CapitulosDoLivro(const QString& sigla, QString* erro, const QString& conexao)
+{
+    return ParaInt(PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {ChaveLivro(sigla)},
+                                  erro, conexao));
+}
+
+int VersiculosDoCapitulo(const QString& sigla, int capitulo, QString* erro, const QString& conexao)
+{
+    return ParaInt(PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and capitulo = ? "
+                                                 "order by versiculo limit 1"),
+                                  {ChaveLivro(sigla), capitulo}, erro, conexao));
+}
+
+QString NomeDoLivro(const QString& sigla, QString* erro, const QString& conexao)
+{
+    return PegaCampoSQL(QStringLiteral("select nome from livros where livro = ?"), QStringLiteral("nome"),
+                        {ChaveLivro(sigla)}, erro, conexao);
+}
+
+QString TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, QString* erro, const QString& conexao)
+{
+    return PegaCampoSQL(QStringLiteral("select texto from biblia where livro = ? and capitulo = ? and versiculo = ? "
+                                       "order by codigo limit 1"),
+                        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, erro, conexao);
+}
+
+bool VersiculoExiste(const QString& sigla, int capitulo, int versiculo, QString* erro, const QString& conexao)
+{
+    return PegaInteiroSQL(QStringLiteral("select count(*) from biblia where livro = ? and capitulo = ? and "
+                                         "versiculo = ?"),
+                          {ChaveLivro(sigla), capitulo, versiculo}, erro, conexao) > 0;
+}
+
+// ---------------------------------------------------------------------------------------
+
+FiltroTestamento FiltroDoTexto(const QString& texto)
+{
+    const QStringList nomes = NomesFiltroTestamento();
+    if (texto == nomes.at(0)) return FiltroTestamento::Antigo;
+    if (texto == nomes.at(1)) return FiltroTestamento::Novo;
+    return FiltroTestamento::Ambos;
+}
+
+QString SQLLivros(FiltroTestamento filtro)
+{
+    if (filtro == FiltroTestamento::Ambos) return QStringLiteral("select nome, livro from livros order by codigo");
+    return QStringLiteral("select nome, livro from livros where testamento = ? order by codigo");
+}
+
+QVariantList ValoresSQLLivros(FiltroTestamento filtro)
+{
+    switch (filtro) {
+    case FiltroTestamento::Antigo:
+        return {1};
+    case FiltroTestamento::Novo:
+        return {2};
+    case FiltroTestamento::Ambos:
+        break;
+    }
+    return {};
+}
+
+ListaLivros LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao)
+{
+    ListaLivros r;
+    QSqlQuery q = CriaQuery(SQLLivros(filtro), ValoresSQLLivros(filtro), conexao);
+    if (!q.exec()) {
+        r.resultado = ErroSQL(TextoErroSQL(q));
+        return r;
+    }
+    while (q.next()) {
+        r.nomes << q.value(0).toString();
+        r.siglas << q.value(1).toString();
+    }
+    return r;
+}
+
+bool PrimeiroCapitulo(const QString& sigla, const QString& capitulo)
+{
+    return sigla == QLatin1String("GN") && capitulo == QLatin1String("1");
+}
+
+bool UltimoCapitulo(const QString& sigla, const QString& capitulo)
+{
+    return sigla == QLatin1String("AP") && capitulo == QLatin1String("22");
+}
+
+// ---------------------------------------------------------------------------------------
+
+const QString& SQLCapitulo()
+{
+    // Both marks come from the (usuario, codigoVersiculo) indexes; the verses from
+    // (livro, capitulo, versiculo), already in verse order.
+    static const QString sql = QStringLiteral(
+        "select b.codigo, b.versiculo, b.texto, "
+        "(select cd.cor from coresDestaque cd where cd.codigoVersiculo = b.codigo and cd.usuario = ?) as corDestaque, "
+        "(select count(a.usuario) from anotacoes a where a.codigoVersiculo = b.codigo and a.usuario = ?) as nroAnot "
+        "from biblia b where b.livro = ? and b.capitulo = ? order by b.versiculo");
+    return sql;
+}
+
+Capitulo CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao)
+{
+    Capitulo c;
+    QSqlQuery q = CriaQuery(SQLCapitulo(), {usuario, usuario, ChaveLivro(sigla), capitulo}, conexao);
+    if (!q.exec()) {
+        c.resultado = ErroSQL(TextoErroSQL(q));
+        return c;
+    }
+    while (q.next()) {
+        LinhaCapitulo l;
+        l.codigo = q.value(0).toLongLong();
+        l.versiculo = q.value(1).toInt();
+        l.texto = q.value(2).toString();
+        const qint64 cor = q.value(3).toLongLong(); // no row reads as 0
+        l.cor = cor != 0 ? cor : -1;
+        l.nroAnotacoes = q.value(4).toInt();
+        c.linhas.append(std::move(l));
+    }
+    return c;
+}
