@@ -1,0 +1,9 @@
+#include "app/ui/frmbasesemtitulo.h"
+
+TfrmBaseSemTitulo::TfrmBaseSemTitulo(QWidget* parent) : TfrmBaseDocumento(parent)
+{
+    setObjectName(QStringLiteral("frmBaseSemTitulo"));
+    ligaCursorOcupado();
+    pnlTopo()->hide();
+    desligaCursorOcupado();
+}
