@@ -1,0 +1,75 @@
+#include "app/config.h"
+
+#include "app/criptografia.h"
+#include "app/estado.h"
+
+#include <QFileInfo>
+
+QString NomeArquivoConfig()
+{
+    return QStringLiteral("Config.ini");
+}
+
+QString CaminhoBancoPadrao(const QString& pastaDados)
+{
+    return pastaDados + QStringLiteral("Dados/BibliaTessar.db");
+}
+
+QString CaminhoBancoSistema(const QString& caminhoBanco)
+{
+    return QFileInfo(caminhoBanco).absolutePath() + QStringLiteral("/syscfn.db");
+}
+
+QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco)
+{
+    const QStringList linhas = {
+        QStringLiteral("[USER]"),
+        QStringLiteral("PathMDB=") + CaminhoBancoPadrao(pastaDados),
+        QStringLiteral("PwdMDB=") + CriptografaTexto(senhaBanco, chave, true),
+        QStringLiteral("Usuario="),
+        QStringLiteral("Senha="),
+        QStringLiteral("[TRAY]"),
+        QStringLiteral("piscar_icone=F"),
+        QStringLiteral("usuario=0"),
+        QStringLiteral("co_mostrar=V"),
+        QStringLiteral("ve_mostrar=V"),
+        QStringLiteral("co_hoje=V"),
+        QStringLiteral("co_intervalo=5"),
+        QStringLiteral("ve_destacados=V"),
+        QStringLiteral("ve_intervalo=10"),
+        QStringLiteral("ve_tipo=0"),
+        QStringLiteral("ve_posicao=2"),
+        QStringLiteral("ve_sombra=-16777208"),
+        QStringLiteral("ve_texto=-16777211"),
+        QStringLiteral("LSCT=") + ValorLSCT,
+        QStringLiteral("auto_start=V"),
+    };
+    return (linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+ResultadoIni CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+                              const QString& senhaBanco)
+{
+    return SalvaArquivoSeguro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
+}
+
+QString LeConfigCriptografado(const QString& chave)
+{
+    return CriptografaTexto(LeConfig(chave), Estado().ChaveConfig, false);
+}
+
+ResultadoIni GravaConfigCriptografado(const QString& chave, const QString& valor)
+{
+    // An empty value stays empty: "not remembered".
+    return GravaConfig(chave, valor.isEmpty() ? QString() : CriptografaTexto(valor, Estado().ChaveConfig, true));
+}
+
+QString LeConfig(const QString& chave)
+{
+    return LeIni(Estado().ArquivoConfig, SecaoUsuario, chave);
+}
+
+ResultadoIni GravaConfig(const QString& chave, const QString& valor)
+{
+    return GravaIni(Estado().ArquivoConfig, SecaoUsuario, chave, valor);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/ini.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Config.ini: the database path and its scrambled password, the remembered login, and the
+// settings of the tray companion.
+inline const QString SecaoUsuario = QStringLiteral("USER");
+inline const QString SecaoTray = QStringLiteral("TRAY");
+inline const QString ChavePathMDB = QStringLiteral("PathMDB");
+inline const QString ChavePwdMDB = QStringLiteral("PwdMDB");
+inline const QString ChaveUsuario = QStringLiteral("Usuario");
+inline const QString ChaveSenha = QStringLiteral("Senha");
+inline const QString ChaveShowTray = QStringLiteral("ShowTray");
+// Opaque to this program; only the tray companion reads it.
+inline const QString ValorLSCT = QStringLiteral("5A3C9E1F7B20");
+
+QString NomeArquivoConfig(); // "Config.ini"
+// PastaDados + "Dados/BibliaTessar.db"
+QString CaminhoBancoPadrao(const QString& pastaDados);
+// The system database: the folder of the Bible database + "syscfn.db".
+QString CaminhoBancoSistema(const QString& caminhoBanco);
+
+// The content of a new Config.ini, LF line endings, the database password scrambled.
+QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco);
+// Writes the default file (readable by its owner only).
+ResultadoIni CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+                              const QString& senhaBanco);
+
+// [USER] values kept scrambled with Estado().ChaveConfig in Estado().ArquivoConfig.
+QString LeConfigCriptografado(const QString& chave);
+ResultadoIni GravaConfigCriptografado(const QString& chave, const QString& valor);
+// Plain [USER] values of Estado().ArquivoConfig.
+QString LeConfig(const QString& chave);
+ResultadoIni GravaConfig(const QString& chave, const QString& valor);

@@ -1,0 +1,100 @@
+#include "app/login.h"
+
+#include "app/senhas.h"
+
+namespace {
+
+struct Usuario
+{
+    bool achou = false;
+    int codigo = 0;
+    QString senha;
+    QString erro;
+};
+
+Usuario LeUsuario(const QString& login)
+{
+    Usuario u;
+    QSqlQuery q = CriaQuery(QStringLiteral("select codigo, senha from usuarios where login = ? order by codigo"),
+                            {login});
+    if (!q.exec()) {
+        u.erro = TextoErroSQL(q);
+        return u;
+    }
+    if (q.next()) {
+        u.achou = true;
+        u.codigo = q.value(0).toInt();
+        u.senha = q.value(1).toString();
+    }
+    return u;
+}
+
+// An older database kept the password as text: keep the hash instead once it is known good.
+void GuardaHashSeNecessario(const Usuario& u, const QString& senha)
+{
+    if (!SenhaPrecisaNovoHash(u.senha)) return;
+    const QString hash = GeraHashSenha(senha);
+    if (hash.isEmpty()) return;
+    ExecutaSQL(QStringLiteral("update usuarios set senha = ? where codigo = ?"), {hash, u.codigo});
+}
+
+} // namespace
+
+VerificacaoLogin VerificaLogin(const QString& login, const QString& senha)
+{
+    VerificacaoLogin v;
+    if (login.isEmpty()) {
+        v.resultado = ResultadoLogin::UsuarioNaoEncontrado;
+        return v;
+    }
+    const Usuario u = LeUsuario(login);
+    if (!u.erro.isEmpty()) {
+        v.erro = u.erro;
+        return v;
+    }
+    if (!u.achou) {
+        v.resultado = ResultadoLogin::UsuarioNaoEncontrado;
+        return v;
+    }
+    if (senha.isEmpty() || !ConfereSenha(senha, u.senha)) {
+        v.resultado = ResultadoLogin::SenhaIncorreta;
+        return v;
+    }
+    GuardaHashSeNecessario(u, senha);
+    v.resultado = ResultadoLogin::Ok;
+    v.codigo = u.codigo;
+    return v;
+}
+
+int ProcuraUsuario(const QString& login, const QString& senha, QString* erro)
+{
+    const Usuario u = LeUsuario(login);
+    if (erro) *erro = u.erro;
+    if (!u.achou || !ConfereSenha(senha, u.senha)) return 0;
+    GuardaHashSeNecessario(u, senha);
+    return u.codigo;
+}
+
+bool SenhaAtualConfere(const QString& login, const QString& senha)
+{
+    const Usuario u = LeUsuario(login);
+    return u.achou && !u.senha.isEmpty() && ConfereSenha(senha, u.senha);
+}
+
+ResultadoSQL TrocaSenhaUsuario(const QString& login, const QString& novaSenha)
+{
+    const QString hash = GeraHashSenha(novaSenha);
+    if (hash.isEmpty() && !novaSenha.isEmpty()) return ErroSQL(QStringLiteral("Não foi possível proteger a senha."));
+    return ExecutaSQL(QStringLiteral("update usuarios set senha = ? where login = ?"), {hash, login});
+}
+
+int MenorCodigoUsuario(QString* erro)
+{
+    return int(PegaInteiroSQL(QStringLiteral("select codigo from usuarios order by codigo limit 1"), {}, erro));
+}
+
+QString LoginDoUsuario(int codigo)
+{
+    return PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = ?"), QStringLiteral("login"),
+                        {codigo});
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/sql.h"
+
+#include <QString>
+
+// Checks of the login, switch-user and change-password windows against table usuarios. Logins
+// are looked up as typed (bound values); a stored plain-text password of an older database is
+// replaced by its hash after a successful check.
+
+enum class ResultadoLogin { Ok, UsuarioNaoEncontrado, SenhaIncorreta, Erro };
+
+struct VerificacaoLogin
+{
+    ResultadoLogin resultado = ResultadoLogin::Erro;
+    int codigo = 0;
+    QString erro; // provider's text for Erro
+};
+
+// Login window: an empty or unknown user is "not found"; an empty or different password is
+// "incorrect" (so a user without a password cannot log in here).
+VerificacaoLogin VerificaLogin(const QString& login, const QString& senha);
+
+// Switch user: the code of the user whose login and password match (an empty stored password
+// matches an empty typed one), 0 otherwise. Never tells which of the two was wrong.
+int ProcuraUsuario(const QString& login, const QString& senha, QString* erro = nullptr);
+
+// Change password: true when the user exists, has a password, and it is this one.
+bool SenhaAtualConfere(const QString& login, const QString& senha);
+// Stores the hash of the new password for that login.
+ResultadoSQL TrocaSenhaUsuario(const QString& login, const QString& novaSenha);
+
+// The user with the lowest code (0 when there is none) and the login of a code.
+int MenorCodigoUsuario(QString* erro = nullptr);
+QString LoginDoUsuario(int codigo);
