@@ -25,6 +25,14 @@ static QByteArray Ler(const QString& arquivo)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Readable and writable by its owner, nothing for group and others.
+static bool SoDoDono(const QString& arquivo)
+{
+    const QFileDevice::Permissions p = QFile::permissions(arquivo);
+    const auto dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return (p & dono) == dono && (p & 0x00FF) == 0;
+}
+
 void TestIni::leitura_data()
 {
     QTest::addColumn<QByteArray>("dados");
@@ -108,7 +116,7 @@ void TestIni::gravaIniAbreEFecha()
     const QString arq = pasta.caminho() + QStringLiteral("t.ini");
     QCOMPARE(LeIni(arq, QStringLiteral("S"), QStringLiteral("k")), QString());
     QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1")).ok);
-    QCOMPARE(QFile::permissions(arq) & 0x0FFF, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(SoDoDono(arq));
     QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2")).ok);
     QCOMPARE(LeIni(arq, QStringLiteral("s"), QStringLiteral("K")), QStringLiteral("1"));
     QCOMPARE(Ler(arq), QByteArray("[S]\nk=1\nj=2\n"));
@@ -155,7 +163,7 @@ void TestIni::configPadrao()
                              "ve_posicao=2\nve_sombra=-16777208\nve_texto=-16777211\nLSCT=5A3C9E1F7B20\n"
                              "auto_start=V\n";
     QCOMPARE(dados.mid(dados.indexOf("Usuario=")), resto);
-    QCOMPARE(QFile::permissions(arq) & 0x0FFF, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(SoDoDono(arq));
 }
 
 QTEST_GUILESS_MAIN(TestIni)
