@@ -95,6 +95,11 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
     } else {
         for (const auto& par : mgr.getModules())
             if (!modulo && EhBiblia(par.second)) modulo = par.second;
+        if (!modulo && mgr.getModules().size() == 1) {
+            const sword::SWModule* unico = mgr.getModules().begin()->second;
+            return falha(QStringLiteral("O módulo \"%1\" não é uma Bíblia (tipo: %2).")
+                             .arg(QString::fromUtf8(unico->getName()), QString::fromUtf8(unico->getType())));
+        }
         if (!modulo)
             return falha(QStringLiteral("Nenhum dos módulos encontrados é uma Bíblia (módulos: %1).").arg(NomesModulos(mgr)));
     }
