@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Copying verses out of a chapter grid: the text the clipboard receives and the drop payload
+// of a dragged selection are the same.
+
+struct VersiculoCopia
+{
+    int numero = 0;
+    QString texto; // as stored: one blank before and one after the verse
+};
+
+// The user's layout: 1 text then reference, 2 reference then text, 3 text only, anything else
+// reference only.
+struct OpcoesCopia
+{
+    int modo = 2;
+    bool aspas = false;
+    bool numero = true;
+};
+
+// The stored text without its first and last character (the blanks around every verse).
+QString TextoSemBordas(const QString& texto);
+
+// Builds the copy of the selected rows, in the order the grid reports them, under the
+// reference prefix ("João 11"). With two or more rows the first two decide the direction: the
+// rows are walked so that the verse numbers ascend for a selection made downwards or upwards.
+// Lines are separated by CR LF. Empty when nothing is selected.
+QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo, const OpcoesCopia& opcoes);
