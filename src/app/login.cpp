@@ -77,6 +77,7 @@ int ProcuraUsuario(const QString& login, const QString& senha, QString* erro)
 
 bool SenhaAtualConfere(const QString& login, const QString& senha)
 {
+    if (login.isEmpty() || senha.isEmpty()) return false; // a stored password is never empty
     const Usuario u = LeUsuario(login);
     return u.achou && !u.senha.isEmpty() && ConfereSenha(senha, u.senha);
 }

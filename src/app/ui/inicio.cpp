@@ -1,14 +1,332 @@
 #include "app/ui/inicio.h"
 
+#include "app/config.h"
+#include "app/estado.h"
+#include "app/instancia.h"
+#include "app/login.h"
+#include "app/parametros.h"
+#include "app/pastas.h"
+#include "app/sistema.h"
+#include "app/ui/dialogos.h"
+#include "app/ui/frmlogin.h"
+#include "app/ui/frmpathmdb.h"
+#include "app/ui/frmprincipal.h"
+#include "app/ui/janelamodal.h"
+#include "data/conexao.h"
+#include "data/sql.h"
+
+#if __has_include("data/ui/verificaversao.h")
+#include "data/ui/verificaversao.h"
+#define BT_VERIFICA_VERSAO 1
+#endif
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+
+bool PrimeiroArgumentoIgmute(const QStringList& argumentos)
+{
+    return !argumentos.isEmpty() && argumentos.first() == QLatin1String("/igmute");
+}
+
+int ContaArgumento(const QStringList& argumentos, const QString& opcao)
+{
+    int n = 0;
+    for (const QString& a : argumentos)
+        if (a.compare(opcao, Qt::CaseInsensitive) == 0) ++n;
+    return n;
+}
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Bíblia Tessar 3.0");
+
+QString Negrito(const QString& texto)
+{
+    return QStringLiteral("<b>") + texto + QStringLiteral("</b>");
+}
+
+// A font spec as a new user gets it: the four keys, CR LF between lines.
+QString FontePadrao(int tamanho, int cor)
+{
+    return QStringLiteral("font=Tahoma\r\nsize=%1\r\ncolor=%2\r\nstyle=[]").arg(tamanho).arg(cor);
+}
+
+ResultadoSQL CriaConfigPessoalPadrao(int usuario, const QString& pastaPrograma)
+{
+    const QString fonteTexto = FontePadrao(10, 0);
+    return ExecutaSQL(
+        QStringLiteral("insert into configPessoal (usuario, CorSelecaoVersiculo, CorTelaShow, CorFundoBiblia, "
+                       "CorFundoDevocionais, CorFundoReferencias, CorFundoAnotacoes, CorLinha1, CorLinha2, "
+                       "FonteVersiculoShow, FonteReferenciaShow, FonteBiblia, FonteDevocionais, FonteEstudos, "
+                       "FonteBuscaAutomatica, ModoCopia, UsaAspas, UsaNro, ImagemShow, TipoBiblia, MonitorPadrao, "
+                       "DestacaReferencias, CorDestaqueReferencias, LayoutPadrao) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {usuario, 16764057, 0, 16777215, 16777215, 16777215, 16777215, 15066597, 16777215,
+         FontePadrao(48, 16777215), FontePadrao(24, 16777215), fonteTexto, fonteTexto, fonteTexto, fonteTexto, 2,
+         0, 1, pastaPrograma + QStringLiteral("BibliaTessar.jpg"), QStringLiteral("P"), 1, 1, 16737843,
+         QStringLiteral("moderno.rtm")});
+}
+
+class Inicio
+{
+public:
+    explicit Inicio(const OpcoesInicio& opcoes) : m_opcoes(opcoes) {}
+    ResultadoInicio executa();
+
+private:
+    bool preparaPastas();
+    bool conectaBiblia();
+    bool conectaSistema();
+    bool configuraComputador(bool& pedirSenha);
+    bool entra(bool pedirSenha);
+    bool carregaConfiguracoes();
+
+    bool fatal(const QString& texto, const QString& titulo)
+    {
+        Mensagem(texto, titulo, 16);
+        return false;
+    }
+    bool fatalSQL(const QString& erro) { return fatal(erro, QStringLiteral("Erro")); }
+
+    const OpcoesInicio& m_opcoes;
+    TfrmPrincipal* m_principal = nullptr;
+};
+
+ResultadoInicio Inicio::executa()
+{
+    ResultadoInicio r;
+    FechaBanco(cnxBiblia);
+    m_principal = new TfrmPrincipal;
+    r.principal = m_principal;
+
+    bool terminar = false;
+    bool pedirSenha = false;
+    const auto encerra = [&r] {
+        r.fim = FimInicio::Encerrar;
+        r.codigoSaida = 1;
+        return std::move(r);
+    };
+
+    if (!preparaPastas()) return encerra();
+    for (int i = ContaArgumento(m_opcoes.argumentos, QStringLiteral("/BD")); i > 0; --i) {
+        TfrmPathMDB janela(m_principal);
+        if (ExecutaJanela(janela) != QDialog::Accepted) terminar = true;
+    }
+    if (!conectaBiblia() || !conectaSistema() || !configuraComputador(pedirSenha) || !entra(pedirSenha) ||
+        !carregaConfiguracoes())
+        return encerra();
+    IniciaTraySeNecessario(Estado().PastaPrograma);
+    r.fim = terminar ? FimInicio::Terminar : FimInicio::Pronto;
+    return r;
+}
+
+bool Inicio::preparaPastas()
+{
+    EstadoPrograma& e = Estado();
+    const ParametrosPrograma& p = Parametros();
+    if (!p.carregado)
+        return fatal(QStringLiteral("Não foi possível ler o arquivo de parâmetros ") + Negrito(p.arquivo) +
+                         QStringLiteral(". O programa será fechado."),
+                     QStringLiteral("Erro"));
+    e.ChaveConfig = p.chaveConfig;
+    e.PastaPrograma = m_opcoes.pastaPrograma.isEmpty() ? PastaPrograma() : m_opcoes.pastaPrograma;
+    if (!e.PastaPrograma.isEmpty() && !e.PastaPrograma.endsWith(QLatin1Char('/'))) e.PastaPrograma += QLatin1Char('/');
+
+    e.PastaDados = PegaPastaDadosComum();
+    // mkpath: on a new account even the system's data folder may be missing.
+    if (e.PastaDados.isEmpty() || !QDir().mkpath(e.PastaDados))
+        return fatal(QStringLiteral("Não foi possível criar a pasta de dados ") + Negrito(e.PastaDados) +
+                         QStringLiteral(". O programa será fechado."),
+                     QStringLiteral("Erro"));
+    e.ArquivoConfig = e.PastaDados + NomeArquivoConfig();
+    e.UsuarioAtual = 0;
+    e.LoginAtual.clear();
+
+    if (!QFileInfo::exists(e.ArquivoConfig)) {
+        const ResultadoIni criado = CriaConfigPadrao(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, p.senhaPadraoBanco);
+        if (!criado)
+            return fatal(QStringLiteral("Não foi possível criar o arquivo de configuração ") +
+                             Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro),
+                         QStringLiteral("Erro"));
+    }
+    return true;
+}
+
+bool Inicio::conectaBiblia()
+{
+    EstadoPrograma& e = Estado();
+    e.CaminhoBanco = LeConfig(ChavePathMDB);
+    e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
+    for (;;) {
+        FechaBanco(cnxBiblia);
+        ResultadoAbertura r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
+#ifdef BT_VERIFICA_VERSAO
+        if (r.ok()) {
+            const ResultadoVerificacao versao = VerificaVersaoBanco(m_principal);
+            if (!versao.ok) r = ResultadoAbertura{FalhaAbertura::Outra, versao.erro};
+        }
+#endif
+        if (r.ok()) return true;
+
+        if (r.falha == FalhaAbertura::NaoEncontrado) {
+            Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
+                         QStringLiteral(" não foi encontrado. Será necessário localizar um banco de dados manualmente."),
+                     QStringLiteral("Atenção !"), 48);
+            TfrmPathMDB janela(m_principal);
+            if (ExecutaJanela(janela) != QDialog::Accepted) return false;
+            e.CaminhoBanco = janela.caminho();
+            e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
+        } else if (r.falha == FalhaAbertura::SenhaInvalida) {
+            Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
+                     QStringLiteral("Erro"), 16);
+            const std::optional<QString> senha = PedeSenhaBanco(m_principal);
+            if (!senha) return false;
+            GravaConfigCriptografado(ChavePwdMDB, *senha);
+            e.SenhaBanco = *senha;
+        } else {
+            return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") + Negrito(r.erro),
+                         QStringLiteral("Erro"));
+        }
+    }
+}
+
+bool Inicio::conectaSistema()
+{
+    const ResultadoAbertura r =
+        AbreBanco(cnxSys, CaminhoBancoSistema(Estado().CaminhoBanco), Parametros().senhaPadraoBanco);
+    if (r.ok()) return true;
+    if (r.falha == FalhaAbertura::NaoEncontrado)
+        return fatal(QStringLiteral("Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."),
+                     QStringLiteral("Erro !"));
+    return fatal(QStringLiteral("Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. "
+                                "Motivo: ") +
+                     Negrito(r.erro),
+                 QStringLiteral("Erro"));
+}
+
+bool Inicio::configuraComputador(bool& pedirSenha)
+{
+    const QString computador = PegaIdComputador();
+    if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0) {
+        const ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("update configLocal set pedirSenha = 0 where computador = ?"), {computador});
+        if (!r) return fatalSQL(r.erro);
+    }
+    QString erro;
+    const qint64 linhas =
+        PegaInteiroSQL(QStringLiteral("select count(*) from configLocal where computador = ?"), {computador}, &erro);
+    if (!erro.isEmpty()) return fatalSQL(erro);
+    if (linhas == 0) {
+        const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into configLocal (computador, pedirSenha, pedirBackup, "
+                                                         "mostrarIconeMonitor) values (?, 0, 1, 1)"),
+                                          {computador});
+        if (!r) return fatalSQL(r.erro);
+    }
+    pedirSenha = PegaCampoBoolSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
+                                  QStringLiteral("pedirSenha"), {computador}, &erro);
+    if (!erro.isEmpty()) return fatalSQL(erro);
+    return true;
+}
+
+bool Inicio::entra(bool pedirSenha)
+{
+    EstadoPrograma& e = Estado();
+    if (pedirSenha) {
+        TfrmLogin janela(false, m_principal);
+        if (ExecutaJanela(janela) != QDialog::Accepted) return false;
+        e.UsuarioAtual = janela.codigoUsuario();
+        e.LoginAtual = janela.login();
+    } else {
+        TfrmLogin splash(true, m_principal);
+        ExecutaJanela(splash);
+        QString erro;
+        e.UsuarioAtual = MenorCodigoUsuario(&erro);
+        if (!erro.isEmpty()) return fatalSQL(erro);
+        e.LoginAtual = LoginDoUsuario(e.UsuarioAtual);
+    }
+    m_principal->MostraUsuario(e.LoginAtual);
+    return true;
+}
+
+bool Inicio::carregaConfiguracoes()
+{
+    const EstadoPrograma& e = Estado();
+    QString erro;
+    const qint64 linhas = PegaInteiroSQL(QStringLiteral("select count(*) as ct from configPessoal where usuario = ?"),
+                                         {e.UsuarioAtual}, &erro);
+    if (!erro.isEmpty()) return fatalSQL(erro);
+    if (linhas == 0) {
+        const ResultadoSQL r = CriaConfigPessoalPadrao(e.UsuarioAtual, e.PastaPrograma);
+        if (!r) return fatalSQL(r.erro);
+    }
+    for (ResultadoSQL (*carrega)() : {CarregaConfigLocal, CarregaConfigGlobal, CarregaConfigPessoal}) {
+        const ResultadoSQL r = carrega();
+        if (!r) return fatalSQL(r.erro);
+    }
+    return true;
+}
+
+// A second copy asked for the window: the one in front now (the login while starting), else the
+// main window.
+void MostraJanelaAtiva(QWidget* principal)
+{
+    QWidget* janela = QApplication::activeModalWidget();
+    if (!janela) janela = principal;
+    if (!janela || !janela->isVisible()) return;
+    if (janela->isMinimized()) janela->showNormal();
+    janela->raise();
+    janela->activateWindow();
+}
+
+} // namespace
+
+ResultadoInicio ExecutaInicio(const OpcoesInicio& opcoes)
+{
+    return Inicio(opcoes).executa();
+}
+
+int RodaPrograma(const OpcoesInicio& opcoes)
+{
+    InstanciaUnica instancia;
+    if (!instancia.toma()) {
+        if (!PrimeiroArgumentoIgmute(opcoes.argumentos)) {
+            instancia.pedeParaMostrar();
+            return 0;
+        }
+        // A restarted copy: the old one is on its way out.
+        instancia.tomaQuandoLivre();
+    }
+    QApplication::setApplicationName(kTitulo);
+    QApplication::setApplicationDisplayName(kTitulo);
+
+    QPointer<TfrmPrincipal> principal;
+    QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,
+                     [&principal] { MostraJanelaAtiva(principal); });
+
+    ResultadoInicio r = ExecutaInicio(opcoes);
+    principal = r.principal;
+    if (r.fim == FimInicio::Encerrar) {
+        if (opcoes.encerraProcesso) EncerraProcesso();
+        delete principal.data();
+        return r.codigoSaida;
+    }
+    int codigo = 0;
+    if (r.fim == FimInicio::Pronto) {
+        principal->show();
+        codigo = QApplication::exec();
+    }
+    delete principal.data();
+    FechaBanco(cnxBiblia);
+    FechaBanco(cnxSys);
+    ExecutaReinicioPendente();
+    return codigo;
+}
 
 int ExecutaPrograma(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Bíblia Tessar 3.0"));
-    QLabel janela(QStringLiteral("Bíblia Tessar 3.0"));
-    janela.setWindowTitle(QStringLiteral("Bíblia Tessar 3.0"));
-    janela.show();
-    return app.exec();
+    OpcoesInicio opcoes;
+    opcoes.argumentos = QApplication::arguments().mid(1);
+    return RodaPrograma(opcoes);
 }

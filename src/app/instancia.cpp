@@ -1,0 +1,90 @@
+#include "app/instancia.h"
+
+#include "app/pastas.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <unistd.h>
+
+static const QByteArray kPedidoMostrar = "mostrar\n";
+
+QString NomeInstancia()
+{
+    const QByteArray chave = QByteArray::number(qulonglong(::getuid())) + '|' + PegaPastaDadosComum().toUtf8();
+    return QStringLiteral("BibliaTessar3-") +
+           QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+InstanciaUnica::InstanciaUnica(const QString& nome, QObject* parent)
+    : QObject(parent), m_nome(nome.isEmpty() ? NomeInstancia() : nome),
+      m_trava(QDir::tempPath() + QLatin1Char('/') + m_nome + QStringLiteral(".lock"))
+{
+    // Only a lock whose process is gone is stale, however old it is.
+    m_trava.setStaleLockTime(0);
+}
+
+InstanciaUnica::~InstanciaUnica()
+{
+    if (m_servidor) m_servidor->close();
+}
+
+bool InstanciaUnica::toma()
+{
+    if (m_servidor) return true;
+    if (!m_trava.tryLock(0)) return false;
+    // A socket file left by a copy that was killed would make listen() fail.
+    QLocalServer::removeServer(m_nome);
+    m_servidor = new QLocalServer(this);
+    m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_servidor->listen(m_nome)) {
+        // Still the only copy: the lock says so. The window just cannot be raised by others.
+        qWarning("Servidor local indisponível: %s", qPrintable(m_servidor->errorString()));
+    }
+    connect(m_servidor, &QLocalServer::newConnection, this, &InstanciaUnica::aoConectar);
+    return true;
+}
+
+void InstanciaUnica::tomaQuandoLivre()
+{
+    if (toma()) return;
+    auto* tentativa = new QTimer(this);
+    tentativa->setInterval(1000);
+    connect(tentativa, &QTimer::timeout, this, [this, tentativa] {
+        if (!toma()) return;
+        tentativa->stop();
+        tentativa->deleteLater();
+    });
+    tentativa->start();
+}
+
+void InstanciaUnica::aoConectar()
+{
+    while (QLocalSocket* s = m_servidor->nextPendingConnection()) {
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            // Only the one request exists; anything else is ignored.
+            if (s->bytesAvailable() > 64) {
+                s->abort();
+                return;
+            }
+            if (!s->canReadLine()) return;
+            if (s->readLine() == kPedidoMostrar) emit pedidoParaMostrar();
+            s->disconnectFromServer();
+        });
+    }
+}
+
+bool InstanciaUnica::pedeParaMostrar(int esperaMs)
+{
+    QLocalSocket s;
+    s.connectToServer(m_nome);
+    if (!s.waitForConnected(esperaMs)) return false;
+    s.write(kPedidoMostrar);
+    const bool ok = s.waitForBytesWritten(esperaMs);
+    // The request stays in the socket for the running copy to read after we are gone.
+    s.disconnectFromServer();
+    return ok;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+// One running copy per user and data folder. The first copy holds a lock file (freed by the
+// system when the copy dies, even by SIGKILL) and listens on a local socket; a second copy asks
+// it through the socket to bring its window to the front.
+class InstanciaUnica : public QObject
+{
+    Q_OBJECT
+public:
+    // An empty name means NomeInstancia().
+    explicit InstanciaUnica(const QString& nome = QString(), QObject* parent = nullptr);
+    ~InstanciaUnica() override;
+
+    // Takes the lock and starts listening; false when another copy holds it.
+    bool toma();
+    bool tomada() const { return m_servidor != nullptr; }
+    // Keeps trying every second until the lock is free (a restarted copy waits for the old one).
+    void tomaQuandoLivre();
+    // Asks the running copy to show its window; false when it could not be reached.
+    bool pedeParaMostrar(int esperaMs = 2000);
+
+    QString nome() const { return m_nome; }
+
+signals:
+    void pedidoParaMostrar();
+
+private:
+    void aoConectar();
+
+    QString m_nome;
+    QLockFile m_trava;
+    QLocalServer* m_servidor = nullptr;
+};
+
+// "BibliaTessar3-" + a digest of the user and the data folder.
+QString NomeInstancia();

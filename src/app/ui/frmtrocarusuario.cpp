@@ -1,0 +1,72 @@
+#include "app/ui/frmtrocarusuario.h"
+
+#include "app/estado.h"
+#include "app/login.h"
+#include "app/ui/dialogos.h"
+#include "app/ui/frmlogin.h"
+#include "app/ui/janelamodal.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmTrocarUsuario::TfrmTrocarUsuario(QWidget* parent) : TfrmBaseModal(parent)
+{
+    setObjectName(QStringLiteral("frmTrocarUsuario"));
+    setWindowTitle(QStringLiteral("Trocar Usuário Ativo"));
+    btnFechar()->setText(QStringLiteral("Cancelar"));
+
+    auto* layout = new QFormLayout(pnlFundo());
+    layout->setContentsMargins(16, 16, 16, 16);
+    m_edtUsuario = new QLineEdit(pnlFundo());
+    m_edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
+    ForcaMaiusculas(m_edtUsuario);
+    m_edtSenha = new QLineEdit(pnlFundo());
+    m_edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    m_edtSenha->setEchoMode(QLineEdit::Password);
+    m_edtSenha->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    layout->addRow(QStringLiteral("Usuário"), m_edtUsuario);
+    layout->addRow(QStringLiteral("Senha"), m_edtSenha);
+
+    m_btnOk = new QPushButton(QStringLiteral("&Ok"));
+    m_btnOk->setObjectName(QStringLiteral("btnOk"));
+    m_btnOk->setAutoDefault(false);
+    adicionaBotao(m_btnOk);
+
+    connect(m_btnOk, &QPushButton::clicked, this, &TfrmTrocarUsuario::Confirma);
+    connect(m_edtUsuario, &QLineEdit::returnPressed, this, &TfrmTrocarUsuario::Confirma);
+    connect(m_edtSenha, &QLineEdit::returnPressed, this, &TfrmTrocarUsuario::Confirma);
+}
+
+QString TfrmTrocarUsuario::login() const
+{
+    return m_edtUsuario->text();
+}
+
+void TfrmTrocarUsuario::Confirma()
+{
+    QString erro;
+    const int codigo = ProcuraUsuario(login(), m_edtSenha->text(), &erro);
+    if (!erro.isEmpty()) {
+        Mensagem(erro, QStringLiteral("Erro"), 16);
+        return;
+    }
+    if (codigo == 0) {
+        Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"), 16);
+        m_edtUsuario->setFocus();
+        return;
+    }
+    m_codigo = codigo;
+    accept();
+}
+
+bool TrocaUsuarioAtivo(QWidget* pai)
+{
+    TfrmTrocarUsuario janela(pai);
+    if (ExecutaJanela(janela) != QDialog::Accepted || janela.codigoUsuario() == 0) return false;
+    EstadoPrograma& e = Estado();
+    e.UsuarioAtual = janela.codigoUsuario();
+    e.LoginAtual = janela.login();
+    CarregaConfigPessoal();
+    return true;
+}
