@@ -1,0 +1,401 @@
+#include "app/ui/dialogos.h"
+#include "data/esquema.h"
+#include "data/ui/frmupgrade.h"
+#include "data/ui/verificaversao.h"
+#include "data/upgrade.h"
+#include "support/ambiente.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kReferencia = QStringLiteral("referencia");
+
+ResultadoSQL ExecutaTodos(const QStringList& comandos, const QString& conexao = cnxBiblia)
+{
+    for (const QString& c : comandos) {
+        const ResultadoSQL r = ExecutaSQL(c, {}, conexao);
+        if (!r) return ErroSQL(c + QStringLiteral(": ") + r.erro);
+    }
+    return {};
+}
+
+// A database as it was before step 1: the current schema without what the steps add and with
+// what they drop, at version 1, with a few rows.
+QString CriaBancoAntigo(const QString& caminho)
+{
+    const QString erro = CriaBancoTeste(caminho);
+    if (!erro.isEmpty()) return erro;
+    const ResultadoSQL r = ExecutaTodos({
+        QStringLiteral("drop table Dicionario"),
+        QStringLiteral("drop table Pesquisa"),
+        QStringLiteral("drop table BuscasSalvas"),
+        QStringLiteral("drop table RapidAction"),
+        QStringLiteral("drop table DevocionaisImagens"),
+        QStringLiteral("drop table Biblioteca"),
+        QStringLiteral("drop table MapasCidades"),
+        QStringLiteral("alter table configPessoal drop column LayoutPadrao"),
+        QStringLiteral("alter table imagens drop column PermiteApagar"),
+        QStringLiteral("alter table imagens drop column CodigoPai"),
+        QStringLiteral("alter table imagens add column grupo text"),
+        QStringLiteral("alter table planejamento drop column CodigoPai"),
+        QStringLiteral("alter table conhecimento drop column CodigoPai"),
+        QStringLiteral("alter table conhecimento drop column original"),
+        QStringLiteral("alter table conhecimento add column grupo text"),
+        QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
+        QStringLiteral("update configGlobal set versao = 1"),
+        QStringLiteral("insert into conhecimento (codigo, titulo, texto, grupo) values (1, 'Fé', 'a', 'G')"),
+        QStringLiteral("insert into conhecimento (codigo, titulo, texto, grupo) values (2, 'Graça', 'b', 'G')"),
+        QStringLiteral("insert into imagens (codigo, titulo, path, grupo) values (1, 'Mapa', 'mapa.png', 'G')"),
+        QStringLiteral("insert into configPessoal (usuario, ModoCopia) values (1, 2)"),
+    });
+    return r.ok ? QString() : r.erro;
+}
+
+// Every table with its columns (name, type, not null, default, key) and its indexes.
+QStringList Forma(const QString& conexao)
+{
+    QStringList r;
+    for (const QString& t : TabelasDoBanco(conexao)) {
+        QSqlQuery q = CriaQuery(QStringLiteral("select lower(name), lower(type), \"notnull\", dflt_value, pk "
+                                               "from pragma_table_info(?) order by lower(name)"),
+                                {t}, conexao);
+        if (q.exec())
+            while (q.next())
+                r << QStringLiteral("%1.%2 %3 %4 %5 %6")
+                         .arg(t, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString());
+    }
+    QSqlQuery q = CriaQuery(QStringLiteral("select lower(tbl_name) || ': ' || lower(name) from sqlite_master "
+                                           "where type = 'index' and name not like 'sqlite[_]%' order by 1"),
+                            {}, conexao);
+    if (q.exec())
+        while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+int Versao(const QString& conexao = cnxBiblia)
+{
+    return int(PegaInteiroSQL(QStringLiteral("select versao from configGlobal"), {}, nullptr, conexao));
+}
+
+QByteArray LeArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kCabecalho =
+    QStringLiteral("Log de Erros do Upgrade da Bíblia Tessar\n").toUtf8() + QByteArray(39, '-') + '\n';
+
+// The step numbers of the log's entries, in order.
+QList<int> PassosNoLog(const QByteArray& log)
+{
+    QList<int> r;
+    for (const QByteArray& linha : log.split('\n'))
+        if (linha.startsWith("Upgrade Nro.: ")) r << linha.mid(14).toInt();
+    return r;
+}
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PastaDadosTeste> m_pasta;
+    QString banco() const { return m_pasta->caminho() + QStringLiteral("BibliaTessar.db"); }
+    QString log() const { return m_pasta->caminho() + QStringLiteral("ErrosUPG.log"); }
+    QStringList FormaAtual()
+    {
+        const QString erro = CriaBancoTeste(m_pasta->caminho() + QStringLiteral("referencia.db"),
+                                            QStringLiteral("velutrino"), kReferencia);
+        if (!erro.isEmpty()) return {erro};
+        return Forma(kReferencia);
+    }
+
+private slots:
+    void initTestCase() { RoteiroDialogos::Ativa(); }
+
+    void init()
+    {
+        m_pasta = std::make_unique<PastaDadosTeste>();
+        QVERIFY(m_pasta->valido());
+        RoteiroDialogos::Limpa();
+    }
+
+    void cleanup()
+    {
+        FechaBanco(cnxBiblia);
+        FechaBanco(kReferencia);
+        m_pasta.reset();
+    }
+
+    void upgradeCompleto_data()
+    {
+        QTest::addColumn<QStringList>("preparo");
+        QTest::newRow("versão 1") << QStringList();
+        QTest::newRow("configGlobal vazio") << QStringList{QStringLiteral("delete from configGlobal")};
+    }
+
+    void upgradeCompleto()
+    {
+        QFETCH(QStringList, preparo);
+        QCOMPARE(CriaBancoAntigo(banco()), QString());
+        QVERIFY(ExecutaTodos(preparo).ok);
+
+        QList<QPair<int, int>> progresso;
+        const ResultadoUpgrade r =
+            ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(r.versaoInicial, 1);
+        QCOMPARE(r.versaoFinal, 25);
+        QCOMPARE(r.falhas, 0);
+        QCOMPARE(progresso.size(), 25);
+        for (int i = 0; i < progresso.size(); ++i) QCOMPARE(progresso.at(i), qMakePair(i, 24));
+
+        QCOMPARE(Forma(cnxBiblia), FormaAtual());
+        QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")), qint64(1));
+        QCOMPARE(Versao(), 25);
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(codigo || titulo || original, ',') from "
+                                             "(select * from conhecimento order by codigo)"),
+                              QString()),
+                 QStringLiteral("1Fé1,2Graça1"));
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select path || PermiteApagar from imagens"), QString()),
+                 QStringLiteral("mapa.png0"));
+        QCOMPARE(LeArquivo(log()), kCabecalho);
+    }
+
+    // A statement that fails is logged under its step; the step's other statements, the
+    // following steps and the version still go on.
+    void falhaRegistradaContinua_data()
+    {
+        QTest::addColumn<QStringList>("preparo");
+        QTest::addColumn<QList<int>>("passosLogados");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<bool>("formaAtual");
+
+        const QString pesquisa =
+            QStringLiteral("create table Pesquisa (Tabela text, LabelTabela text, Campo text, LabelCampo text, "
+                           "Ordem integer, Tamanho integer, Visivel integer not null default 0, DataType text, "
+                           "Opcoes text)");
+        QTest::newRow("Dicionario já existe")
+            << QStringList{QStringLiteral("create table Dicionario (Palavra text, Significado text)"),
+                           QStringLiteral("insert into Dicionario values ('amor', 'x')")}
+            << QList<int>{1} << QStringLiteral("select Codigo || Palavra from Dicionario") << QStringLiteral("1amor")
+            << true;
+        QTest::newRow("imagens sem grupo")
+            << QStringList{QStringLiteral("alter table imagens drop column grupo"), pesquisa,
+                           QStringLiteral("create index ix_pesquisa_tabela on Pesquisa (Tabela)"),
+                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Imagens', 'Grupo')"),
+                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('IMAGENS', 'grupo')"),
+                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Imagens', 'Titulo')"),
+                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Conhecimento', 'Grupo')")}
+            << QList<int>{2, 11} << QStringLiteral("select group_concat(Codigo || Campo) from Pesquisa")
+            << QStringLiteral("3Titulo") << true;
+        // The rebuild that numbers the rows is undone as a whole: rows and numbers stay.
+        QTest::newRow("Pesquisa já numerada")
+            << QStringList{QStringLiteral("create table Pesquisa (Codigo integer, Tabela text, LabelTabela text, "
+                                          "Campo text, LabelCampo text, Ordem integer, Tamanho integer, "
+                                          "Visivel integer not null default 0, DataType text, Opcoes text)"),
+                           QStringLiteral("insert into Pesquisa (Codigo, Tabela) values (7, 'Livros')")}
+            << QList<int>{2, 4}
+            << QStringLiteral("select (select group_concat(Codigo || Tabela) from Pesquisa) || '/' || "
+                              "(select count(*) from sqlite_master where name like '%upg')")
+            << QStringLiteral("7Livros/0") << false;
+        QTest::newRow("conhecimento sem dados de origem")
+            << QStringList{QStringLiteral("alter table conhecimento drop column grupo"),
+                           QStringLiteral("alter table conhecimento add column original integer not null default 0")}
+            << QList<int>{9, 14} << QStringLiteral("select group_concat(original) from conhecimento")
+            << QStringLiteral("1,1") << true;
+    }
+
+    void falhaRegistradaContinua()
+    {
+        QFETCH(QStringList, preparo);
+        QFETCH(QList<int>, passosLogados);
+        QFETCH(QString, consulta);
+        QFETCH(QString, esperado);
+        QFETCH(bool, formaAtual);
+        QCOMPARE(CriaBancoAntigo(banco()), QString());
+        const ResultadoSQL p = ExecutaTodos(preparo);
+        QVERIFY2(p.ok, qPrintable(p.erro));
+
+        const ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia);
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(r.falhas, passosLogados.size());
+        QCOMPARE(Versao(), 25);
+        const QByteArray texto = LeArquivo(log());
+        QVERIFY(texto.startsWith(kCabecalho));
+        QCOMPARE(PassosNoLog(texto), passosLogados);
+        QCOMPARE(PegaCampoSQL(consulta, QString()), esperado);
+        if (formaAtual) QCOMPARE(Forma(cnxBiblia), FormaAtual());
+    }
+
+    void formatoDoLog_data()
+    {
+        QTest::addColumn<QByteArray>("existente");
+        QTest::addColumn<QDateTime>("agora");
+        QTest::addColumn<QByteArray>("esperado");
+        const QByteArray entrada1 = "Data / Hora.: 05/03/2024 / 23:07:09\n"
+                                    "Upgrade Nro.: 1\n"
+                                    "Mensagem....: table Dicionario already exists\n" +
+                                    QByteArray(39, '-') + "\n\n";
+        QTest::newRow("log novo") << QByteArray() << QDateTime(QDate(2024, 3, 5), QTime(23, 7, 9))
+                                  << kCabecalho + entrada1;
+        // An existing log is kept as it is, whatever its line ends.
+        const QByteArray antigo = "Log antigo\r\n-----\r\n";
+        QTest::newRow("log existente")
+            << antigo << QDateTime(QDate(2023, 12, 31), QTime(8, 0, 1))
+            << antigo + "Data / Hora.: 31/12/2023 / 08:00:01\nUpgrade Nro.: 1\n"
+                        "Mensagem....: table Dicionario already exists\n" +
+                   QByteArray(39, '-') + "\n\n";
+    }
+
+    void formatoDoLog()
+    {
+        QFETCH(QByteArray, existente);
+        QFETCH(QDateTime, agora);
+        QFETCH(QByteArray, esperado);
+        if (!existente.isEmpty()) {
+            QFile f(log());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(existente);
+        }
+        QCOMPARE(CriaBancoAntigo(banco()), QString());
+        QVERIFY(ExecutaSQL(QStringLiteral("create table Dicionario (Palavra text, Significado text)")).ok);
+
+        const ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia, {}, [agora] { return agora; });
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(LeArquivo(log()), esperado);
+    }
+
+    // An interrupted run keeps the steps it recorded and rolls back the one in progress; the
+    // next run starts there.
+    void retomaAposInterrupcao()
+    {
+        QCOMPARE(CriaBancoAntigo(banco()), QString());
+        QVERIFY(ExecutaSQL(QStringLiteral("create trigger interrompe before update of versao on configGlobal "
+                                          "when new.versao = 8 begin select raise(abort, 'interrompido'); end"))
+                    .ok);
+
+        ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.erro, QStringLiteral("interrompido"));
+        QCOMPARE(r.versaoFinal, 7);
+        QCOMPARE(Versao(), 7);
+        QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("layoutpadrao")));
+        QVERIFY(!TabelasDoBanco().contains(QStringLiteral("rapidaction")));
+
+        QVERIFY(ExecutaSQL(QStringLiteral("drop trigger interrompe")).ok);
+        QList<QPair<int, int>> progresso;
+        r = ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(r.versaoInicial, 7);
+        QCOMPARE(r.falhas, 0);
+        QCOMPARE(progresso.first(), qMakePair(0, 18));
+        QCOMPARE(progresso.last(), qMakePair(18, 18));
+        QCOMPARE(Versao(), 25);
+        QCOMPARE(Forma(cnxBiblia), FormaAtual());
+        QCOMPARE(LeArquivo(log()), kCabecalho);
+    }
+
+    void verificaVersao_data()
+    {
+        QTest::addColumn<bool>("antigo");
+        QTest::addColumn<QStringList>("preparo");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<int>("encontrada");
+        QTest::addColumn<bool>("mostrado");
+        QTest::addColumn<int>("versaoFinal");
+
+        QTest::newRow("versão 25") << false << QStringList() << true << QString() << 25 << false << 25;
+        QTest::newRow("versão acima de 25")
+            << false << QStringList{QStringLiteral("update configGlobal set versao = 30")} << true << QString() << 30
+            << false << 30;
+        QTest::newRow("versão 24")
+            << false
+            << QStringList{QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
+                           QStringLiteral("update configGlobal set versao = 24")}
+            << true << QString() << 24 << true << 25;
+        QTest::newRow("configGlobal vazio")
+            << true << QStringList{QStringLiteral("delete from configGlobal")} << true << QString() << 0 << true << 25;
+        QTest::newRow("sem configGlobal") << false << QStringList{QStringLiteral("drop table configGlobal")} << false
+                                          << QStringLiteral("no such table: configGlobal") << 0 << false << -1;
+        QTest::newRow("gravação da versão falha")
+            << true
+            << QStringList{QStringLiteral("create trigger falha before update on configGlobal "
+                                          "begin select raise(abort, 'disco protegido'); end")}
+            << false << QStringLiteral("disco protegido") << 1 << true << 1;
+    }
+
+    void verificaVersao()
+    {
+        QFETCH(bool, antigo);
+        QFETCH(QStringList, preparo);
+        QFETCH(bool, ok);
+        QFETCH(QString, erro);
+        QFETCH(int, encontrada);
+        QFETCH(bool, mostrado);
+        QFETCH(int, versaoFinal);
+        QCOMPARE(antigo ? CriaBancoAntigo(banco()) : CriaBancoTeste(banco()), QString());
+        const ResultadoSQL p = ExecutaTodos(preparo);
+        QVERIFY2(p.ok, qPrintable(p.erro));
+        const QByteArray antes = LeArquivo(banco());
+
+        const ResultadoVerificacao r = VerificaVersaoBanco();
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.erro, erro);
+        QCOMPARE(r.versaoEncontrada, encontrada);
+        QCOMPARE(r.upgradeMostrado, mostrado);
+        if (versaoFinal >= 0) QCOMPARE(Versao(), versaoFinal);
+        QCOMPARE(QFile::exists(log()), mostrado);
+        if (!mostrado) QCOMPARE(LeArquivo(banco()), antes);
+        QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    }
+
+    void janela()
+    {
+        QCOMPARE(CriaBancoTeste(banco()), QString());
+        QVERIFY(ExecutaTodos({QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
+                              QStringLiteral("update configGlobal set versao = 24")})
+                    .ok);
+
+        TfrmUpgrade janela;
+        auto* lbStatus = janela.findChild<QLabel*>(QStringLiteral("lbStatus"));
+        auto* pgbStatus = janela.findChild<QProgressBar*>(QStringLiteral("pgbStatus"));
+        auto* btnFechar = janela.findChild<QPushButton*>(QStringLiteral("btnFechar"));
+        QVERIFY(lbStatus && pgbStatus && btnFechar);
+        QCOMPARE(janela.windowTitle(), QStringLiteral("Upgrade do Banco de Dados"));
+        QCOMPARE(lbStatus->text(), QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."));
+        QVERIFY(lbStatus->alignment() & Qt::AlignHCenter);
+        QCOMPARE(btnFechar->text(), QStringLiteral("&OK"));
+        QVERIFY(!btnFechar->isEnabled());
+        QVERIFY(!pgbStatus->isTextVisible());
+
+        janela.show();
+        QTRY_VERIFY(janela.terminado());
+        QVERIFY2(janela.resultado().ok, qPrintable(janela.resultado().erro));
+        QCOMPARE(pgbStatus->maximum(), 1);
+        QCOMPARE(pgbStatus->value(), 1);
+        QCOMPARE(lbStatus->text(), QStringLiteral("As atualizações do banco de dados foram feitas com sucesso. "
+                                                  "Clique em OK para abrir a Bíblia Tessar."));
+        QVERIFY(btnFechar->isEnabled());
+        QCOMPARE(Versao(), 25);
+        QCOMPARE(Forma(cnxBiblia), FormaAtual());
+        btnFechar->click();
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QVERIFY(!janela.isVisible());
+    }
+};
+
+QTEST_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
