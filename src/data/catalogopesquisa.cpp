@@ -49,7 +49,8 @@ const CampoPesquisa kCatalogo[] = {
     {"planejamento", "Planejamento Pessoal", "descricao", "Descrição", 1, 40, true, "String", ""},
     {"planejamento", "Planejamento Pessoal", "classificacao", "Classificação", 2, 28, true, "String",
      "Importante e Urgente@Importante e Não Urgente@Não Importante e Urgente@Não Importante e Não Urgente@"},
-    {"planejamento", "Planejamento Pessoal", "prioridade", "Prioridade", 3, 8, true, "String", "Alta@Média@Baixa@"},
+    {"planejamento", "Planejamento Pessoal", "prioridade", "Prioridade", 3, 8, true, "String",
+     "Alta@Média@Baixa@"},
     {"planejamento", "Planejamento Pessoal", "dataInicio", "Início", 4, 10, true, "DateTime", ""},
     {"planejamento", "Planejamento Pessoal", "dataTermino", "Término", 5, 10, true, "DateTime", ""},
     {"planejamento", "Planejamento Pessoal", "duracao", "Duração", 6, 6, true, "Integer", ""},
@@ -81,15 +82,18 @@ ResultadoSQL InsereCatalogoPesquisa(const QString& conexao)
     if (!t.iniciada()) return ErroSQL(t.erro());
 
     QSet<QString> tabelas;
-    for (const CampoPesquisa& c : kCatalogo) tabelas.insert(QString::fromUtf8(c.tabela));
+    for (const CampoPesquisa& c : kCatalogo)
+        tabelas.insert(QString::fromUtf8(c.tabela));
     for (const QString& tabela : std::as_const(tabelas)) {
-        const ResultadoSQL r = ExecutaSQL(QStringLiteral("delete from pesquisa where Tabela = ?"), {tabela}, conexao);
+        const ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("delete from pesquisa where Tabela = ?"), {tabela}, conexao);
         if (!r) return r;
     }
 
-    QSqlQuery q = CriaQuery(QStringLiteral("insert into pesquisa (Tabela, LabelTabela, Campo, LabelCampo, Ordem, "
-                                           "Tamanho, Visivel, DataType, Opcoes) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {}, conexao);
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("insert into pesquisa (Tabela, LabelTabela, Campo, LabelCampo, Ordem, "
+                                 "Tamanho, Visivel, DataType, Opcoes) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {}, conexao);
     for (const CampoPesquisa& c : kCatalogo) {
         q.bindValue(0, QString::fromUtf8(c.tabela));
         q.bindValue(1, QString::fromUtf8(c.labelTabela));

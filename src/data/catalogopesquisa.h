@@ -14,10 +14,10 @@ struct CampoPesquisa
     const char* campo;       // column
     const char* labelCampo;  // caption, as the window labels the field (UTF-8)
     int ordem;
-    int tamanho;             // display width in characters
+    int tamanho; // display width in characters
     bool visivel;
-    const char* dataType;    // "String", "DateTime", "Integer", "Float" or "Memo"
-    const char* opcoes;      // "" or fixed values, each followed by "@"
+    const char* dataType; // "String", "DateTime", "Integer", "Float" or "Memo"
+    const char* opcoes;   // "" or fixed values, each followed by "@"
 };
 
 std::span<const CampoPesquisa> CatalogoPesquisa();

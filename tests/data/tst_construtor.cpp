@@ -13,7 +13,8 @@ quint32 Crc32(const QByteArray& dados)
     quint32 crc = 0xFFFFFFFFu;
     for (const char c : dados) {
         crc ^= static_cast<quint8>(c);
-        for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int i = 0; i < 8; ++i)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -100,14 +101,16 @@ QStringList Conteudo(const QString& pasta)
     QStringList r;
     QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) r << QDir(pasta).relativeFilePath(it.next());
+    while (it.hasNext())
+        r << QDir(pasta).relativeFilePath(it.next());
     r.sort();
     return r;
 }
 
 const QByteArray kConfBiblia = "[Biblia]\nModDrv=zText\nDataPath=./modules/texts/ztext/biblia/\n"
                                "CompressType=ZIP\nBlockType=BOOK\nEncoding=UTF-8\nVersification=NRSV\n";
-const QByteArray kConfComentario = "[Comentario]\nModDrv=RawCom\nDataPath=./modules/comments/rawcom/comentario/\n";
+const QByteArray kConfComentario =
+    "[Comentario]\nModDrv=RawCom\nDataPath=./modules/comments/rawcom/comentario/\n";
 
 } // namespace
 
@@ -162,21 +165,33 @@ void TesteConstrutor::entradaRuimNaoDeixaBanco_data()
     QTest::addColumn<int>("saida");
     QTest::addColumn<QString>("mensagem");
 
-    QTest::newRow("caminho inexistente") << "inexistente" << "nova" << 1 << "não existe";
-    QTest::newRow("arquivo que não é zip") << "texto" << "nova" << 1 << "não é um arquivo zip válido";
-    QTest::newRow("zip sem módulo") << "zip-sem-modulo" << "nova" << 1 << "não contém um módulo SWORD";
-    QTest::newRow("zip com ..") << "zip-pai" << "nova" << 1 << "caminho inseguro";
-    QTest::newRow("zip com caminho absoluto") << "zip-absoluto" << "nova" << 1 << "caminho inseguro";
-    QTest::newRow("zip com link") << "zip-link" << "nova" << 1 << "link";
-    QTest::newRow("módulo que não é Bíblia") << "zip-comentario" << "nova" << 1 << "não é uma Bíblia";
-    QTest::newRow("Bíblia sem texto") << "zip-biblia-vazia" << "nova" << 1 << "não tem texto";
-    QTest::newRow("destino sob um arquivo") << "zip-biblia-vazia" << "sob-arquivo" << 1
-                                            << "Não foi possível criar a pasta de destino";
-    QTest::newRow("destino é arquivo") << "zip-biblia-vazia" << "arquivo" << 1 << "não é uma pasta";
-    QTest::newRow("destino sem escrita") << "zip-biblia-vazia" << "proc" << 1
-                                         << "Não foi possível gravar na pasta de destino";
-    QTest::newRow("banco existente sem --substituir") << "zip-biblia-vazia" << "existente" << 1 << "já existe";
-    QTest::newRow("opção desconhecida") << "zip-biblia-vazia" << "nova" << 2 << "Opção desconhecida";
+    QTest::newRow("caminho inexistente") << "inexistente"
+                                         << "nova" << 1 << "não existe";
+    QTest::newRow("arquivo que não é zip") << "texto"
+                                           << "nova" << 1 << "não é um arquivo zip válido";
+    QTest::newRow("zip sem módulo") << "zip-sem-modulo"
+                                    << "nova" << 1 << "não contém um módulo SWORD";
+    QTest::newRow("zip com ..") << "zip-pai"
+                                << "nova" << 1 << "caminho inseguro";
+    QTest::newRow("zip com caminho absoluto") << "zip-absoluto"
+                                              << "nova" << 1 << "caminho inseguro";
+    QTest::newRow("zip com link") << "zip-link"
+                                  << "nova" << 1 << "link";
+    QTest::newRow("módulo que não é Bíblia") << "zip-comentario"
+                                             << "nova" << 1 << "não é uma Bíblia";
+    QTest::newRow("Bíblia sem texto") << "zip-biblia-vazia"
+                                      << "nova" << 1 << "não tem texto";
+    QTest::newRow("destino sob um arquivo")
+        << "zip-biblia-vazia"
+        << "sob-arquivo" << 1 << "Não foi possível criar a pasta de destino";
+    QTest::newRow("destino é arquivo") << "zip-biblia-vazia"
+                                       << "arquivo" << 1 << "não é uma pasta";
+    QTest::newRow("destino sem escrita") << "zip-biblia-vazia"
+                                         << "proc" << 1 << "Não foi possível gravar na pasta de destino";
+    QTest::newRow("banco existente sem --substituir") << "zip-biblia-vazia"
+                                                      << "existente" << 1 << "já existe";
+    QTest::newRow("opção desconhecida") << "zip-biblia-vazia"
+                                        << "nova" << 2 << "Opção desconhecida";
 }
 
 void TesteConstrutor::entradaRuimNaoDeixaBanco()
@@ -194,15 +209,22 @@ void TesteConstrutor::entradaRuimNaoDeixaBanco()
 
     QString caminhoModulo = dir.filePath(QStringLiteral("entrada/modulo.zip"));
     QList<EntradaZip> entradas;
-    if (modulo == QLatin1String("inexistente")) caminhoModulo = dir.filePath(QStringLiteral("entrada/nada.zip"));
-    else if (modulo == QLatin1String("texto")) QVERIFY(Grava(caminhoModulo, "isto não é um zip\n"));
-    else if (modulo == QLatin1String("zip-sem-modulo")) entradas = {{"leia.txt", "texto\n"}};
-    else if (modulo == QLatin1String("zip-pai")) entradas = {{"mods.d/b.conf", kConfBiblia}, {"../fora.txt", "x"}};
-    else if (modulo == QLatin1String("zip-absoluto")) entradas = {{"mods.d/b.conf", kConfBiblia}, {"/tmp/fora.txt", "x"}};
+    if (modulo == QLatin1String("inexistente"))
+        caminhoModulo = dir.filePath(QStringLiteral("entrada/nada.zip"));
+    else if (modulo == QLatin1String("texto"))
+        QVERIFY(Grava(caminhoModulo, "isto não é um zip\n"));
+    else if (modulo == QLatin1String("zip-sem-modulo"))
+        entradas = {{"leia.txt", "texto\n"}};
+    else if (modulo == QLatin1String("zip-pai"))
+        entradas = {{"mods.d/b.conf", kConfBiblia}, {"../fora.txt", "x"}};
+    else if (modulo == QLatin1String("zip-absoluto"))
+        entradas = {{"mods.d/b.conf", kConfBiblia}, {"/tmp/fora.txt", "x"}};
     else if (modulo == QLatin1String("zip-link"))
         entradas = {{"mods.d", dir.filePath(QStringLiteral("entrada")).toUtf8(), 0120777}};
-    else if (modulo == QLatin1String("zip-comentario")) entradas = {{"mods.d/comentario.conf", kConfComentario}};
-    else if (modulo == QLatin1String("zip-biblia-vazia")) entradas = {{"mods.d/biblia.conf", kConfBiblia}};
+    else if (modulo == QLatin1String("zip-comentario"))
+        entradas = {{"mods.d/comentario.conf", kConfComentario}};
+    else if (modulo == QLatin1String("zip-biblia-vazia"))
+        entradas = {{"mods.d/biblia.conf", kConfBiblia}};
     if (!entradas.isEmpty()) QVERIFY(Grava(caminhoModulo, Zip(entradas)));
 
     QString caminhoDestino = dir.filePath(QStringLiteral("destino"));
@@ -220,8 +242,9 @@ void TesteConstrutor::entradaRuimNaoDeixaBanco()
         antes = Conteudo(caminhoDestino);
     }
 
-    QStringList argumentos = {QStringLiteral("--modulo"), caminhoModulo, QStringLiteral("--destino"), caminhoDestino,
-                              QStringLiteral("--senha"), QStringLiteral("teste")};
+    QStringList argumentos = {QStringLiteral("--modulo"),  caminhoModulo,
+                              QStringLiteral("--destino"), caminhoDestino,
+                              QStringLiteral("--senha"),   QStringLiteral("teste")};
     if (saida == 2) argumentos << QStringLiteral("--desconhecida");
     const Execucao e = roda(argumentos, tmp);
 

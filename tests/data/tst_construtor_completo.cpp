@@ -44,16 +44,18 @@ static QSqlQuery Consulta(const QString& sql, const QVariantList& valores = {})
 void TesteConstrutorCompleto::initTestCase()
 {
     m_banco = CaminhoBancoCompleto();
-    QVERIFY2(!m_banco.isEmpty(), "BT_BANCO_COMPLETO não aponta para o banco da fixture constroi_banco_completo");
+    QVERIFY2(!m_banco.isEmpty(),
+             "BT_BANCO_COMPLETO não aponta para o banco da fixture constroi_banco_completo");
     const ResultadoAbertura r = AbreBanco(cnxBiblia, m_banco, Parametros().senhaPadraoBanco);
     QVERIFY2(r.ok(), qPrintable(r.erro));
 }
 
 void TesteConstrutorCompleto::livrosSaoOsDaTabela()
 {
-    QSqlQuery q = Consulta(QStringLiteral("select l.codigo, l.livro, l.nome, l.testamento, l.capitulos, l.versiculos, "
-                                          "(select count(*) from biblia b where b.livro = l.livro) "
-                                          "from livros l order by l.codigo"));
+    QSqlQuery q =
+        Consulta(QStringLiteral("select l.codigo, l.livro, l.nome, l.testamento, l.capitulos, l.versiculos, "
+                                "(select count(*) from biblia b where b.livro = l.livro) "
+                                "from livros l order by l.codigo"));
     int i = 0;
     while (q.next()) {
         QVERIFY(i < NumeroLivros);
@@ -74,8 +76,11 @@ void TesteConstrutorCompleto::totaisDoModulo()
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")), 31104);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(versiculos) from livros")), 31104);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(capitulos) from livros")), 1189);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)")), 1189);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1")), 0);
+    QCOMPARE(
+        PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)")),
+        1189);
+    QCOMPARE(
+        PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1")), 0);
 }
 
 void TesteConstrutorCompleto::capitulos_data()
@@ -99,41 +104,45 @@ void TesteConstrutorCompleto::capitulos()
     QFETCH(int, capitulo);
     QFETCH(int, versiculos);
     QFETCH(bool, ultimoDoLivro);
-    QSqlQuery q = Consulta(QStringLiteral("select count(*), min(versiculo), max(versiculo), min(maxVersiculo), "
-                                          "max(maxVersiculo) from biblia where livro = ? and capitulo = ?"),
-                           {livro, capitulo});
+    QSqlQuery q =
+        Consulta(QStringLiteral("select count(*), min(versiculo), max(versiculo), min(maxVersiculo), "
+                                "max(maxVersiculo) from biblia where livro = ? and capitulo = ?"),
+                 {livro, capitulo});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), versiculos);
     QCOMPARE(q.value(1).toInt(), 1);
     QCOMPARE(q.value(2).toInt(), versiculos);
     QCOMPARE(q.value(3).toInt(), versiculos);
     QCOMPARE(q.value(4).toInt(), versiculos);
-    const qint64 capitulos = PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {livro});
+    const qint64 capitulos =
+        PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {livro});
     QCOMPARE(capitulos == capitulo, ultimoDoLivro);
 }
 
 void TesteConstrutorCompleto::codigosCrescemNaOrdemCanonica()
 {
-    QSqlQuery q = Consulta(QStringLiteral("select b.codigo from biblia b inner join livros l on l.livro = b.livro "
-                                          "order by l.codigo, b.capitulo, b.versiculo"));
+    QSqlQuery q =
+        Consulta(QStringLiteral("select b.codigo from biblia b inner join livros l on l.livro = b.livro "
+                                "order by l.codigo, b.capitulo, b.versiculo"));
     qint64 esperado = 0;
     while (q.next()) {
         ++esperado;
-        if (q.value(0).toLongLong() != esperado) QFAIL(qPrintable(QStringLiteral("código %1 na posição %2")
-                                                                      .arg(q.value(0).toLongLong())
-                                                                      .arg(esperado)));
+        if (q.value(0).toLongLong() != esperado)
+            QFAIL(qPrintable(
+                QStringLiteral("código %1 na posição %2").arg(q.value(0).toLongLong()).arg(esperado)));
     }
     QCOMPARE(esperado, 31104);
 }
 
 void TesteConstrutorCompleto::textosTemUmBrancoEmCadaPonta()
 {
-    QSqlQuery q = Consulta(QStringLiteral("select livro, capitulo, versiculo, texto from biblia order by codigo"));
+    QSqlQuery q =
+        Consulta(QStringLiteral("select livro, capitulo, versiculo, texto from biblia order by codigo"));
     QStringList vazios;
     while (q.next()) {
         const QString texto = q.value(3).toString();
-        const QString ref = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(':') +
-                            q.value(2).toString();
+        const QString ref = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() +
+                            QLatin1Char(':') + q.value(2).toString();
         QVERIFY2(texto.size() >= 2 && texto.startsWith(QLatin1Char(' ')) && texto.endsWith(QLatin1Char(' ')),
                  qPrintable(ref));
         const QString miolo = texto.mid(1, texto.size() - 2);
@@ -159,16 +168,19 @@ void TesteConstrutorCompleto::versaoEPrimeiroUsuario()
     QVERIFY(!q.next());
 
     // The next user takes the stored counter + 1.
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from codigos where tabela = ?"), {QStringLiteral("usuarios")}),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from codigos where tabela = ?"),
+                            {QStringLiteral("usuarios")}),
              1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?"), {QStringLiteral("usuarios")}) + 1,
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?"),
+                            {QStringLiteral("usuarios")}) +
+                 1,
              2);
 }
 
 void TesteConstrutorCompleto::catalogoCobreAsJanelas()
 {
-    const QSet<QString> tipos = {QStringLiteral("String"), QStringLiteral("DateTime"), QStringLiteral("Integer"),
-                                 QStringLiteral("Float"), QStringLiteral("Memo")};
+    const QSet<QString> tipos = {QStringLiteral("String"), QStringLiteral("DateTime"),
+                                 QStringLiteral("Integer"), QStringLiteral("Float"), QStringLiteral("Memo")};
     QSet<QString> tabelas;
     QSqlQuery q = Consulta(QStringLiteral("select Tabela, Campo, LabelCampo, DataType, Tamanho from pesquisa "
                                           "where visivel = true order by Tabela, Ordem"));
@@ -178,18 +190,20 @@ void TesteConstrutorCompleto::catalogoCobreAsJanelas()
         const QString tabela = q.value(0).toString();
         const QString campo = q.value(1).toString();
         tabelas << tabela;
-        QVERIFY2(ColunasDaTabela(tabela).contains(campo.toLower()), qPrintable(tabela + QLatin1Char('.') + campo));
+        QVERIFY2(ColunasDaTabela(tabela).contains(campo.toLower()),
+                 qPrintable(tabela + QLatin1Char('.') + campo));
         QVERIFY(!q.value(2).toString().isEmpty());
         QVERIFY2(tipos.contains(q.value(3).toString()), qPrintable(q.value(3).toString()));
         QVERIFY(q.value(4).toInt() > 0);
     }
     QCOMPARE(linhas, static_cast<int>(CatalogoPesquisa().size()));
-    const QSet<QString> janelas = {QStringLiteral("usuarios"), QStringLiteral("dataShow"), QStringLiteral("devocionais"),
-                                   QStringLiteral("oracoes"), QStringLiteral("conhecimento"), QStringLiteral("imagens"),
-                                   QStringLiteral("biblioteca"), QStringLiteral("planejamento"),
-                                   QStringLiteral("compromissos")};
+    const QSet<QString> janelas = {
+        QStringLiteral("usuarios"),   QStringLiteral("dataShow"),     QStringLiteral("devocionais"),
+        QStringLiteral("oracoes"),    QStringLiteral("conhecimento"), QStringLiteral("imagens"),
+        QStringLiteral("biblioteca"), QStringLiteral("planejamento"), QStringLiteral("compromissos")};
     QCOMPARE(tabelas, janelas);
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select opcoes from pesquisa where tabela = ? and campo = ?"), QStringLiteral("opcoes"),
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select opcoes from pesquisa where tabela = ? and campo = ?"),
+                          QStringLiteral("opcoes"),
                           {QStringLiteral("compromissos"), QStringLiteral("status")}),
              QStringLiteral("P - Pendente@C - Cumprido@L - Cancelado@A - Adiado@"));
 }

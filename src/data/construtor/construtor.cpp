@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,8 +45,9 @@ private:
 
 QString NomeTemporario(const QDir& pasta, const QString& nome)
 {
-    return pasta.absoluteFilePath(QStringLiteral(".%1.%2.tmp").arg(nome).arg(QRandomGenerator::system()->generate(), 8, 16,
-                                                                                QLatin1Char('0')));
+    return pasta.absoluteFilePath(QStringLiteral(".%1.%2.tmp")
+                                      .arg(nome)
+                                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
 }
 
 // The builder writes with synchronous=OFF; the file must be on disk before its rename makes it
@@ -83,9 +84,10 @@ ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
     Transacao t(conexao);
     if (!t.iniciada()) return ErroSQL(t.erro());
     {
-        QSqlQuery q = CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
-                                               "testamento) values (?, ?, ?, ?, ?, ?)"),
-                                {}, conexao);
+        QSqlQuery q =
+            CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+                                     "testamento) values (?, ?, ?, ?, ?, ?)"),
+                      {}, conexao);
         for (int i = 0; i < NumeroLivros; ++i) {
             const Livro& l = TabelaLivros[i];
             q.bindValue(0, l.codigo);
@@ -98,11 +100,13 @@ ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
         }
     }
     {
-        QSqlQuery q = CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
-                                               "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-                                {}, conexao);
+        QSqlQuery q =
+            CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
+                                     "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
+                      {}, conexao);
         QString siglas[NumeroLivros];
-        for (int i = 0; i < NumeroLivros; ++i) siglas[i] = SiglaLivro(TabelaLivros[i]);
+        for (int i = 0; i < NumeroLivros; ++i)
+            siglas[i] = SiglaLivro(TabelaLivros[i]);
         int codigo = 0;
         for (const VersiculoModulo& v : b.versiculos) {
             q.bindValue(0, ++codigo);
@@ -117,29 +121,35 @@ ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
     if (const ResultadoSQL r = InsereCatalogoPesquisa(conexao); !r) return r;
     // A first user without a password, so that a computer that asks no login can start; the
     // users counter continues after it.
-    if (const ResultadoSQL r = Executa(conexao,
-                                       QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
-                                       {1, QStringLiteral("USUARIO"), QStringLiteral(""), QStringLiteral("Usuário")});
+    if (const ResultadoSQL r = Executa(
+            conexao, QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
+            {1, QStringLiteral("USUARIO"), QStringLiteral(""), QStringLiteral("Usuário")});
         !r)
         return r;
-    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, ?)"),
-                                       {QStringLiteral("usuarios"), 0, 1});
+    if (const ResultadoSQL r =
+            Executa(conexao, QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, ?)"),
+                    {QStringLiteral("usuarios"), 0, 1});
         !r)
         return r;
-    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("update configGlobal set versao = ?"), {VersaoBancoAtual}); !r)
+    if (const ResultadoSQL r =
+            Executa(conexao, QStringLiteral("update configGlobal set versao = ?"), {VersaoBancoAtual});
+        !r)
         return r;
     if (const ResultadoSQL r = t.confirma(); !r) return r;
 
-    const qint64 gravados = PegaInteiroSQL(QStringLiteral("select count(*) from biblia"), {}, nullptr, conexao);
+    const qint64 gravados =
+        PegaInteiroSQL(QStringLiteral("select count(*) from biblia"), {}, nullptr, conexao);
     if (gravados != static_cast<qint64>(b.versiculos.size()))
-        return ErroSQL(QStringLiteral("O banco recebeu %1 versículos de %2.").arg(gravados).arg(b.versiculos.size()));
+        return ErroSQL(
+            QStringLiteral("O banco recebeu %1 versículos de %2.").arg(gravados).arg(b.versiculos.size()));
     if (const ResultadoSQL r = Executa(conexao, QStringLiteral("ANALYZE")); !r) return r;
     return Executa(conexao, QStringLiteral("VACUUM"));
 }
 
 ResultadoSQL GravaSistema(const QString& conexao)
 {
-    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("create table sistema (chave text primary key, valor text)"));
+    if (const ResultadoSQL r =
+            Executa(conexao, QStringLiteral("create table sistema (chave text primary key, valor text)"));
         !r)
         return r;
     return Executa(conexao, QStringLiteral("insert into sistema (chave, valor) values (?, ?)"),
@@ -175,17 +185,20 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
         const QFileInfo info(final);
         if (info.isDir()) return falha(QStringLiteral("\"%1\" é uma pasta.").arg(final));
         if (info.exists() && !opcoes.substituir)
-            return falha(QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).").arg(final));
+            return falha(QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).")
+                             .arg(final));
     }
 
     // Both files are created first: an unwritable destination fails before the module is read.
     BancosTemporarios temporarios;
     const QString tmpBiblia = NomeTemporario(pasta, NomeBancoBiblia);
     const QString tmpSistema = NomeTemporario(pasta, NomeBancoSistema);
-    for (const auto& [caminho, conexao] : {std::pair{tmpBiblia, kConexaoBiblia}, std::pair{tmpSistema, kConexaoSistema}}) {
+    for (const auto& [caminho, conexao] :
+         {std::pair{tmpBiblia, kConexaoBiblia}, std::pair{tmpSistema, kConexaoSistema}}) {
         const ResultadoAbertura a = CriaBanco(conexao, caminho, opcoes.senha);
         if (!a.ok())
-            return falha(QStringLiteral("Não foi possível gravar na pasta de destino \"%1\": %2").arg(opcoes.destino, a.erro));
+            return falha(QStringLiteral("Não foi possível gravar na pasta de destino \"%1\": %2")
+                             .arg(opcoes.destino, a.erro));
         temporarios.adiciona(caminho);
     }
 
@@ -193,7 +206,8 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
     QTemporaryDir extraido;
     if (!modulo.isDir()) {
         if (!extraido.isValid())
-            return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(extraido.errorString()));
+            return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
+                             .arg(extraido.errorString()));
         QString erro;
         if (!ExtraiZipSeguro(modulo.absoluteFilePath(), extraido.path(), &erro)) return falha(erro);
         pastaModulo = extraido.path();
@@ -209,12 +223,15 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
     FechaBanco(kConexaoBiblia);
     FechaBanco(kConexaoSistema);
     if (!Sincroniza(tmpBiblia) || !Sincroniza(tmpSistema))
-        return falha(QStringLiteral("Não foi possível gravar os bancos no disco em \"%1\".").arg(opcoes.destino));
+        return falha(
+            QStringLiteral("Não foi possível gravar os bancos no disco em \"%1\".").arg(opcoes.destino));
 
     if (!opcoes.substituir)
         for (const QString& final : {r.bancoBiblia, r.bancoSistema})
             if (QFileInfo::exists(final))
-                return falha(QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).").arg(final));
+                return falha(
+                    QStringLiteral("O arquivo \"%1\" já existe (para substituí-lo, use --substituir).")
+                        .arg(final));
     // The system database has nothing of its own, so it goes first: a failure between the two
     // renames leaves the old Bible database whole.
     if (!Renomeia(tmpSistema, r.bancoSistema, &erro))
@@ -230,7 +247,8 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
     r.descricao = biblia.descricao;
     r.versificacao = biblia.versificacao;
     r.livros = NumeroLivros;
-    for (const LivroModulo& l : biblia.livros) r.capitulos += l.capitulos;
+    for (const LivroModulo& l : biblia.livros)
+        r.capitulos += l.capitulos;
     r.versiculos = static_cast<int>(biblia.versiculos.size());
     return r;
 }

@@ -49,7 +49,8 @@ int main(int argc, char* argv[])
         QString arg = args[i];
         QString valor;
         bool temValor = false;
-        if (const qsizetype igual = arg.indexOf(QLatin1Char('=')); arg.startsWith(QLatin1String("--")) && igual > 0) {
+        if (const qsizetype igual = arg.indexOf(QLatin1Char('='));
+            arg.startsWith(QLatin1String("--")) && igual > 0) {
             valor = arg.mid(igual + 1);
             arg.truncate(igual);
             temValor = true;
@@ -78,11 +79,13 @@ int main(int argc, char* argv[])
         } else if (arg == QLatin1String("--substituir") && !temValor) {
             opcoes.substituir = true;
         } else {
-            Escreve(stderr, QStringLiteral("Opção desconhecida: %1\nUse --help para ver as opções.\n").arg(args[i]));
+            Escreve(stderr,
+                    QStringLiteral("Opção desconhecida: %1\nUse --help para ver as opções.\n").arg(args[i]));
             return 2;
         }
         if (!ok) {
-            Escreve(stderr, QStringLiteral("Falta o valor da opção %1.\nUse --help para ver as opções.\n").arg(arg));
+            Escreve(stderr,
+                    QStringLiteral("Falta o valor da opção %1.\nUse --help para ver as opções.\n").arg(arg));
             return 2;
         }
     }
@@ -94,7 +97,8 @@ int main(int argc, char* argv[])
     if (!senhaInformada) {
         opcoes.senha = Parametros().senhaPadraoBanco;
         if (opcoes.senha.isEmpty()) {
-            Escreve(stderr, QStringLiteral("A senha dos bancos não foi encontrada em \"%1\"; informe-a com --senha.\n")
+            Escreve(stderr, QStringLiteral(
+                                "A senha dos bancos não foi encontrada em \"%1\"; informe-a com --senha.\n")
                                 .arg(Parametros().arquivo));
             return 1;
         }
@@ -106,10 +110,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
-    Escreve(stdout, QStringLiteral("Módulo %1 (%2), versificação %3: %4 livros, %5 capítulos, %6 versículos.\n"
-                                   "Bancos gravados: %7 e %8 (%9 s).\n")
-                        .arg(r.modulo, r.descricao, r.versificacao, pt.toString(r.livros), pt.toString(r.capitulos),
-                             pt.toString(r.versiculos), r.bancoBiblia, r.bancoSistema,
-                             pt.toString(relogio.elapsed() / 1000.0, 'f', 2)));
+    Escreve(stdout,
+            QStringLiteral("Módulo %1 (%2), versificação %3: %4 livros, %5 capítulos, %6 versículos.\n"
+                           "Bancos gravados: %7 e %8 (%9 s).\n")
+                .arg(r.modulo, r.descricao, r.versificacao, pt.toString(r.livros), pt.toString(r.capitulos),
+                     pt.toString(r.versiculos), r.bancoBiblia, r.bancoSistema,
+                     pt.toString(relogio.elapsed() / 1000.0, 'f', 2)));
     return 0;
 }

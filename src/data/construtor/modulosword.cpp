@@ -17,20 +17,21 @@ namespace {
 // OSIS names of our 66 books, in our order: a versification that orders its books differently
 // would otherwise put a book's text under another book's name.
 const char* const kOsis[NumeroLivros] = {
-    "Gen",  "Exod", "Lev",   "Num",   "Deut", "Josh",  "Judg",  "Ruth", "1Sam", "2Sam",   "1Kgs",
-    "2Kgs", "1Chr", "2Chr",  "Ezra",  "Neh",  "Esth",  "Job",   "Ps",   "Prov", "Eccl",   "Song",
-    "Isa",  "Jer",  "Lam",   "Ezek",  "Dan",  "Hos",   "Joel",  "Amos", "Obad", "Jonah",  "Mic",
-    "Nah",  "Hab",  "Zeph",  "Hag",   "Zech", "Mal",   "Matt",  "Mark", "Luke", "John",   "Acts",
-    "Rom",  "1Cor", "2Cor",  "Gal",   "Eph",  "Phil",  "Col",   "1Thess", "2Thess", "1Tim", "2Tim",
-    "Titus", "Phlm", "Heb",  "Jas",   "1Pet", "2Pet",  "1John", "2John", "3John", "Jude",  "Rev"};
+    "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
+    "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
+    "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
+    "Nah",   "Hab",  "Zeph", "Hag",  "Zech", "Mal",  "Matt",  "Mark",   "Luke",   "John",  "Acts",
+    "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
+    "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev"};
 
 // Options that only take letters away from the text (vowel points, accents) keep their
 // defaults; every other option that can be switched off is, so that notes, headings, Strong's
 // numbers and the like stay out of the verse text.
 const QSet<QString>& OpcoesQueMantem()
 {
-    static const QSet<QString> s = {QStringLiteral("Hebrew Vowel Points"), QStringLiteral("Hebrew Cantillation"),
-                                    QStringLiteral("Greek Accents"), QStringLiteral("Arabic Vowel Points")};
+    static const QSet<QString> s = {QStringLiteral("Hebrew Vowel Points"),
+                                    QStringLiteral("Hebrew Cantillation"), QStringLiteral("Greek Accents"),
+                                    QStringLiteral("Arabic Vowel Points")};
     return s;
 }
 
@@ -55,7 +56,8 @@ bool EhBiblia(const sword::SWModule* m)
 QString NomesModulos(const sword::SWMgr& mgr)
 {
     QStringList nomes;
-    for (const auto& par : mgr.getModules()) nomes << QString::fromUtf8(par.first.c_str());
+    for (const auto& par : mgr.getModules())
+        nomes << QString::fromUtf8(par.first.c_str());
     return nomes.join(QStringLiteral(", "));
 }
 
@@ -85,7 +87,8 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
     sword::SWModule* modulo = nullptr;
     if (!nome.isEmpty()) {
         for (const auto& par : mgr.getModules())
-            if (QString::fromUtf8(par.first.c_str()).compare(nome, Qt::CaseInsensitive) == 0) modulo = par.second;
+            if (QString::fromUtf8(par.first.c_str()).compare(nome, Qt::CaseInsensitive) == 0)
+                modulo = par.second;
         if (!modulo)
             return falha(QStringLiteral("O módulo \"%1\" não foi encontrado. Módulos disponíveis: %2.")
                              .arg(nome, NomesModulos(mgr)));
@@ -101,7 +104,8 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
                              .arg(QString::fromUtf8(unico->getName()), QString::fromUtf8(unico->getType())));
         }
         if (!modulo)
-            return falha(QStringLiteral("Nenhum dos módulos encontrados é uma Bíblia (módulos: %1).").arg(NomesModulos(mgr)));
+            return falha(QStringLiteral("Nenhum dos módulos encontrados é uma Bíblia (módulos: %1).")
+                             .arg(NomesModulos(mgr)));
     }
     DesligaOpcoes(mgr);
 
@@ -117,20 +121,25 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
     chave->setIntros(false);
     b.versificacao = QString::fromUtf8(chave->getVersificationSystem());
     const sword::VersificationMgr::System* sistema =
-        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(chave->getVersificationSystem());
-    if (!sistema) return falha(QStringLiteral("A versificação \"%1\" do módulo é desconhecida.").arg(b.versificacao));
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
+            chave->getVersificationSystem());
+    if (!sistema)
+        return falha(QStringLiteral("A versificação \"%1\" do módulo é desconhecida.").arg(b.versificacao));
     const int* maximos = sistema->getBMAX();
     if (sistema->getBookCount() != NumeroLivros || maximos[0] != 39 || maximos[1] != 27)
-        return falha(QStringLiteral("A versificação \"%1\" do módulo não tem os 66 livros (39 do Antigo e 27 do Novo "
-                                    "Testamento); tem %2.")
-                         .arg(b.versificacao)
-                         .arg(sistema->getBookCount()));
+        return falha(
+            QStringLiteral("A versificação \"%1\" do módulo não tem os 66 livros (39 do Antigo e 27 do Novo "
+                           "Testamento); tem %2.")
+                .arg(b.versificacao)
+                .arg(sistema->getBookCount()));
     for (int i = 0; i < NumeroLivros; ++i)
         if (std::strcmp(sistema->getBook(i)->getOSISName(), kOsis[i]) != 0)
-            return falha(QStringLiteral("A versificação \"%1\" do módulo traz os livros em outra ordem (posição %2: %3).")
-                             .arg(b.versificacao)
-                             .arg(i + 1)
-                             .arg(QString::fromUtf8(sistema->getBook(i)->getOSISName())));
+            return falha(
+                QStringLiteral(
+                    "A versificação \"%1\" do módulo traz os livros em outra ordem (posição %2: %3).")
+                    .arg(b.versificacao)
+                    .arg(i + 1)
+                    .arg(QString::fromUtf8(sistema->getBook(i)->getOSISName())));
 
     int comTexto = 0;
     b.versiculos.reserve(32000);
@@ -160,7 +169,8 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
         }
     }
     if (comTexto == 0)
-        return falha(QStringLiteral("O módulo \"%1\" não tem texto: nenhum versículo pôde ser lido.").arg(b.nome));
+        return falha(
+            QStringLiteral("O módulo \"%1\" não tem texto: nenhum versículo pôde ser lido.").arg(b.nome));
     *biblia = std::move(b);
     return true;
 }

@@ -9,7 +9,7 @@
 // A Bible read from a SWORD module, in our 66-book order. Only this file's .cpp sees libsword.
 struct VersiculoModulo
 {
-    int livro = 0;        // index in TabelaLivros (0..65)
+    int livro = 0; // index in TabelaLivros (0..65)
     int capitulo = 0;
     int versiculo = 0;
     int maxVersiculo = 0; // verses of this chapter in the module's versification

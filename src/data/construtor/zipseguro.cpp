@@ -128,10 +128,11 @@ bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* e
                              .arg(TamanhoMaximoZip / (1024 * 1024)));
     }
 
-    const SaidaProcesso extracao =
-        RodaUnzip({QStringLiteral("-qq"), QStringLiteral("-o"), zip, QStringLiteral("-d"), pasta}, 300000, true);
+    const SaidaProcesso extracao = RodaUnzip(
+        {QStringLiteral("-qq"), QStringLiteral("-o"), zip, QStringLiteral("-d"), pasta}, 300000, true);
     if (!extracao.ok)
-        return falha(QStringLiteral("Não foi possível descompactar o arquivo \"%1\": %2").arg(arquivoZip, extracao.erro));
+        return falha(QStringLiteral("Não foi possível descompactar o arquivo \"%1\": %2")
+                         .arg(arquivoZip, extracao.erro));
 
     // What landed must match what was checked.
     total = 0;
@@ -140,7 +141,8 @@ bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* e
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.isSymLink())
-            return falha(QStringLiteral("O arquivo \"%1\" criou um link ao ser descompactado.").arg(arquivoZip));
+            return falha(
+                QStringLiteral("O arquivo \"%1\" criou um link ao ser descompactado.").arg(arquivoZip));
         total += info.isFile() ? info.size() : 0;
     }
     if (total > TamanhoMaximoZip)
