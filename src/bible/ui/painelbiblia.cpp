@@ -516,10 +516,8 @@ void TPainelBiblia::Prepara()
     }
     {
         const QSignalBlocker b(m_cbReferencia);
-        auto* modelo = new QStringListModel(referencias.textos(), m_cbReferencia);
-        QAbstractItemModel* anterior = m_cbReferencia->model();
-        m_cbReferencia->setModel(modelo);
-        if (anterior && anterior->parent() == m_cbReferencia) anterior->deleteLater();
+        // The combo box deletes the model it owned before.
+        m_cbReferencia->setModel(new QStringListModel(referencias.textos(), m_cbReferencia));
         m_cbReferencia->setCurrentIndex(-1);
         m_cbReferencia->setEditText(QString());
         // The box completes to the first entry (in Bible order) that begins with the text.

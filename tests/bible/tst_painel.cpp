@@ -1,0 +1,462 @@
+// The Bible panel on a made-up Bible (three verses per chapter): the cascading lists, tabs and
+// tiles, previous and next across books, the reference box, the grid keys and the menu items
+// that store the user's settings.
+#include "app/estado.h"
+#include "app/ui/dialogos.h"
+#include "bible/referencias.h"
+#include "bible/ui/gridbiblia.h"
+#include "bible/ui/painelbiblia.h"
+#include "data/conexao.h"
+#include "support/ambiente.h"
+#include "support/bibliaficticia.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QtTest>
+
+class TestePainel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void preparaComGenesis();
+    void mudaTestamento_data();
+    void mudaTestamento();
+    void cliqueNaAba();
+    void cliqueNoTile();
+    void anteriorProximo_data();
+    void anteriorProximo();
+    void botoesNasPontas_data();
+    void botoesNasPontas();
+    void localizaReferencia_data();
+    void localizaReferencia();
+    void teclasDaGrade();
+    void listaDeVersiculosSegueAGrade();
+    void zoomNaoGrava();
+    void contagemDeAnotacoesNosTiles();
+    void itensDoMenuGravamConfiguracao();
+    void copiaParaAreaDeTransferencia();
+
+private:
+    template <typename T> T* filho(const char* nome) const
+    {
+        T* w = m_painel->findChild<T*>(QLatin1String(nome));
+        if (!w) qWarning("sem %s", nome);
+        return w;
+    }
+    QComboBox* cb(const char* nome) const { return filho<QComboBox>(nome); }
+    void vaiPara(const QString& referencia);
+    QStringList tilesVisiveis() const;
+
+    PastaDadosTeste m_pasta;
+    TPainelBiblia* m_painel = nullptr;
+};
+
+void TestePainel::initTestCase()
+{
+    QVERIFY(m_pasta.valido());
+    QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
+    QCOMPARE(CriaBibliaFicticia(3), QString());
+    RoteiroDialogos::Ativa();
+}
+
+void TestePainel::init()
+{
+    RoteiroDialogos::Limpa();
+    m_painel = new TPainelBiblia(TPainelBiblia::Hospede::Painel);
+    m_painel->resize(420, 700);
+    m_painel->show();
+    m_painel->Prepara();
+}
+
+void TestePainel::cleanup()
+{
+    delete m_painel;
+    m_painel = nullptr;
+}
+
+void TestePainel::cleanupTestCase()
+{
+    FechaBanco(cnxBiblia);
+}
+
+void TestePainel::vaiPara(const QString& referencia)
+{
+    m_painel->AbreReferencia(referencia);
+    QVERIFY(m_painel->leituraVisivel());
+}
+
+QStringList TestePainel::tilesVisiveis() const
+{
+    QStringList nomes;
+    for (int i = 1; i <= 5; ++i) {
+        auto* tile = m_painel->findChild<QWidget*>(QStringLiteral("pnlLivro0%1").arg(i));
+        if (tile && tile->isVisible())
+            nomes << m_painel->findChild<QLabel*>(QStringLiteral("lbLivro0%1").arg(i))->text();
+    }
+    return nomes;
+}
+
+void TestePainel::preparaComGenesis()
+{
+    QCOMPARE(cb("cbTestamento")->currentText(), QStringLiteral("Antigo e Novo Testamentos"));
+    QCOMPARE(cb("cbLivro")->count(), 66);
+    QCOMPARE(m_painel->siglas().size(), 66);
+    QCOMPARE(m_painel->nomeLivro(), QStringLiteral("Gênesis"));
+    QCOMPARE(cb("cbCapitulo")->count(), 50);
+    QCOMPARE(cb("cbCapitulo")->currentText(), QStringLiteral("1"));
+    QCOMPARE(cb("cbVersiculo")->count(), 3);
+    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("1"));
+    QCOMPARE(filho<QTabBar>("pcLivros")->count(), 19);
+    QCOMPARE(filho<QTabBar>("pcLivros")->currentIndex(), 0);
+    QCOMPARE(tilesVisiveis(), (QStringList{QStringLiteral("Gênesis"), QStringLiteral("Êxodo"), QStringLiteral("Levítico")}));
+    QCOMPARE(filho<QLabel>("lbCapitulos01")->text(), QStringLiteral("50"));
+    QCOMPARE(filho<QLabel>("lbAnotacoes01")->text(), QStringLiteral("0 )"));
+    QVERIFY(!m_painel->leituraVisivel());
+    QVERIFY(!filho<QPushButton>("btnVoltar")->isEnabled());
+    QVERIFY(filho<QPushButton>("btnAvancar")->isEnabled());
+    QVERIFY(!filho<QPushButton>("btnAmplia")->isVisible());
+    QCOMPARE(ReferenciasDoPrograma().tamanho(), 1189 * 3);
+}
+
+void TestePainel::mudaTestamento_data()
+{
+    QTest::addColumn<int>("abaAntes");
+    QTest::addColumn<bool>("lendo");
+    QTest::addColumn<int>("testamento");
+    QTest::addColumn<int>("abaDepois");
+    QTest::addColumn<QString>("livro");
+    QTest::addColumn<int>("livros");
+    QTest::newRow("novo com a aba 3") << 2 << false << 1 << 12 << QStringLiteral("Mateus") << 27;
+    QTest::newRow("novo lendo") << 2 << true << 1 << 12 << QStringLiteral("Mateus") << 27;
+    QTest::newRow("antigo com a aba 14") << 13 << false << 0 << 0 << QStringLiteral("Gênesis") << 39;
+    QTest::newRow("antigo com a aba 5") << 4 << true << 0 << 0 << QStringLiteral("Gênesis") << 39;
+}
+
+void TestePainel::mudaTestamento()
+{
+    QFETCH(int, abaAntes);
+    QFETCH(bool, lendo);
+    QFETCH(int, testamento);
+    QFETCH(int, abaDepois);
+    QFETCH(QString, livro);
+    QFETCH(int, livros);
+
+    auto* abas = filho<QTabBar>("pcLivros");
+    abas->setCurrentIndex(abaAntes);
+    if (lendo) m_painel->Ler();
+    QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
+    QSignalSpy capituloMudou(m_painel, &TPainelBiblia::capituloMudou);
+    QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
+
+    cb("cbTestamento")->setCurrentIndex(testamento);
+    QCOMPARE(abas->currentIndex(), abaDepois);
+    QCOMPARE(m_painel->nomeLivro(), livro);
+    QCOMPARE(cb("cbLivro")->count(), livros);
+    QCOMPARE(m_painel->siglas().size(), livros);
+    QCOMPARE(m_painel->capitulo(), 1);
+    for (int i = 0; i < abas->count(); ++i) QCOMPARE(abas->isTabVisible(i), testamento == 0 ? i < 12 : i >= 12);
+    // Each step once; the chapter is loaded once, only while reading.
+    QCOMPARE(livroMudou.count(), 1);
+    QCOMPARE(capituloMudou.count(), 1);
+    QCOMPARE(carregado.count(), lendo ? 1 : 0);
+    QCOMPARE(m_painel->leituraVisivel(), lendo);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+}
+
+void TestePainel::cliqueNaAba()
+{
+    auto* abas = filho<QTabBar>("pcLivros");
+    QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(5).center());
+    QCOMPARE(abas->currentIndex(), 5);
+    QCOMPARE(m_painel->nomeLivro(), QStringLiteral("Salmos"));
+    QCOMPARE(m_painel->sigla(), QStringLiteral("SL"));
+    QCOMPARE(cb("cbCapitulo")->count(), 150);
+    QCOMPARE(livroMudou.count(), 1);
+    QCOMPARE(tilesVisiveis(),
+             (QStringList{QStringLiteral("Salmos"), QStringLiteral("Provérbios"), QStringLiteral("Eclesiastes")}));
+
+    // A tab of five books shows five tiles; choosing a book in the list moves the tab and
+    // keeps the book.
+    cb("cbLivro")->setCurrentIndex(cb("cbLivro")->findText(QStringLiteral("II João")));
+    QCOMPARE(abas->currentIndex(), 18);
+    QCOMPARE(m_painel->nomeLivro(), QStringLiteral("II João"));
+    QCOMPARE(tilesVisiveis().size(), 5);
+    QCOMPARE(tilesVisiveis().last(), QStringLiteral("Apocalipse"));
+}
+
+void TestePainel::cliqueNoTile()
+{
+    filho<QTabBar>("pcLivros")->setCurrentIndex(2); // JZ / RT / SM: four tiles
+    QCOMPARE(tilesVisiveis().size(), 4);
+    QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
+    auto* tile = m_painel->findChild<QWidget*>(QStringLiteral("pnlLivro03"));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(m_painel->leituraVisivel());
+    QCOMPARE(m_painel->nomeLivro(), QStringLiteral("I Samuel"));
+    QCOMPARE(carregado.count(), 1);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("I Samuel 1"));
+    QCOMPARE(m_painel->grid()->modelo()->rowCount(), 3);
+    QCOMPARE(m_painel->grid()->linhaFocada(), 0);
+}
+
+void TestePainel::anteriorProximo_data()
+{
+    QTest::addColumn<int>("testamento");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<bool>("proximo");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("cargas");
+    QTest::newRow("anterior em Êxodo 1") << 2 << QStringLiteral("Êxodo 1:2") << false << QStringLiteral("Gênesis 50") << 1;
+    QTest::newRow("próximo em Gênesis 50") << 2 << QStringLiteral("Gênesis 50:3") << true << QStringLiteral("Êxodo 1") << 1;
+    QTest::newRow("dentro do livro") << 2 << QStringLiteral("Salmos 119:2") << true << QStringLiteral("Salmos 120") << 1;
+    QTest::newRow("livro de um capítulo") << 2 << QStringLiteral("Jonas 1:1") << false << QStringLiteral("Obadias 1") << 1;
+    QTest::newRow("Malaquias 4 só no Antigo") << 0 << QStringLiteral("Malaquias 4:1") << true
+                                             << QStringLiteral("Malaquias 4") << 0;
+    QTest::newRow("Mateus 1 só no Novo") << 1 << QStringLiteral("Mateus 1:1") << false << QStringLiteral("Mateus 1") << 0;
+}
+
+void TestePainel::anteriorProximo()
+{
+    QFETCH(int, testamento);
+    QFETCH(QString, inicio);
+    QFETCH(bool, proximo);
+    QFETCH(QString, titulo);
+    QFETCH(int, cargas);
+
+    vaiPara(inicio);
+    if (testamento != 2) {
+        // Keep the book while narrowing the list: pick the filter, then the reference's book.
+        const QString nome = m_painel->nomeLivro();
+        const int capitulo = m_painel->capitulo();
+        cb("cbTestamento")->setCurrentIndex(testamento);
+        cb("cbLivro")->setCurrentIndex(cb("cbLivro")->findText(nome));
+        cb("cbCapitulo")->setCurrentIndex(capitulo - 1);
+    }
+    QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
+    QPushButton* botao = filho<QPushButton>(proximo ? "btnProximo" : "btnAnterior");
+    QVERIFY(botao->isEnabled());
+    botao->click();
+    QCOMPARE(carregado.count(), cargas);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), titulo);
+    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("1"));
+    QCOMPARE(m_painel->grid()->linhaFocada(), 0);
+    QVERIFY(botao->isEnabled());
+}
+
+void TestePainel::botoesNasPontas_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<bool>("anterior");
+    QTest::addColumn<bool>("proximo");
+    QTest::newRow("Gênesis 1") << QStringLiteral("Gênesis 1:1") << false << true;
+    QTest::newRow("Gênesis 2") << QStringLiteral("Gênesis 2:1") << true << true;
+    QTest::newRow("Apocalipse 22") << QStringLiteral("Apocalipse 22:3") << true << false;
+    QTest::newRow("Apocalipse 21") << QStringLiteral("Apocalipse 21:3") << true << true;
+}
+
+void TestePainel::botoesNasPontas()
+{
+    QFETCH(QString, referencia);
+    QFETCH(bool, anterior);
+    QFETCH(bool, proximo);
+    vaiPara(referencia);
+    QCOMPARE(filho<QPushButton>("btnAnterior")->isEnabled(), anterior);
+    QCOMPARE(filho<QPushButton>("btnProximo")->isEnabled(), proximo);
+}
+
+void TestePainel::localizaReferencia_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("acha");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("linha");
+    QTest::newRow("exata") << QStringLiteral("Êxodo 2:3") << true << QStringLiteral("Êxodo 2") << 2;
+    QTest::newRow("sem caixa") << QStringLiteral("i joão 1:2") << true << QStringLiteral("I João 1") << 1;
+    QTest::newRow("último") << QStringLiteral("Apocalipse 22:3") << true << QStringLiteral("Apocalipse 22") << 2;
+    QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << false << QString() << -1;
+    QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << false << QString() << -1;
+    QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << false << QString() << -1;
+    QTest::newRow("sem versículo") << QStringLiteral("Êxodo 2") << false << QString() << -1;
+    QTest::newRow("fora da lista") << QStringLiteral("Apocalipse 22:4") << false << QString() << -1;
+    QTest::newRow("chave") << QStringLiteral("Êxodo@2@3") << false << QString() << -1;
+}
+
+void TestePainel::localizaReferencia()
+{
+    QFETCH(QString, digitado);
+    QFETCH(bool, acha);
+    QFETCH(QString, titulo);
+    QFETCH(int, linha);
+
+    cb("cbTestamento")->setCurrentIndex(0);
+    QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
+    QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
+    QComboBox* referencia = cb("cbReferencia");
+    referencia->setEditText(digitado);
+    QTest::keyClick(referencia, Qt::Key_Return); // the box has the focus, its line edit is a proxy
+    QCOMPARE(m_painel->leituraVisivel(), acha);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    if (!acha) {
+        QCOMPARE(carregado.count(), 0);
+        QCOMPARE(cb("cbTestamento")->currentIndex(), 0);
+        return;
+    }
+    QCOMPARE(carregado.count(), 1);
+    QCOMPARE(livroMudou.count(), 2); // the filter's first book, then the reference's
+    QCOMPARE(cb("cbTestamento")->currentIndex(), 2);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), titulo);
+    QCOMPARE(m_painel->grid()->linhaFocada(), linha);
+    QCOMPARE(m_painel->grid()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(m_painel->versiculo(), linha + 1);
+}
+
+void TestePainel::teclasDaGrade()
+{
+    vaiPara(QStringLiteral("Gênesis 2:2"));
+    GridBiblia* grid = m_painel->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End);
+    QCOMPARE(grid->linhaFocada(), 2);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(grid->linhaFocada(), 0);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 3"));
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 1"));
+    QTest::keyClick(cb("cbVersiculo"), Qt::Key_Right);
+    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 2"));
+
+    QSignalSpy telaCheia(m_painel, &TPainelBiblia::telaCheiaPedida);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F5);
+    QCOMPARE(telaCheia.count(), 1);
+    QCOMPARE(telaCheia.first().at(0).toString(), QStringLiteral("GN"));
+    QCOMPARE(telaCheia.first().at(1).toInt(), 2);
+    QCOMPARE(telaCheia.first().at(2).toInt(), 1);
+    QCOMPARE(telaCheia.first().at(3).toStringList().size(), 66);
+}
+
+void TestePainel::listaDeVersiculosSegueAGrade()
+{
+    vaiPara(QStringLiteral("Êxodo 5:1"));
+    GridBiblia* grid = m_painel->grid();
+    grid->setFocus();
+    QApplication::setActiveWindow(m_painel);
+    QSignalSpy versiculoMudou(m_painel, &TPainelBiblia::versiculoMudou);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    if (!grid->hasFocus()) QSKIP("no keyboard focus on this platform");
+    QCOMPARE(grid->linhaFocada(), 2);
+    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("3"));
+    QCOMPARE(versiculoMudou.count(), 0); // following the grid does not move it again
+
+    cb("cbVersiculo")->setCurrentIndex(1);
+    QCOMPARE(grid->linhaFocada(), 1);
+}
+
+void TestePainel::zoomNaoGrava()
+{
+    vaiPara(QStringLiteral("Gênesis 1:1"));
+    const int tamanho = m_painel->grid()->fonte().pointSize();
+    QVERIFY(filho<QPushButton>("btnAmplia")->isVisible());
+    filho<QPushButton>("btnAmplia")->click();
+    filho<QPushButton>("btnAmplia")->click();
+    QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 2);
+    filho<QPushButton>("btnReduz")->click();
+    QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 1);
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
+                          QStringLiteral("FonteBiblia")),
+             QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
+    filho<QPushButton>("btnVoltar")->click();
+    QVERIFY(!m_painel->leituraVisivel());
+    QVERIFY(!filho<QPushButton>("btnAmplia")->isVisible());
+}
+
+void TestePainel::contagemDeAnotacoesNosTiles()
+{
+    vaiPara(QStringLiteral("Êxodo 1:2"));
+    GridBiblia* grid = m_painel->grid();
+    QVERIFY(grid->gravaAnotacao(1, QStringLiteral("nota")));
+    QVERIFY(grid->gravaAnotacao(2, QStringLiteral("outra")));
+    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("2 )"));
+    QCOMPARE(filho<QLabel>("lbAnotacoes01")->text(), QStringLiteral("0 )"));
+    QVERIFY(grid->gravaAnotacao(1, QString()));
+    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("1 )"));
+    QVERIFY(grid->gravaAnotacao(2, QString()));
+    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("0 )"));
+}
+
+void TestePainel::itensDoMenuGravamConfiguracao()
+{
+    auto acao = [this](const char* nome) { return m_painel->findChild<QAction*>(QLatin1String(nome)); };
+    QVERIFY(acao("popItemReferenciaTexto")->isChecked());
+    QVERIFY(!acao("popItemAspas")->isChecked());
+    QVERIFY(acao("popItemNumero")->isChecked());
+    QCOMPARE(acao("popItemCorFundo")->text(), QStringLiteral("Cor de F&undo"));
+    QVERIFY(!acao("popItemMapas")->isVisible());
+
+    acao("popItemReferencia")->trigger();
+    acao("popItemAspas")->trigger();
+    acao("popItemNumero")->trigger();
+    QCOMPARE(Estado().modoCopia, 4);
+    QVERIFY(Estado().usaAspas);
+    QVERIFY(!Estado().usaNro);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ModoCopia from configPessoal where usuario = 1")), 4);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaAspas from configPessoal where usuario = 1")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaNro from configPessoal where usuario = 1")), 0);
+
+    RoteiroDialogos::RespondeCor(QColor(0, 0, 255));
+    acao("popItemCorFundo")->trigger();
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")), 0xFF0000);
+    QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255));
+    RoteiroDialogos::RespondeCor(QColor(1, 2, 3));
+    acao("popItemCorSelecao")->trigger();
+    QCOMPARE(Estado().corSelecaoVersiculo, 0x030201);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")),
+             0x030201);
+    RoteiroDialogos::RespondeCor(std::nullopt);
+    acao("popItemCorFundo")->trigger();
+    QCOMPARE(Estado().CorFundoBiblia, 0xFF0000);
+
+    // A new panel starts from the stored settings.
+    TPainelBiblia outro(TPainelBiblia::Hospede::Janela);
+    outro.Prepara();
+    QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemReferencia"))->isChecked());
+    QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemAspas"))->isChecked());
+    QCOMPARE(outro.findChild<QAction*>(QStringLiteral("popItemCorFundo"))->text(), QStringLiteral("Cor de &Fundo"));
+    QCOMPARE(outro.grid()->corFundo(), QColor(0, 0, 255));
+
+    QVERIFY(ExecutaSQL(QStringLiteral("update configPessoal set ModoCopia = 2, UsaAspas = 0, UsaNro = 1, "
+                                      "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057")).ok);
+    QVERIFY(CarregaConfigPessoal().ok);
+}
+
+void TestePainel::copiaParaAreaDeTransferencia()
+{
+    vaiPara(QStringLiteral("Gênesis 3:3"));
+    GridBiblia* grid = m_painel->grid();
+    grid->focaLinha(2);
+    grid->selectionModel()->select(grid->modelo()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_painel->CopiaTexto();
+    // Rows reported bottom first are walked upwards: ascending verses.
+    const QString copia = QApplication::clipboard()->text();
+    QCOMPARE(copia, QStringLiteral("Gênesis 3:2-3\r\n2 - Texto GN 3:2\r\n3 - Texto GN 3:3"));
+    QCOMPARE(m_painel->TextoCopia(), copia);
+}
+
+QTEST_MAIN(TestePainel)
+#include "tst_painel.moc"
