@@ -30,7 +30,8 @@ OperacaoUpgrade NumeraTabela(const QString& tabela, const QString& colunas, cons
 // Access compared texts without regard to case; the catalogue rows were spelled both ways.
 OperacaoUpgrade ApagaPesquisa(const QString& tabela, const QString& campo)
 {
-    return {QStringLiteral("delete from pesquisa where tabela = '%1' collate nocase and campo = '%2' collate nocase")
+    return {QStringLiteral(
+                "delete from pesquisa where tabela = '%1' collate nocase and campo = '%2' collate nocase")
                 .arg(tabela, campo)};
 }
 
@@ -53,16 +54,18 @@ const QList<QList<OperacaoUpgrade>>& Passos()
                          "Opcoes text)"),
           QStringLiteral("create index ix_pesquisa_tabela on Pesquisa (Tabela)")}},
         // 3
-        {Um("create table BuscasSalvas (Codigo integer primary key autoincrement, Janela text, Descricao text, "
-            "Campo text, Criterio text, Campos text, UsarPorPadrao integer not null default 0)")},
+        {Um("create table BuscasSalvas (Codigo integer primary key autoincrement, Janela text, "
+            "Descricao text, Campo text, Criterio text, Campos text, "
+            "UsarPorPadrao integer not null default 0)")},
         // 4
-        {NumeraTabela(QStringLiteral("Pesquisa"),
-                      QStringLiteral("Tabela, LabelTabela, Campo, LabelCampo, Ordem, Tamanho, Visivel, DataType, "
-                                     "Opcoes"),
-                      QStringLiteral("Tabela text, LabelTabela text, Campo text, LabelCampo text, Ordem integer, "
-                                     "Tamanho integer, Visivel integer not null default 0, DataType text, "
-                                     "Opcoes text"),
-                      QStringLiteral("create index ix_pesquisa_tabela on Pesquisa (Tabela)"))},
+        {NumeraTabela(
+            QStringLiteral("Pesquisa"),
+            QStringLiteral("Tabela, LabelTabela, Campo, LabelCampo, Ordem, Tamanho, Visivel, DataType, "
+                           "Opcoes"),
+            QStringLiteral("Tabela text, LabelTabela text, Campo text, LabelCampo text, Ordem integer, "
+                           "Tamanho integer, Visivel integer not null default 0, DataType text, "
+                           "Opcoes text"),
+            QStringLiteral("create index ix_pesquisa_tabela on Pesquisa (Tabela)"))},
         // 5
         {NumeraTabela(QStringLiteral("Dicionario"), QStringLiteral("Palavra, Significado"),
                       QStringLiteral("Palavra text, Significado text"),
@@ -70,8 +73,9 @@ const QList<QList<OperacaoUpgrade>>& Passos()
         // 6
         {Um("alter table configPessoal add column LayoutPadrao text")},
         // 7
-        {{QStringLiteral("create table RapidAction (Caption text, Tabela text, NroMenu integer, Acessos integer, "
-                         "Usuario integer)"),
+        {{QStringLiteral(
+              "create table RapidAction (Caption text, Tabela text, NroMenu integer, Acessos integer, "
+              "Usuario integer)"),
           QStringLiteral("create index ix_rapidaction on RapidAction (Usuario)")}},
         // 8
         {Um("alter table imagens add column PermiteApagar integer not null default 0")},
@@ -80,7 +84,8 @@ const QList<QList<OperacaoUpgrade>>& Passos()
         // 10
         {Um("alter table imagens add column CodigoPai integer")},
         // 11
-        {Um("alter table imagens drop column grupo"), ApagaPesquisa(QStringLiteral("Imagens"), QStringLiteral("Grupo"))},
+        {Um("alter table imagens drop column grupo"),
+         ApagaPesquisa(QStringLiteral("Imagens"), QStringLiteral("Grupo"))},
         // 12
         {Um("alter table planejamento add column CodigoPai integer")},
         // 13
@@ -101,16 +106,19 @@ const QList<QList<OperacaoUpgrade>>& Passos()
         {{QStringLiteral("create table DevocionaisImagens (Codigo integer primary key autoincrement, "
                          "CodigoDevocional integer, Usuario integer, CodigoImagem integer, Titulo text, "
                          "Descricao text)"),
-          QStringLiteral("create index ix_devocionaisimagens on DevocionaisImagens (Usuario, CodigoDevocional)")}},
+          QStringLiteral(
+              "create index ix_devocionaisimagens on DevocionaisImagens (Usuario, CodigoDevocional)")}},
         // 20
-        {{QStringLiteral("create table Biblioteca (Codigo integer, Usuario integer, Titulo text, Autor text, "
-                         "Origem text, Categoria text, Paginas integer, Ano integer, Editora text, Path text, "
-                         "Sinopse text, PathCapa text)"),
+        {{QStringLiteral(
+              "create table Biblioteca (Codigo integer, Usuario integer, Titulo text, Autor text, "
+              "Origem text, Categoria text, Paginas integer, Ano integer, Editora text, Path text, "
+              "Sinopse text, PathCapa text)"),
           QStringLiteral("create index ix_biblioteca on Biblioteca (Usuario, Codigo)")}},
         // 21
         {Um("alter table Biblioteca add column Classificacao integer")},
         // 22
-        {Um("create table MapasCidades (Codigo integer primary key autoincrement, Origem text, Destino text)")},
+        {Um("create table MapasCidades (Codigo integer primary key autoincrement, Origem text, "
+            "Destino text)")},
         // 23
         {Um("alter table configGlobal drop column UltimoBanner")},
         // 24
@@ -138,7 +146,8 @@ QString Executa(const QString& sql, const QVariantList& valores, const QString& 
 {
     QSqlQuery q(Conexao(conexao));
     if (!q.prepare(sql)) return TextoErroSQL(q);
-    for (const QVariant& v : valores) q.addBindValue(v);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
     return q.exec() ? QString() : TextoErroSQL(q);
 }
 
@@ -165,7 +174,8 @@ QList<OperacaoUpgrade> OperacoesDoPasso(int passo)
 }
 
 LogUpgrade::LogUpgrade(const QString& caminho, RelogioUpgrade relogio)
-    : m_caminho(caminho), m_relogio(relogio ? std::move(relogio) : RelogioUpgrade(&QDateTime::currentDateTime))
+    : m_caminho(caminho),
+      m_relogio(relogio ? std::move(relogio) : RelogioUpgrade(&QDateTime::currentDateTime))
 {
 }
 
@@ -188,7 +198,8 @@ bool LogUpgrade::garante(QString* erro)
         }
         m_conteudo = f.readAll();
     } else {
-        const QByteArray cabecalho = QStringLiteral("Log de Erros do Upgrade da Bíblia Tessar\n").toUtf8() + kTraco + '\n';
+        const QByteArray cabecalho =
+            QStringLiteral("Log de Erros do Upgrade da Bíblia Tessar\n").toUtf8() + kTraco + '\n';
         if (!grava(cabecalho, erro)) return false;
         m_conteudo = cabecalho;
     }

@@ -50,8 +50,10 @@ QString CriaBancoAntigo(const QString& caminho)
         QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
         QStringLiteral("update configGlobal set versao = 1"),
         QStringLiteral("insert into conhecimento (codigo, titulo, texto, grupo) values (1, 'Fé', 'a', 'G')"),
-        QStringLiteral("insert into conhecimento (codigo, titulo, texto, grupo) values (2, 'Graça', 'b', 'G')"),
-        QStringLiteral("insert into imagens (codigo, titulo, path, grupo) values (1, 'Mapa', 'mapa.png', 'G')"),
+        QStringLiteral(
+            "insert into conhecimento (codigo, titulo, texto, grupo) values (2, 'Graça', 'b', 'G')"),
+        QStringLiteral(
+            "insert into imagens (codigo, titulo, path, grupo) values (1, 'Mapa', 'mapa.png', 'G')"),
         QStringLiteral("insert into configPessoal (usuario, ModoCopia) values (1, 2)"),
     });
     return r.ok ? QString() : r.erro;
@@ -75,7 +77,8 @@ QStringList Forma(const QString& conexao)
                                            "where type = 'index' and name not like 'sqlite[_]%' order by 1"),
                             {}, conexao);
     if (q.exec())
-        while (q.next()) r << q.value(0).toString();
+        while (q.next())
+            r << q.value(0).toString();
     return r;
 }
 
@@ -158,7 +161,8 @@ private slots:
         QCOMPARE(r.versaoFinal, 25);
         QCOMPARE(r.falhas, 0);
         QCOMPARE(progresso.size(), 25);
-        for (int i = 0; i < progresso.size(); ++i) QCOMPARE(progresso.at(i), qMakePair(i, 24));
+        for (int i = 0; i < progresso.size(); ++i)
+            QCOMPARE(progresso.at(i), qMakePair(i, 24));
 
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
         QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")), qint64(1));
@@ -182,29 +186,33 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<bool>("formaAtual");
 
-        const QString pesquisa =
-            QStringLiteral("create table Pesquisa (Tabela text, LabelTabela text, Campo text, LabelCampo text, "
-                           "Ordem integer, Tamanho integer, Visivel integer not null default 0, DataType text, "
-                           "Opcoes text)");
+        const QString pesquisa = QStringLiteral(
+            "create table Pesquisa (Tabela text, LabelTabela text, Campo text, LabelCampo text, "
+            "Ordem integer, Tamanho integer, Visivel integer not null default 0, DataType text, "
+            "Opcoes text)");
         QTest::newRow("Dicionario já existe")
             << QStringList{QStringLiteral("create table Dicionario (Palavra text, Significado text)"),
                            QStringLiteral("insert into Dicionario values ('amor', 'x')")}
-            << QList<int>{1} << QStringLiteral("select Codigo || Palavra from Dicionario") << QStringLiteral("1amor")
-            << true;
+            << QList<int>{1} << QStringLiteral("select Codigo || Palavra from Dicionario")
+            << QStringLiteral("1amor") << true;
         QTest::newRow("imagens sem grupo")
-            << QStringList{QStringLiteral("alter table imagens drop column grupo"), pesquisa,
+            << QStringList{QStringLiteral("alter table imagens drop column grupo"),
+                           pesquisa,
                            QStringLiteral("create index ix_pesquisa_tabela on Pesquisa (Tabela)"),
                            QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Imagens', 'Grupo')"),
                            QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('IMAGENS', 'grupo')"),
-                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Imagens', 'Titulo')"),
-                           QStringLiteral("insert into Pesquisa (Tabela, Campo) values ('Conhecimento', 'Grupo')")}
+                           QStringLiteral(
+                               "insert into Pesquisa (Tabela, Campo) values ('Imagens', 'Titulo')"),
+                           QStringLiteral(
+                               "insert into Pesquisa (Tabela, Campo) values ('Conhecimento', 'Grupo')")}
             << QList<int>{2, 11} << QStringLiteral("select group_concat(Codigo || Campo) from Pesquisa")
             << QStringLiteral("3Titulo") << true;
         // The rebuild that numbers the rows is undone as a whole: rows and numbers stay.
         QTest::newRow("Pesquisa já numerada")
-            << QStringList{QStringLiteral("create table Pesquisa (Codigo integer, Tabela text, LabelTabela text, "
-                                          "Campo text, LabelCampo text, Ordem integer, Tamanho integer, "
-                                          "Visivel integer not null default 0, DataType text, Opcoes text)"),
+            << QStringList{QStringLiteral(
+                               "create table Pesquisa (Codigo integer, Tabela text, LabelTabela text, "
+                               "Campo text, LabelCampo text, Ordem integer, Tamanho integer, "
+                               "Visivel integer not null default 0, DataType text, Opcoes text)"),
                            QStringLiteral("insert into Pesquisa (Codigo, Tabela) values (7, 'Livros')")}
             << QList<int>{2, 4}
             << QStringLiteral("select (select group_concat(Codigo || Tabela) from Pesquisa) || '/' || "
@@ -212,7 +220,8 @@ private slots:
             << QStringLiteral("7Livros/0") << false;
         QTest::newRow("conhecimento sem dados de origem")
             << QStringList{QStringLiteral("alter table conhecimento drop column grupo"),
-                           QStringLiteral("alter table conhecimento add column original integer not null default 0")}
+                           QStringLiteral(
+                               "alter table conhecimento add column original integer not null default 0")}
             << QList<int>{9, 14} << QStringLiteral("select group_concat(original) from conhecimento")
             << QStringLiteral("1,1") << true;
     }
@@ -252,11 +261,11 @@ private slots:
                                   << kCabecalho + entrada1;
         // An existing log is kept as it is, whatever its line ends.
         const QByteArray antigo = "Log antigo\r\n-----\r\n";
-        QTest::newRow("log existente")
-            << antigo << QDateTime(QDate(2023, 12, 31), QTime(8, 0, 1))
-            << antigo + "Data / Hora.: 31/12/2023 / 08:00:01\nUpgrade Nro.: 1\n"
-                        "Mensagem....: table Dicionario already exists\n" +
-                   QByteArray(39, '-') + "\n\n";
+        QTest::newRow("log existente") << antigo << QDateTime(QDate(2023, 12, 31), QTime(8, 0, 1))
+                                       << antigo +
+                                              "Data / Hora.: 31/12/2023 / 08:00:01\nUpgrade Nro.: 1\n"
+                                              "Mensagem....: table Dicionario already exists\n" +
+                                              QByteArray(39, '-') + "\n\n";
     }
 
     void formatoDoLog()
@@ -279,32 +288,59 @@ private slots:
 
     // An interrupted run keeps the steps it recorded and rolls back the one in progress; the
     // next run starts there.
+    void retomaAposInterrupcao_data()
+    {
+        QTest::addColumn<QString>("gatilho");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<QList<int>>("passosLogados");
+        QTest::addColumn<QString>("desfeito"); // counts what the stopped step had done
+
+        QTest::newRow("gravação da versão falha")
+            << QStringLiteral("create trigger interrompe before update of versao on configGlobal "
+                              "when new.versao = 8 begin select raise(abort, 'interrompido'); end")
+            << QStringLiteral("interrompido") << 7 << QList<int>()
+            << QStringLiteral("select count(*) from sqlite_master where name = 'RapidAction'");
+        // SQLite gave up the whole transaction: the step stops instead of going on unguarded.
+        QTest::newRow("transação perdida")
+            << QStringLiteral("create trigger interrompe before update on conhecimento "
+                              "begin select raise(rollback, 'disco cheio'); end")
+            << QStringLiteral("disco cheio") << 16 << QList<int>{16}
+            << QStringLiteral(
+                   "select count(*) from pragma_table_info('conhecimento') where name = 'original'");
+    }
+
     void retomaAposInterrupcao()
     {
+        QFETCH(QString, gatilho);
+        QFETCH(QString, erro);
+        QFETCH(int, parada);
+        QFETCH(QList<int>, passosLogados);
+        QFETCH(QString, desfeito);
         QCOMPARE(CriaBancoAntigo(banco()), QString());
-        QVERIFY(ExecutaSQL(QStringLiteral("create trigger interrompe before update of versao on configGlobal "
-                                          "when new.versao = 8 begin select raise(abort, 'interrompido'); end"))
-                    .ok);
+        QVERIFY(ExecutaSQL(gatilho).ok);
 
         ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia);
         QVERIFY(!r.ok);
-        QCOMPARE(r.erro, QStringLiteral("interrompido"));
-        QCOMPARE(r.versaoFinal, 7);
-        QCOMPARE(Versao(), 7);
+        QCOMPARE(r.erro, erro);
+        QCOMPARE(r.versaoFinal, parada);
+        QCOMPARE(Versao(), parada);
         QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("layoutpadrao")));
-        QVERIFY(!TabelasDoBanco().contains(QStringLiteral("rapidaction")));
+        QCOMPARE(PegaCampoSQL(desfeito, QString()), QStringLiteral("0"));
 
         QVERIFY(ExecutaSQL(QStringLiteral("drop trigger interrompe")).ok);
         QList<QPair<int, int>> progresso;
         r = ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
         QVERIFY2(r.ok, qPrintable(r.erro));
-        QCOMPARE(r.versaoInicial, 7);
+        QCOMPARE(r.versaoInicial, parada);
         QCOMPARE(r.falhas, 0);
-        QCOMPARE(progresso.first(), qMakePair(0, 18));
-        QCOMPARE(progresso.last(), qMakePair(18, 18));
+        QCOMPARE(progresso.first(), qMakePair(0, 25 - parada));
+        QCOMPARE(progresso.last(), qMakePair(25 - parada, 25 - parada));
         QCOMPARE(Versao(), 25);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
-        QCOMPARE(LeArquivo(log()), kCabecalho);
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString()),
+                 QStringLiteral("1,1"));
+        QCOMPARE(PassosNoLog(LeArquivo(log())), passosLogados);
     }
 
     void verificaVersao_data()
@@ -319,17 +355,18 @@ private slots:
 
         QTest::newRow("versão 25") << false << QStringList() << true << QString() << 25 << false << 25;
         QTest::newRow("versão acima de 25")
-            << false << QStringList{QStringLiteral("update configGlobal set versao = 30")} << true << QString() << 30
-            << false << 30;
+            << false << QStringList{QStringLiteral("update configGlobal set versao = 30")} << true
+            << QString() << 30 << false << 30;
         QTest::newRow("versão 24")
             << false
             << QStringList{QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
                            QStringLiteral("update configGlobal set versao = 24")}
             << true << QString() << 24 << true << 25;
-        QTest::newRow("configGlobal vazio")
-            << true << QStringList{QStringLiteral("delete from configGlobal")} << true << QString() << 0 << true << 25;
-        QTest::newRow("sem configGlobal") << false << QStringList{QStringLiteral("drop table configGlobal")} << false
-                                          << QStringLiteral("no such table: configGlobal") << 0 << false << -1;
+        QTest::newRow("configGlobal vazio") << true << QStringList{QStringLiteral("delete from configGlobal")}
+                                            << true << QString() << 0 << true << 25;
+        QTest::newRow("sem configGlobal")
+            << false << QStringList{QStringLiteral("drop table configGlobal")} << false
+            << QStringLiteral("no such table: configGlobal") << 0 << false << -1;
         QTest::newRow("gravação da versão falha")
             << true
             << QStringList{QStringLiteral("create trigger falha before update on configGlobal "
@@ -375,7 +412,8 @@ private slots:
         auto* btnFechar = janela.findChild<QPushButton*>(QStringLiteral("btnFechar"));
         QVERIFY(lbStatus && pgbStatus && btnFechar);
         QCOMPARE(janela.windowTitle(), QStringLiteral("Upgrade do Banco de Dados"));
-        QCOMPARE(lbStatus->text(), QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."));
+        QCOMPARE(lbStatus->text(),
+                 QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."));
         QVERIFY(lbStatus->alignment() & Qt::AlignHCenter);
         QCOMPARE(btnFechar->text(), QStringLiteral("&OK"));
         QVERIFY(!btnFechar->isEnabled());
@@ -386,8 +424,9 @@ private slots:
         QVERIFY2(janela.resultado().ok, qPrintable(janela.resultado().erro));
         QCOMPARE(pgbStatus->maximum(), 1);
         QCOMPARE(pgbStatus->value(), 1);
-        QCOMPARE(lbStatus->text(), QStringLiteral("As atualizações do banco de dados foram feitas com sucesso. "
-                                                  "Clique em OK para abrir a Bíblia Tessar."));
+        QCOMPARE(lbStatus->text(),
+                 QStringLiteral("As atualizações do banco de dados foram feitas com sucesso. "
+                                "Clique em OK para abrir a Bíblia Tessar."));
         QVERIFY(btnFechar->isEnabled());
         QCOMPARE(Versao(), 25);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());

@@ -19,7 +19,8 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent, const QString& conexao, RelogioUpgrade
     // The content sits in its own widget so it can move into the base window unchanged.
     auto* conteudo = new QWidget(this);
     conteudo->setObjectName(QStringLiteral("pnlConteudo"));
-    m_lbStatus = new QLabel(QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."), conteudo);
+    m_lbStatus =
+        new QLabel(QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."), conteudo);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     m_lbStatus->setAlignment(Qt::AlignCenter);
     m_lbStatus->setWordWrap(true);
@@ -87,6 +88,8 @@ void TfrmUpgrade::reject()
 
 void TfrmUpgrade::closeEvent(QCloseEvent* e)
 {
-    if (m_terminado) QDialog::closeEvent(e);
-    else e->ignore();
+    if (m_terminado)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
 }

@@ -7,8 +7,8 @@ class QWidget;
 struct ResultadoVerificacao
 {
     bool ok = true;
-    QString erro;              // provider's text; start-up shows it as the reason
-    int versaoEncontrada = 0;  // configGlobal.versao before any upgrade (0 when empty)
+    QString erro;             // provider's text; start-up shows it as the reason
+    int versaoEncontrada = 0; // configGlobal.versao before any upgrade (0 when empty)
     bool upgradeMostrado = false;
     explicit operator bool() const { return ok; }
 };
