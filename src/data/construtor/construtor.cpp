@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -203,14 +204,15 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
     }
 
     QString pastaModulo = modulo.absoluteFilePath();
-    QTemporaryDir extraido;
+    std::optional<QTemporaryDir> extraido;
     if (!modulo.isDir()) {
-        if (!extraido.isValid())
+        extraido.emplace();
+        if (!extraido->isValid())
             return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
-                             .arg(extraido.errorString()));
+                             .arg(extraido->errorString()));
         QString erro;
-        if (!ExtraiZipSeguro(modulo.absoluteFilePath(), extraido.path(), &erro)) return falha(erro);
-        pastaModulo = extraido.path();
+        if (!ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path(), &erro)) return falha(erro);
+        pastaModulo = extraido->path();
     }
     BibliaModulo biblia;
     QString erro;
