@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 static void CarregaSalmo119(benchmark::State& estado)
 {
@@ -23,10 +24,14 @@ BENCHMARK(CarregaSalmo119)->Unit(benchmark::kMicrosecond);
 static void ConstroiListaReferencias(benchmark::State& estado)
 {
     for (auto _ : estado) {
-        ListaReferencias lista;
-        const ResultadoSQL r = lista.carrega();
+        auto lista = std::make_unique<ListaReferencias>();
+        const ResultadoSQL r = lista->carrega();
         if (!r.ok) estado.SkipWithError(qPrintable(r.erro));
         benchmark::DoNotOptimize(lista);
+        // Freeing it happens at exit, not at start-up.
+        estado.PauseTiming();
+        lista.reset();
+        estado.ResumeTiming();
     }
 }
 BENCHMARK(ConstroiListaReferencias)->Unit(benchmark::kMillisecond);

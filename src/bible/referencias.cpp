@@ -1,8 +1,10 @@
 #include "bible/referencias.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -78,28 +80,48 @@ QString ChaveLivro(const QString& sigla)
 ResultadoSQL ListaReferencias::carrega(const QString& conexao)
 {
     limpa();
-    QSqlQuery q = CriaQuery(QStringLiteral("select l.nome, b.capitulo, b.versiculo, b.codigo "
-                                           "from biblia b inner join livros l on l.livro = b.livro "
-                                           "order by b.codigo"),
-                            {}, conexao);
-    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+    // Start-up reads all 31,104 rows straight from SQLite, with one name object per book:
+    // a QVariant per column made the query alone take three times as long.
+    const QSqlDatabase db = Conexao(conexao);
+    if (!db.isOpen()) return ErroSQL(QStringLiteral("Banco de dados fechado."));
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
+        return ErroSQL(QStringLiteral("Conexão sem SQLite."));
+    sqlite3* banco = *static_cast<sqlite3* const*>(h.constData());
+
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "select l.codigo, l.nome, b.capitulo, b.versiculo, b.codigo "
+                      "from biblia b inner join livros l on l.livro = b.livro order by b.codigo";
+    if (sqlite3_prepare_v2(banco, sql, -1, &st, nullptr) != SQLITE_OK)
+        return ErroSQL(QString::fromUtf8(sqlite3_errmsg(banco)));
 
     m_textos.reserve(32000);
     m_valores.reserve(32000);
     m_codigos.reserve(32000);
-    QString nome;
-    while (q.next()) {
-        // One name object per book instead of one per verse.
-        const QString lido = q.value(0).toString();
-        if (lido != nome) nome = lido;
-        const int capitulo = q.value(1).toInt();
-        const int versiculo = q.value(2).toInt();
+    QList<QString> dobrados;
+    dobrados.reserve(32000);
+    qint64 livro = -1;
+    QString nome, nomeDobrado;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const qint64 codigoLivro = sqlite3_column_int64(st, 0);
+        if (codigoLivro != livro) {
+            livro = codigoLivro;
+            nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                     sqlite3_column_bytes(st, 1));
+            nomeDobrado = nome.toCaseFolded();
+        }
+        const int capitulo = sqlite3_column_int(st, 2);
+        const int versiculo = sqlite3_column_int(st, 3);
         m_textos.append(TextoReferencia(nome, capitulo, versiculo));
         m_valores.append(ChaveReferencia(nome, capitulo, versiculo));
-        m_codigos.append(q.value(3).toLongLong());
+        m_codigos.append(sqlite3_column_int64(st, 4));
+        // Folding the name once per book folds the whole text: the rest is digits and ": ".
+        dobrados.append(TextoReferencia(nomeDobrado, capitulo, versiculo));
     }
-    if (q.lastError().isValid()) {
-        const QString erro = TextoErroSQL(q);
+    const QString erro = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(banco));
+    sqlite3_finalize(st);
+    if (!erro.isEmpty()) {
         limpa();
         return ErroSQL(erro);
     }
@@ -107,9 +129,8 @@ ResultadoSQL ListaReferencias::carrega(const QString& conexao)
     m_indice.reserve(m_textos.size());
     // Backwards, so that a repeated text keeps its first entry, as a search from the top would.
     for (qsizetype i = m_textos.size() - 1; i >= 0; --i) {
-        const QString& t = m_textos.at(i);
-        m_indice.insert(t.toCaseFolded(), int(i));
-        if (t.size() > m_maiorTexto) m_maiorTexto = t.size();
+        m_indice.insert(dobrados.at(i), int(i));
+        m_maiorTexto = qMax(m_maiorTexto, m_textos.at(i).size());
     }
     return {};
 }

@@ -182,7 +182,6 @@ void TesteReferencias::listaVaziaOuComErro()
     QVERIFY(!LocalizaReferencia(vazia, QStringLiteral("Gênesis 1:1")));
 
     ListaReferencias semBanco;
-    QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");
     const ResultadoSQL r = semBanco.carrega(QStringLiteral("conexaoInexistente"));
     QVERIFY(!r.ok);
     QVERIFY(!r.erro.isEmpty());
