@@ -1,18 +1,787 @@
 #include "app/ui/frmprincipal.h"
 
+#include "app/acessorapido.h"
+#include "app/conversoes.h"
+#include "app/cores.h"
+#include "app/estado.h"
+#include "app/ini.h"
+#include "app/pastas.h"
+#include "app/sistema.h"
+#include "app/ui/dialogos.h"
+#include "app/ui/icones.h"
+#include "app/ui/janelas.h"
+#include "app/ui/ribbon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QSqlDatabase>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SiteProduto = QStringLiteral("https://www.bibliatessar.com.br/");
+const QString EmailSuporte = QStringLiteral("suporte@bibliatessar.com.br");
+const int ContextoAjuda = 50;
+const int OitoHoras = 8 * 60 * 60 * 1000;
+
+struct Registro
+{
+    QHash<QString, AcaoPrincipal> acoes;
+    AcaoRelatorio abreRelatorio;
+    PerguntaTrocaUsuario trocaUsuario;
+};
+
+Registro& registro()
+{
+    static Registro r;
+    return r;
+}
+
+// Commands that share what another one does.
+QString NomeRegistro(const QString& nome)
+{
+    if (nome == QLatin1String("btnRelatorios")) return QStringLiteral("btnAbrir");
+    return nome;
+}
+
+// Buttons whose window another part of the program brings (RegistraAcao).
+const QStringList& ComandosRegistraveis()
+{
+    static const QStringList nomes{
+        QStringLiteral("btnBiblia"),           QStringLiteral("btnEstudosDevocionais"),
+        QStringLiteral("btnOracoes"),          QStringLiteral("btnCompromissos"),
+        QStringLiteral("btnPlanejamento"),     QStringLiteral("btnFavoritos"),
+        QStringLiteral("btnPlanoLeitura"),     QStringLiteral("btnDicionarioBiblico"),
+        QStringLiteral("btnBiblioteca"),       QStringLiteral("btnUsuarios"),
+        QStringLiteral("btnPesquisaBiblica"),  QStringLiteral("btnBaseConhecimento"),
+        QStringLiteral("btnBibliaReferencias"), QStringLiteral("btnImagens"),
+        QStringLiteral("btnDataShow"),         QStringLiteral("btnConversorUnidades"),
+        QStringLiteral("btnInformacoesSistema"), QStringLiteral("btnMapasRotas"),
+        QStringLiteral("btnConfiguracoesSistema"), QStringLiteral("btnAbrir"),
+        QStringLiteral("btnRelatorios"),       QStringLiteral("btnImprimirTrecho"),
+        QStringLiteral("btnSobreBibliaTessar"), QStringLiteral("btnNovidadesTessar"),
+        QStringLiteral("btnCalendario"),       QStringLiteral("btnAlterarSenhaUsuario"),
+    };
+    return nomes;
+}
+
+EfeitosPrincipal EfeitosPadrao()
+{
+    EfeitosPrincipal e;
+    e.iniciaCompanheiro = [](const QString& programa) {
+        const QString pasta = Estado().PastaPrograma.isEmpty() ? PastaPrograma() : Estado().PastaPrograma;
+        return IniciaCompanheiro(pasta, programa);
+    };
+    // Deferred: during start-up the event loop is not running yet, and a restart asked for then
+    // must not be lost.
+    e.reinicia = [] { QTimer::singleShot(0, qApp, [] { ReiniciaPrograma(); }); };
+    e.encerra = [] { QCoreApplication::exit(0); };
+    e.abreEndereco = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return e;
+}
+
+bool BancoAberto()
+{
+    return QSqlDatabase::contains(cnxBiblia) && QSqlDatabase::database(cnxBiblia, false).isOpen();
+}
+
+} // namespace
+
+void RegistraAcao(const QString& nome, AcaoPrincipal acao)
+{
+    if (acao) registro().acoes.insert(NomeRegistro(nome), std::move(acao));
+    else registro().acoes.remove(NomeRegistro(nome));
+    if (TfrmPrincipal* p = frmPrincipal()) p->AtualizaComandos();
+}
+
+bool AcaoRegistrada(const QString& nome)
+{
+    return registro().acoes.contains(NomeRegistro(nome));
+}
+
+void RegistraAbreRelatorio(AcaoRelatorio acao)
+{
+    registro().abreRelatorio = std::move(acao);
+}
+
+void RegistraTrocaUsuario(PerguntaTrocaUsuario pergunta)
+{
+    registro().trocaUsuario = std::move(pergunta);
+    if (TfrmPrincipal* p = frmPrincipal()) p->AtualizaComandos();
+}
+
+EfeitosPrincipal& EfeitosJanelaPrincipal()
+{
+    static EfeitosPrincipal efeitos = EfeitosPadrao();
+    return efeitos;
+}
+
+void RestauraEfeitosJanelaPrincipal()
+{
+    EfeitosJanelaPrincipal() = EfeitosPadrao();
+}
+
+TfrmPrincipal* frmPrincipal()
+{
+    return qobject_cast<TfrmPrincipal*>(JanelaPrincipal());
+}
+
+// ---------------------------------------------------------------------------------------------
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Bíblia Tessar 3.0"));
-    m_lbUsuario = new QLabel(this);
+    setWindowIcon(IconePrograma(QStringLiteral("logo")));
+    setMinimumSize(970, 600);
+    setWindowState(Qt::WindowMaximized);
+
+    // Hidden pictures the feature windows copy: wallpaper and bottom-bar skins.
+    const QList<QPair<QString, QPixmap>> figuras{
+        {QStringLiteral("Fundo"), FiguraFundo()},
+        {QStringLiteral("imgBottomEsquerda"), FiguraBottom(QStringLiteral("esquerda"))},
+        {QStringLiteral("imgBottomDireita"), FiguraBottom(QStringLiteral("direita"))},
+        {QStringLiteral("imgBottomCentro"), FiguraBottom(QStringLiteral("centro"))},
+    };
+    for (const auto& [nome, figura] : figuras) {
+        auto* l = new QLabel(this);
+        l->setObjectName(nome);
+        l->setPixmap(figura);
+        l->hide();
+    }
+
+    auto* centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("pnlCentro"));
+    auto* layout = new QHBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, centro);
+    m_splitter->setObjectName(QStringLiteral("splPrincipal"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(6);
+    m_mdi = new QMdiArea(m_splitter);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QBrush(FiguraFundo()));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->viewport()->installEventFilter(this);
+    m_splitter->addWidget(m_mdi);
+    layout->addWidget(m_splitter);
+    setCentralWidget(centro);
+
+    m_btnSplitBiblia = new QToolButton(centro);
+    m_btnSplitBiblia->setObjectName(QStringLiteral("btnSplitBiblia"));
+    m_btnSplitBiblia->setFixedSize(12, 56);
+    m_btnSplitBiblia->setFocusPolicy(Qt::NoFocus);
+    m_btnSplitBiblia->setStyleSheet(QStringLiteral(
+        "QToolButton { background: #c9d4e0; border: 1px solid #8ea2b8; border-radius: 3px; }"
+        "QToolButton:hover { background: #ffe59a; border-color: #e3c063; }"));
+    m_btnSplitBiblia->hide();
+    connect(m_btnSplitBiblia, &QToolButton::clicked, this, &TfrmPrincipal::AlternaPainelBiblia);
+
+    // Only receives the focus; it sits outside the visible area.
+    m_edtFoco = new QLineEdit(centro);
+    m_edtFoco->setObjectName(QStringLiteral("edtFoco"));
+    m_edtFoco->setGeometry(-200, -200, 20, 20);
+
+    m_tmrNews = new QTimer(this);
+    m_tmrNews->setObjectName(QStringLiteral("tmrNews"));
+    connect(m_tmrNews, &QTimer::timeout, this, [this] { m_tmrNews->setInterval(OitoHoras); });
+
+    criaRibbon();
+    criaStatusBar();
+    RegistraAcoesPrincipal();
+    AtualizaComandos();
+    carregaLayoutRibbon();
+    m_ribbon->selecionaAba(0);
+
+    connect(Avisos(), &AvisosEstado::configPessoalCarregada, this, &TfrmPrincipal::AplicaConfigPessoal);
+    AplicaConfigPessoal();
+}
+
+TfrmPrincipal::~TfrmPrincipal()
+{
+    if (m_ribbon->tag() != 999) {
+        QString erro;
+        if (!m_ribbon->salvaLayout(ArquivoLayout(), &erro))
+            qWarning("cfgrbn.ini: %s", qUtf8Printable(erro));
+    }
+}
+
+QString TfrmPrincipal::ArquivoLayout()
+{
+    // The window is created before start-up fills PastaDados.
+    const QString pasta = Estado().PastaDados.isEmpty() ? PegaPastaDadosComum() : Estado().PastaDados;
+    return pasta + QStringLiteral("cfgrbn.ini");
+}
+
+void TfrmPrincipal::criaRibbon()
+{
+    m_ribbon = new TRibbon(this);
+    setMenuWidget(m_ribbon);
+    TRibbon* r = m_ribbon;
+
+    TRibbon::Textos textos;
+    textos.minimizar = QStringLiteral("Minimizar o Ribbon");
+    textos.mostraAbaixo = QStringLiteral("&Mostra a barra de Acesso Rápido abaixo do Ribbon");
+    textos.mostraAcima = QStringLiteral("&Mostra a barra de Acesso Rápido acima do Ribbon");
+    textos.customizar = QStringLiteral("Customize a barra de Acesso Rápido");
+    textos.adicionaGrupo = QStringLiteral("&Adicionar %s a barra de Acesso Rápido");
+    textos.remove = QStringLiteral("&Remover da barra de Acesso Rápido");
+    textos.adiciona = QStringLiteral("&Adicionar a barra de Acesso Rápido");
+    r->defineTextos(textos);
+
+    struct Comando
+    {
+        const char* nome;
+        QString legenda;
+        const char* icone;
+        QString hint;
+    };
+    const QList<Comando> comandos{
+        {"btnBiblia", QStringLiteral("Bíblia"), "biblia", QStringLiteral("Clique para abrir a Bíblia")},
+        {"btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "estudos",
+         QStringLiteral("Clique para abrir a tela de estudos e devocionais")},
+        {"btnOracoes", QStringLiteral("Orações"), "oracoes", QStringLiteral("Clique para abrir a tela de orações")},
+        {"btnCompromissos", QStringLiteral("Compromissos"), "compromissos",
+         QStringLiteral("Clique para abrir a tela de compromissos")},
+        {"btnPlanejamento", QStringLiteral("Planejamento"), "planejamento",
+         QStringLiteral("Clique para abrir a tela de planejamento")},
+        {"btnFavoritos", QStringLiteral("Favoritos"), "favoritos", {}},
+        {"btnPlanoLeitura", QStringLiteral("Plano de Leitura"), "plano", {}},
+        {"btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "dicionario", {}},
+        {"btnBiblioteca", QStringLiteral("Biblioteca"), "biblioteca", {}},
+        {"btnUsuarios", QStringLiteral("Usuários"), "usuarios", {}},
+        {"btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "pesquisa", {}},
+        {"btnBaseConhecimento", QStringLiteral("Base de Conhecimento"), "conhecimento",
+         QStringLiteral("Clique para abrir a tela de base de conhecimento")},
+        {"btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "referencias",
+         QStringLiteral("Clique para abrir a bíblia com referências")},
+        {"btnImagens", QStringLiteral("Imagens"), "imagens", QStringLiteral("Clique para visualizar as imagens")},
+        {"btnDataShow", QStringLiteral("Data Show"), "datashow", {}},
+        {"btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "conversor", {}},
+        {"btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "informacoes", {}},
+        {"btnMapasRotas", QStringLiteral("Mapas e Rotas"), "mapas",
+         QStringLiteral("Clique para visualizar mapas e rotas da bíblia")},
+        {"btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "configuracoes",
+         QStringLiteral("Clique para abrir a tela de configurações do sistema")},
+        {"btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "impressora",
+         QStringLiteral("Clique para configurar uma impressora no programa")},
+        {"btnAbrir", QStringLiteral("Abrir"), "abrir", {}},
+        {"btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "trecho", {}},
+        {"btnRemoverTodosItens", QString(), "limpar", QStringLiteral("Remover todos os itens")},
+        {"btnAjudaBibliaTessar", QStringLiteral("Ajuda da Bíblia Tessar"), "ajuda",
+         QStringLiteral("Abre a ajuda da Bíblia Tessar")},
+        {"btnSuporte", QStringLiteral("Suporte"), "suporte",
+         QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar")},
+        {"btnSobreBibliaTessar", QStringLiteral("Sobre a Bíblia Tessar"), "sobre", {}},
+        {"btnNovidadesTessar", QStringLiteral("Novidades do Tessar"), "novidades", {}},
+        {"btnRelatorios", QStringLiteral("Relatórios"), "relatorio", {}},
+        {"btnCalendario", QStringLiteral("Calendário"), "calendario", {}},
+        {"btnMudarUsuarioAtivo", QStringLiteral("Mudar Usuário Ativo"), "trocausuario",
+         QStringLiteral("Clique para mudar o usuário ativo")},
+        {"btnAlterarSenhaUsuario", QStringLiteral("Alterar Senha de Usuário"), "senha", {}},
+        {"btnBackup", QStringLiteral("Backup"), "backup", {}},
+        {"btnSairBibliaTessar", QStringLiteral("Sair da Bíblia Tessar"), "sair", {}},
+        {"btnHomePage", QStringLiteral("Visite nossa Home Page"), "internet", {}},
+        {"btnNovaVersao", QStringLiteral("Veja se há uma nova versão da Bíblia Tessar"), "download", {}},
+    };
+    for (const Comando& c : comandos) {
+        const QString nome = QString::fromLatin1(c.nome);
+        QAction* a = r->criaComando(nome, c.legenda, IconePrograma(QString::fromLatin1(c.icone)), c.hint);
+        connect(a, &QAction::triggered, this, [this, nome] { executaComando(nome); });
+    }
+    r->comando(QStringLiteral("btnMapasRotas"))->setVisible(false);
+
+    using T = TRibbon::Tamanho;
+    const int pessoal = r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
+    TRibbonGrupo* g = r->adicionaGrupo(pessoal, QStringLiteral("grpLeitura"), QStringLiteral("Leitura"));
+    r->adicionaBotao(g, QStringLiteral("btnBiblia"));
+    g = r->adicionaGrupo(pessoal, QStringLiteral("grpCadastros"), QStringLiteral("Cadastros"));
+    for (const char* n : {"btnEstudosDevocionais", "btnOracoes", "btnCompromissos", "btnPlanejamento"})
+        r->adicionaBotao(g, QString::fromLatin1(n));
+    g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcessorios"), QStringLiteral("Acessórios"));
+    for (const char* n : {"btnFavoritos", "btnPlanoLeitura", "btnDicionarioBiblico", "btnBiblioteca"})
+        r->adicionaBotao(g, QString::fromLatin1(n));
+    g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcesso"), QStringLiteral("Acesso"));
+    r->adicionaBotao(g, QStringLiteral("btnUsuarios"));
+
+    const int utilitarios =
+        r->adicionaAba(QStringLiteral("tabUtilitarios"), QStringLiteral("Utilitários"), QStringLiteral("U"));
+    g = r->adicionaGrupo(utilitarios, QStringLiteral("grpFerramentas"), QStringLiteral("Ferramentas"));
+    for (const char* n : {"btnPesquisaBiblica", "btnBaseConhecimento", "btnBibliaReferencias", "btnImagens", "btnDataShow",
+                          "btnConversorUnidades", "btnInformacoesSistema", "btnMapasRotas"})
+        r->adicionaBotao(g, QString::fromLatin1(n));
+    g = r->adicionaGrupo(utilitarios, QStringLiteral("grpConfiguracoes"), QStringLiteral("Configurações"));
+    r->adicionaBotao(g, QStringLiteral("btnConfiguracoesSistema"));
+    r->adicionaBotao(g, QStringLiteral("btnConfigurarImpressora"));
+
+    const int relatorios =
+        r->adicionaAba(QStringLiteral("tabRelatorios"), QStringLiteral("Relatórios"), QStringLiteral("R"));
+    g = r->adicionaGrupo(relatorios, QStringLiteral("grpRelatorios"), QStringLiteral("Relatórios"));
+    r->adicionaBotao(g, QStringLiteral("btnAbrir"));
+    r->adicionaBotao(g, QStringLiteral("btnImprimirTrecho"));
+    g = r->adicionaGrupo(relatorios, QStringLiteral("grpMaisUsados"), QStringLiteral("Mais Usados"));
+    m_ossRelatorios = new QListWidget(g);
+    m_ossRelatorios->setObjectName(QStringLiteral("ossRelatorios"));
+    m_ossRelatorios->setFlow(QListView::TopToBottom);
+    m_ossRelatorios->setWrapping(true);
+    m_ossRelatorios->setResizeMode(QListView::Adjust);
+    m_ossRelatorios->setUniformItemSizes(true);
+    m_ossRelatorios->setGridSize(QSize(190, 21));
+    m_ossRelatorios->setIconSize(QSize(16, 16));
+    m_ossRelatorios->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_ossRelatorios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ossRelatorios->setFrameShape(QFrame::NoFrame);
+    m_ossRelatorios->setFixedHeight(66);
+    m_ossRelatorios->setStyleSheet(QStringLiteral(
+        "QListWidget { background: transparent; } QListWidget::item { padding-left: 2px; border-radius: 2px; }"
+        "QListWidget::item:hover { background: #ffe9a8; }"));
+    m_ossRelatorios->installEventFilter(this);
+    g->adicionaWidget(m_ossRelatorios);
+    r->adicionaBotao(g, QStringLiteral("btnRemoverTodosItens"), T::Pequeno);
+    connect(m_ossRelatorios, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!item) return;
+        const QString tabela = item->data(Qt::UserRole).toString();
+        m_ossRelatorios->clearSelection();
+        QCoreApplication::processEvents();
+        if (registro().abreRelatorio) registro().abreRelatorio(this, tabela);
+    });
+
+    const int ajuda = r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
+    g = r->adicionaGrupo(ajuda, QStringLiteral("grpAjuda"), QStringLiteral("Ajuda"));
+    r->adicionaBotao(g, QStringLiteral("btnAjudaBibliaTessar"));
+    r->adicionaBotao(g, QStringLiteral("btnSuporte"));
+    g = r->adicionaGrupo(ajuda, QStringLiteral("grpSobre"), QStringLiteral("Sobre"));
+    r->adicionaBotao(g, QStringLiteral("btnSobreBibliaTessar"));
+    g = r->adicionaGrupo(ajuda, QStringLiteral("grpNews"), QStringLiteral("News"));
+    r->adicionaBotao(g, QStringLiteral("btnNovidadesTessar"));
+
+    r->botaoAplicacao()->setIcon(IconePrograma(QStringLiteral("logo")));
+    r->defineDicaTeclaAplicacao(QStringLiteral("A"));
+    TRibbonMenuAplicacao* menu = r->menuAplicacao();
+    menu->adicionaItem(r->comando(QStringLiteral("btnMudarUsuarioAtivo")));
+    menu->adicionaItem(r->comando(QStringLiteral("btnBackup")));
+    menu->adicionaItem(r->comando(QStringLiteral("btnAlterarSenhaUsuario")));
+    menu->adicionaBotao(r->comando(QStringLiteral("btnConfiguracoesSistema")));
+    menu->adicionaBotao(r->comando(QStringLiteral("btnSairBibliaTessar")));
+    menu->defineTituloPainelExtra(QStringLiteral("Bíblia Tessar na Internet"));
+    menu->adicionaItemExtra(r->comando(QStringLiteral("btnHomePage")));
+    menu->adicionaItemExtra(r->comando(QStringLiteral("btnNovaVersao")));
+
+    r->defineTituloAcessoRapido(QStringLiteral("Menu Principal"));
+    r->defineAcessoRapidoPadrao(
+        {QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"), QStringLiteral("btnMudarUsuarioAtivo")});
+}
+
+void TfrmPrincipal::criaStatusBar()
+{
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(QStringLiteral("sbPrincipal"));
+    barra->setSizeGripEnabled(false);
+    m_imgStatus = new QLabel(barra);
+    m_imgStatus->setObjectName(QStringLiteral("imgStatus"));
+    m_imgStatus->setPixmap(IconePrograma(QStringLiteral("logo")).pixmap(16, 16));
+    m_imgStatus->setFixedWidth(24);
+    m_imgStatus->setAlignment(Qt::AlignCenter);
+    barra->addWidget(m_imgStatus);
+    m_lbDica = new QLabel(barra);
+    m_lbDica->setObjectName(QStringLiteral("lbDica"));
+    m_lbDica->setTextFormat(Qt::PlainText);
+    barra->addWidget(m_lbDica);
+
+    m_pnlUsuario = new QWidget(barra);
+    m_pnlUsuario->setObjectName(QStringLiteral("pnlUsuario"));
+    auto* h = new QHBoxLayout(m_pnlUsuario);
+    h->setContentsMargins(4, 0, 8, 0);
+    h->setSpacing(2);
+    auto* imgUsuario = new QLabel(m_pnlUsuario);
+    imgUsuario->setObjectName(QStringLiteral("imgUsuario"));
+    imgUsuario->setPixmap(IconePrograma(QStringLiteral("usuario")).pixmap(16, 16));
+    h->addWidget(imgUsuario);
+    m_lbUsuario = new QLabel(m_pnlUsuario);
     m_lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
-    statusBar()->addPermanentWidget(m_lbUsuario);
+    m_lbUsuario->setTextFormat(Qt::PlainText);
+    m_lbUsuario->setCursor(Qt::PointingHandCursor);
+    m_lbUsuario->setMinimumWidth(120);
+    m_lbUsuario->installEventFilter(this);
+    h->addWidget(m_lbUsuario);
+    barra->addPermanentWidget(m_pnlUsuario);
+}
+
+void TfrmPrincipal::carregaLayoutRibbon()
+{
+    const QString arquivo = ArquivoLayout();
+    if (m_ribbon->carregaLayout(arquivo)) return;
+    Mensagem(QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será ") +
+                 TextoNegrito(QStringLiteral("reiniciado")) + QStringLiteral(" para corrigir este problema."),
+             QStringLiteral("Atenção !"), 48);
+    const ResultadoIni r = SalvaArquivoSeguro(arquivo, QByteArray());
+    if (!r) qWarning("cfgrbn.ini: %s", qUtf8Printable(r.erro));
+    m_ribbon->defineTag(999);
+    m_ribbon->carregaLayout(arquivo);
+    EfeitosJanelaPrincipal().reinicia();
 }
 
 void TfrmPrincipal::MostraUsuario(const QString& login)
 {
     m_lbUsuario->setText(QStringLiteral("  ") + login);
+}
+
+QMdiSubWindow* TfrmPrincipal::AdicionaFilha(QWidget* janela)
+{
+    QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(janela->windowIcon().isNull() ? windowIcon() : janela->windowIcon());
+    return sub;
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void TfrmPrincipal::AtualizaComandos()
+{
+    for (const QString& nome : ComandosRegistraveis())
+        if (QAction* a = m_ribbon->comando(nome)) a->setEnabled(AcaoRegistrada(nome));
+    if (QAction* a = m_ribbon->comando(QStringLiteral("btnMudarUsuarioAtivo")))
+        a->setEnabled(bool(registro().trocaUsuario));
+}
+
+void TfrmPrincipal::executaComando(const QString& nome)
+{
+    if (nome == QLatin1String("btnRemoverTodosItens")) RemoveTodosItens();
+    else if (nome == QLatin1String("btnConfigurarImpressora")) ConfiguraImpressora();
+    else if (nome == QLatin1String("btnAjudaBibliaTessar")) AbreAjuda(ContextoAjuda);
+    else if (nome == QLatin1String("btnSuporte"))
+        EfeitosJanelaPrincipal().abreEndereco(QUrl(QStringLiteral("mailto:") + EmailSuporte));
+    else if (nome == QLatin1String("btnMudarUsuarioAtivo")) TrocaUsuarioAtivo();
+    else if (nome == QLatin1String("btnBackup")) FazBackup();
+    else if (nome == QLatin1String("btnSairBibliaTessar")) close();
+    else if (nome == QLatin1String("btnHomePage")) EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
+    else if (nome == QLatin1String("btnNovaVersao"))
+        EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto + QStringLiteral("download.asp")));
+    else {
+        const AcaoPrincipal acao = registro().acoes.value(NomeRegistro(nome));
+        if (acao) acao(this);
+    }
+}
+
+void TfrmPrincipal::RemoveTodosItens()
+{
+    const ResultadoSQL r = LimpaAcessoRapido(Estado().UsuarioAtual);
+    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    CarregaAcessoRapido();
+    m_ossRelatorios->viewport()->update();
+}
+
+void TfrmPrincipal::ConfiguraImpressora()
+{
+    QPrintDialog dialogo(&ImpressoraPrograma(), this);
+    dialogo.exec();
+}
+
+void TfrmPrincipal::TrocaUsuarioAtivo()
+{
+    const PerguntaTrocaUsuario pergunta = registro().trocaUsuario;
+    if (!pergunta) return;
+    const std::optional<UsuarioEscolhido> escolhido = pergunta(this);
+    if (!escolhido) {
+        m_semPerguntas = true;
+        encerra();
+        return;
+    }
+    Estado().UsuarioAtual = escolhido->codigo;
+    Estado().LoginAtual = escolhido->login;
+    MostraUsuario(escolhido->login);
+    const ResultadoSQL r = CarregaConfigPessoal();
+    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    CarregaAcessoRapido();
+}
+
+// ---- the most-used strip --------------------------------------------------------------------
+
+ResultadoSQL TfrmPrincipal::CarregaAcessoRapido()
+{
+    QList<ItemAcessoRapido> itens;
+    const ResultadoSQL r =
+        BancoAberto() && Estado().UsuarioAtual ? LeAcessoRapido(Estado().UsuarioAtual, itens) : ResultadoSQL();
+    m_ossRelatorios->clear();
+    const QIcon icone = IconePrograma(QStringLiteral("relatorio"));
+    for (const ItemAcessoRapido& i : std::as_const(itens)) {
+        auto* item = new QListWidgetItem(icone, i.caption, m_ossRelatorios);
+        item->setData(Qt::UserRole, i.tabela);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setToolTip(i.caption);
+    }
+    return r;
+}
+
+ResultadoSQL CarregaAcessoRapido()
+{
+    if (TfrmPrincipal* p = frmPrincipal()) return p->CarregaAcessoRapido();
+    return {};
+}
+
+ResultadoSQL RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu)
+{
+    const ResultadoSQL r = ContaAcessoRapido(Estado().UsuarioAtual, caption, tabela, nroMenu);
+    if (!r) return r;
+    return CarregaAcessoRapido();
+}
+
+// ---- user settings --------------------------------------------------------------------------
+
+void TfrmPrincipal::AplicaConfigPessoal()
+{
+    const EstadoPrograma& e = Estado();
+    // A new user's row may hold no colour at all: keep the usual ones then.
+    if (e.CorLinha1) m_corLinha1 = CorParaQColor(e.CorLinha1);
+    if (e.CorLinha2) m_corLinha2 = CorParaQColor(e.CorLinha2);
+    emit estilosLinhaAlterados();
+
+    const bool separada = e.tipoBiblia == QLatin1String("F");
+    if (TRibbonGrupo* leitura = m_ribbon->grupo(QStringLiteral("grpLeitura"))) leitura->setVisible(separada);
+    if (m_pnlBiblia) {
+        m_pnlBiblia->setVisible(!separada);
+        m_btnSplitBiblia->setVisible(!separada);
+        atualizaBotaoSplit();
+    }
+}
+
+// ---- the Bible panel ------------------------------------------------------------------------
+
+void TfrmPrincipal::DefinePainelBiblia(QWidget* painel)
+{
+    if (!painel || painel == m_pnlBiblia) return;
+    if (m_pnlBiblia) delete m_pnlBiblia;
+    m_pnlBiblia = painel;
+    painel->setObjectName(QStringLiteral("pnlBiblia"));
+    m_splitter->insertWidget(0, painel);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    if (QSplitterHandle* h = m_splitter->handle(1)) h->setObjectName(QStringLiteral("splBiblia"));
+    painel->installEventFilter(this);
+    m_btnSplitBiblia->raise();
+    if (m_jaExibida) aplicaLarguraPainel();
+    AplicaConfigPessoal();
+}
+
+void TfrmPrincipal::aplicaLarguraPainel()
+{
+    if (!m_pnlBiblia) return;
+    int largura = Estado().widthPnlBiblia;
+    if (largura <= 0) largura = m_pnlBiblia->sizeHint().width();
+    largura = qMax(largura, m_pnlBiblia->minimumSizeHint().width());
+    const int total = m_splitter->width();
+    m_splitter->setSizes({largura, qMax(0, total - largura - m_splitter->handleWidth())});
+    if (m_pnlBiblia->isVisible()) Estado().widthPnlBiblia = largura;
+}
+
+void TfrmPrincipal::AlternaPainelBiblia()
+{
+    if (!m_pnlBiblia) return;
+    if (m_pnlBiblia->isVisible()) {
+        m_pnlBiblia->hide();
+        PoeFoco();
+    } else {
+        m_pnlBiblia->show();
+        if (auto* referencia = m_pnlBiblia->findChild<QWidget*>(QStringLiteral("cbReferencia")))
+            referencia->setFocus();
+    }
+    atualizaBotaoSplit();
+}
+
+void TfrmPrincipal::atualizaBotaoSplit()
+{
+    const bool visivel = m_pnlBiblia && !m_pnlBiblia->isHidden();
+    AplicaHint(m_btnSplitBiblia, visivel ? QStringLiteral("Clique para esconder a Bíblia")
+                                         : QStringLiteral("Clique para mostrar a Bíblia"));
+    m_btnSplitBiblia->setArrowType(visivel ? Qt::LeftArrow : Qt::RightArrow);
+    if (QSplitterHandle* h = m_splitter->handle(1)) h->setCursor(visivel ? Qt::SplitHCursor : Qt::ArrowCursor);
+    posicionaBotaoSplit();
+}
+
+void TfrmPrincipal::posicionaBotaoSplit()
+{
+    if (!m_pnlBiblia || !m_btnSplitBiblia->isVisibleTo(this)) return;
+    // Centred on the splitter, at its left edge: over the splitter while the panel shows, at the
+    // window's left edge once it is hidden.
+    int x = 0;
+    if (!m_pnlBiblia->isHidden())
+        if (QSplitterHandle* h = m_splitter->handle(1))
+            x = h->mapTo(centralWidget(), QPoint(0, 0)).x() + (h->width() - m_btnSplitBiblia->width()) / 2;
+    const int y = (centralWidget()->height() - m_btnSplitBiblia->height()) / 2;
+    m_btnSplitBiblia->move(x, qMax(0, y));
+    m_btnSplitBiblia->raise();
+}
+
+void TfrmPrincipal::guardaLarguraPainel()
+{
+    const ResultadoSQL r = ExecutaSQL(QStringLiteral("update configPessoal set widthPnlBiblia = ? where usuario = ?"),
+                                      {Estado().widthPnlBiblia, Estado().UsuarioAtual});
+    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+}
+
+void TfrmPrincipal::PoeFoco()
+{
+    m_edtFoco->setFocus();
+}
+
+// ---- closing --------------------------------------------------------------------------------
+
+void TfrmPrincipal::fechaFilhas()
+{
+    m_mdi->closeAllSubWindows();
+}
+
+void TfrmPrincipal::iniciaBackup()
+{
+    // A missing companion is skipped without a word; the program ends all the same.
+    EfeitosJanelaPrincipal().iniciaCompanheiro(ProgramaBackup);
+}
+
+void TfrmPrincipal::encerra()
+{
+    m_encerrada = true;
+    EfeitosJanelaPrincipal().encerra();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* e)
+{
+    if (m_semPerguntas || ProgramaReiniciando()) {
+        e->accept();
+        return;
+    }
+    if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral("?"),
+                 QStringLiteral("Confirme"), 292) != mrSim) {
+        e->ignore();
+        return;
+    }
+    guardaLarguraPainel();
+    fechaFilhas();
+    if (Estado().pedirBackup &&
+        Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
+                     QStringLiteral(" agora ?"),
+                 QStringLiteral("Backup da Bíblia Tessar"), 36) == mrSim)
+        iniciaBackup();
+    m_semPerguntas = true;
+    e->accept();
+    encerra();
+}
+
+void TfrmPrincipal::FazBackup()
+{
+    if (Mensagem(QStringLiteral("Para realizar/restaurar backup você precisa fechar a ") +
+                     TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(". Deseja fechar o programa ?"),
+                 QStringLiteral("Confirme"), 292) != mrSim)
+        return;
+    guardaLarguraPainel();
+    fechaFilhas();
+    iniciaBackup();
+    m_semPerguntas = true;
+    close();
+    encerra();
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void TfrmPrincipal::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (m_jaExibida) return;
+    m_jaExibida = true;
+    aplicaLarguraPainel();
+    posicionaBotaoSplit();
+    emit exibida();
+    m_tmrNews->start(4000);
+}
+
+void TfrmPrincipal::ativada()
+{
+    CarregaAcessoRapido();
+    // A child document being worked in keeps its focus (a message box closing re-activates
+    // the main window too).
+    if (!m_mdi->activeSubWindow()) PoeFoco();
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    m_ossRelatorios->setFixedWidth(qMax(120, width() - 160));
+    m_lbDica->setFixedWidth(qMax(0, width() - m_imgStatus->width() - m_pnlUsuario->width() - 100));
+    posicionaBotaoSplit();
+}
+
+bool TfrmPrincipal::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::StatusTip:
+        // The long part of hints goes to the hint panel, not over the status bar's panels.
+        m_lbDica->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    case QEvent::WindowActivate:
+        ativada();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_lbUsuario && evento->type() == QEvent::MouseButtonRelease) {
+        TrocaUsuarioAtivo();
+        return true;
+    }
+    if (objeto == m_mdi->viewport() && evento->type() == QEvent::MouseButtonPress) {
+        CarregaAcessoRapido();
+        PoeFoco();
+    }
+    if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize && m_pnlBiblia->isVisible()) {
+        Estado().widthPnlBiblia = m_pnlBiblia->width();
+        posicionaBotaoSplit();
+    }
+    if (objeto == m_pnlBiblia && (evento->type() == QEvent::Show || evento->type() == QEvent::Hide))
+        posicionaBotaoSplit();
+    if (objeto == m_ossRelatorios && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && m_ossRelatorios->currentItem()) {
+            emit m_ossRelatorios->itemClicked(m_ossRelatorios->currentItem());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void AbreAjuda(int contexto)
+{
+    const QString pasta = Estado().PastaPrograma.isEmpty() ? PastaPrograma() : Estado().PastaPrograma;
+    QUrl url = QUrl::fromLocalFile(pasta + QStringLiteral("ajuda/index.html"));
+    url.setFragment(QString::number(contexto));
+    EfeitosJanelaPrincipal().abreEndereco(url);
+}
+
+QPrinter& ImpressoraPrograma()
+{
+    static QPrinter impressora(QPrinter::HighResolution);
+    return impressora;
 }

@@ -1,0 +1,793 @@
+#include "app/acessorapido.h"
+#include "app/estado.h"
+#include "app/sistema.h"
+#include "app/ui/abrejanela.h"
+#include "app/ui/dialogos.h"
+#include "app/ui/frmprincipal.h"
+#include "app/ui/ribbon.h"
+#include "support/ambiente.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+class JanelaTeste : public QWidget
+{
+public:
+    JanelaTeste() { setAttribute(Qt::WA_DeleteOnClose); }
+};
+
+class OutraJanela : public QWidget
+{
+};
+
+QStringList Titulos(const QList<MensagemMostrada>& mensagens)
+{
+    QStringList r;
+    for (const MensagemMostrada& m : mensagens) r << m.titulo;
+    return r;
+}
+
+QByteArray LeArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void GravaArquivo(const QString& caminho, const QByteArray& dados)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+} // namespace
+
+class TestPrincipal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void botoesDoRibbon_data();
+    void botoesDoRibbon();
+    void abasMenuEAcessoRapido();
+    void registroDeAcoes();
+    void dicasDeTeclas();
+    void layoutIdaEVolta();
+    void layoutIlegivel_data();
+    void layoutIlegivel();
+    void fechamento_data();
+    void fechamento();
+    void backupPeloMenu_data();
+    void backupPeloMenu();
+    void janelaUnica();
+    void registraAcessoRapido_data();
+    void registraAcessoRapido();
+    void removerTodosItens();
+    void trocaUsuario_data();
+    void trocaUsuario();
+    void painelBiblia();
+    void dicaERedimensionamento();
+    void reinicioSemPerguntas(); // last: the restart flag stays set for the process
+
+private:
+    TfrmPrincipal* criaJanela();
+
+    std::unique_ptr<PastaDadosTeste> m_pasta;
+    TfrmPrincipal* m_janela = nullptr;
+    QStringList m_companheiros;
+    bool m_companheiroExiste = true;
+    int m_reinicios = 0;
+    int m_encerramentos = 0;
+    QList<QUrl> m_enderecos;
+};
+
+void TestPrincipal::init()
+{
+    m_pasta = std::make_unique<PastaDadosTeste>();
+    QVERIFY(m_pasta->valido());
+    const QString erro = CriaBancoTeste(m_pasta->caminho() + QStringLiteral("BibliaTessar.db"));
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    for (const char* sql : {
+             "insert into usuarios (codigo, login, senha, nome) values (1, 'ANA', '', 'Ana')",
+             "insert into usuarios (codigo, login, senha, nome) values (2, 'BETO', '', 'Beto')",
+             "insert into configPessoal (usuario, TipoBiblia, widthPnlBiblia, CorLinha1, CorLinha2) "
+             "values (1, 'P', 250, 15066597, 16777215)",
+             "insert into configPessoal (usuario, TipoBiblia, widthPnlBiblia, CorLinha1, CorLinha2) "
+             "values (2, 'F', 300, 255, 65280)",
+         })
+        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok);
+
+    Estado() = EstadoPrograma();
+    Estado().PastaDados = m_pasta->caminho();
+    Estado().UsuarioAtual = 1;
+    Estado().LoginAtual = QStringLiteral("ANA");
+    Estado().tipoBiblia = QStringLiteral("P");
+    Estado().widthPnlBiblia = 250;
+
+    RoteiroDialogos::Ativa();
+    RoteiroDialogos::Limpa();
+    m_companheiros.clear();
+    m_companheiroExiste = true;
+    m_reinicios = m_encerramentos = 0;
+    m_enderecos.clear();
+    EfeitosPrincipal& e = EfeitosJanelaPrincipal();
+    e.iniciaCompanheiro = [this](const QString& programa) {
+        m_companheiros << programa;
+        return m_companheiroExiste;
+    };
+    e.reinicia = [this] { ++m_reinicios; };
+    e.encerra = [this] { ++m_encerramentos; };
+    e.abreEndereco = [this](const QUrl& url) { m_enderecos << url; };
+}
+
+void TestPrincipal::cleanup()
+{
+    delete m_janela;
+    m_janela = nullptr;
+    for (const char* nome : {"btnOracoes", "btnAbrir", "btnPesquisaBiblica", "btnBiblia"})
+        RegistraAcao(QString::fromLatin1(nome), {});
+    RegistraTrocaUsuario({});
+    RegistraAbreRelatorio({});
+    RestauraEfeitosJanelaPrincipal();
+    FechaBanco(cnxBiblia);
+    m_pasta.reset();
+}
+
+TfrmPrincipal* TestPrincipal::criaJanela()
+{
+    m_janela = new TfrmPrincipal;
+    return m_janela;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestPrincipal::botoesDoRibbon_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("aba");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("habilitado"); // before any window registers itself
+    QTest::addColumn<bool>("visivel");
+
+    auto linha = [](const char* nome, const QString& legenda, const char* grupo, const char* aba, const QString& hint,
+                    bool habilitado, bool visivel = true) {
+        QTest::newRow(nome) << QString::fromLatin1(nome) << legenda << QString::fromLatin1(grupo)
+                            << QString::fromLatin1(aba) << hint << habilitado << visivel;
+    };
+    linha("btnBiblia", QStringLiteral("Bíblia"), "grpLeitura", "tabPessoal", QStringLiteral("Clique para abrir a Bíblia"),
+          false);
+    linha("btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "grpCadastros", "tabPessoal",
+          QStringLiteral("Clique para abrir a tela de estudos e devocionais"), false);
+    linha("btnOracoes", QStringLiteral("Orações"), "grpCadastros", "tabPessoal",
+          QStringLiteral("Clique para abrir a tela de orações"), false);
+    linha("btnCompromissos", QStringLiteral("Compromissos"), "grpCadastros", "tabPessoal",
+          QStringLiteral("Clique para abrir a tela de compromissos"), false);
+    linha("btnPlanejamento", QStringLiteral("Planejamento"), "grpCadastros", "tabPessoal",
+          QStringLiteral("Clique para abrir a tela de planejamento"), false);
+    linha("btnFavoritos", QStringLiteral("Favoritos"), "grpAcessorios", "tabPessoal", {}, false);
+    linha("btnPlanoLeitura", QStringLiteral("Plano de Leitura"), "grpAcessorios", "tabPessoal", {}, false);
+    linha("btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "grpAcessorios", "tabPessoal", {}, false);
+    linha("btnBiblioteca", QStringLiteral("Biblioteca"), "grpAcessorios", "tabPessoal", {}, false);
+    linha("btnUsuarios", QStringLiteral("Usuários"), "grpAcesso", "tabPessoal", {}, false);
+    linha("btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "grpFerramentas", "tabUtilitarios", {}, false);
+    linha("btnBaseConhecimento", QStringLiteral("Base de Conhecimento"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para abrir a tela de base de conhecimento"), false);
+    linha("btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para abrir a bíblia com referências"), false);
+    linha("btnImagens", QStringLiteral("Imagens"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para visualizar as imagens"), false);
+    linha("btnDataShow", QStringLiteral("Data Show"), "grpFerramentas", "tabUtilitarios", {}, false);
+    linha("btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "grpFerramentas", "tabUtilitarios", {}, false);
+    linha("btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "grpFerramentas", "tabUtilitarios", {},
+          false);
+    linha("btnMapasRotas", QStringLiteral("Mapas e Rotas"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para visualizar mapas e rotas da bíblia"), false, false);
+    linha("btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "grpConfiguracoes", "tabUtilitarios",
+          QStringLiteral("Clique para abrir a tela de configurações do sistema"), false);
+    linha("btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "grpConfiguracoes", "tabUtilitarios",
+          QStringLiteral("Clique para configurar uma impressora no programa"), true);
+    linha("btnAbrir", QStringLiteral("Abrir"), "grpRelatorios", "tabRelatorios", {}, false);
+    linha("btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "grpRelatorios", "tabRelatorios", {}, false);
+    linha("btnRemoverTodosItens", QString(), "grpMaisUsados", "tabRelatorios", QStringLiteral("Remover todos os itens"),
+          true);
+    linha("btnAjudaBibliaTessar", QStringLiteral("Ajuda da Bíblia Tessar"), "grpAjuda", "tabAjuda",
+          QStringLiteral("Abre a ajuda da Bíblia Tessar"), true);
+    linha("btnSuporte", QStringLiteral("Suporte"), "grpAjuda", "tabAjuda",
+          QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar"), true);
+    linha("btnSobreBibliaTessar", QStringLiteral("Sobre a Bíblia Tessar"), "grpSobre", "tabAjuda", {}, false);
+    linha("btnNovidadesTessar", QStringLiteral("Novidades do Tessar"), "grpNews", "tabAjuda", {}, false);
+}
+
+void TestPrincipal::botoesDoRibbon()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, legenda);
+    QFETCH(QString, grupo);
+    QFETCH(QString, aba);
+    QFETCH(QString, hint);
+    QFETCH(bool, habilitado);
+    QFETCH(bool, visivel);
+
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    auto* botao = j->findChild<QToolButton*>(nome);
+    QVERIFY(botao);
+    QAction* acao = botao->defaultAction();
+    QVERIFY(acao);
+    QCOMPARE(acao->objectName(), nome);
+    QCOMPARE(acao->text(), legenda);
+    QWidget* grupoDoBotao = botao->parentWidget()->parentWidget(); // the group's content, then the group
+    QVERIFY(grupoDoBotao);
+    QCOMPARE(grupoDoBotao->objectName(), grupo);
+    QWidget* pagina = grupoDoBotao->parentWidget();
+    QCOMPARE(pagina->objectName(), aba);
+    if (!hint.isEmpty()) QCOMPARE(acao->statusTip(), hint);
+    QCOMPARE(acao->isEnabled(), habilitado);
+    QCOMPARE(botao->isEnabled(), habilitado);
+    QCOMPARE(acao->isVisible(), visivel);
+    QCOMPARE(botao->isVisibleTo(grupoDoBotao), visivel); // "Leitura" itself shows only for the separate Bible
+}
+
+void TestPrincipal::abasMenuEAcessoRapido()
+{
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    TRibbon* r = j->Ribbon();
+    QCOMPARE(j->windowTitle(), QStringLiteral("Bíblia Tessar 3.0"));
+    QCOMPARE(j->minimumSize(), QSize(970, 600));
+    QVERIFY(j->windowState() & Qt::WindowMaximized);
+
+    const QStringList abas{QStringLiteral("Pessoal"), QStringLiteral("Utilitários"), QStringLiteral("Relatórios"),
+                           QStringLiteral("Ajuda")};
+    QCOMPARE(r->numeroAbas(), abas.size());
+    for (int i = 0; i < abas.size(); ++i) QCOMPARE(r->barraAbas()->tabText(i), abas.at(i));
+    QCOMPARE(r->abaAtual(), 0);
+
+    QStringList grupos;
+    for (int i = 0; i < r->numeroAbas(); ++i)
+        for (TRibbonGrupo* g : r->grupos(i)) grupos << g->titulo();
+    QCOMPARE(grupos, QStringList({QStringLiteral("Leitura"), QStringLiteral("Cadastros"), QStringLiteral("Acessórios"),
+                                  QStringLiteral("Acesso"), QStringLiteral("Ferramentas"),
+                                  QStringLiteral("Configurações"), QStringLiteral("Relatórios"),
+                                  QStringLiteral("Mais Usados"), QStringLiteral("Ajuda"), QStringLiteral("Sobre"),
+                                  QStringLiteral("News")}));
+    QVERIFY(j->findChild<QListWidget*>(QStringLiteral("ossRelatorios")));
+
+    // Application menu with its extra pane.
+    TRibbonMenuAplicacao* menu = r->menuAplicacao();
+    QCOMPARE(menu->tituloPainelExtra()->text(), QStringLiteral("Bíblia Tessar na Internet"));
+    const QList<QPair<QString, QString>> entradas{
+        {QStringLiteral("mnu_btnMudarUsuarioAtivo"), QStringLiteral("Mudar Usuário Ativo")},
+        {QStringLiteral("mnu_btnBackup"), QStringLiteral("Backup")},
+        {QStringLiteral("mnu_btnAlterarSenhaUsuario"), QStringLiteral("Alterar Senha de Usuário")},
+        {QStringLiteral("mnu_btnConfiguracoesSistema"), QStringLiteral("Configurações do Sistema")},
+        {QStringLiteral("mnu_btnSairBibliaTessar"), QStringLiteral("Sair da Bíblia Tessar")},
+        {QStringLiteral("mnu_btnHomePage"), QStringLiteral("Visite nossa Home Page")},
+        {QStringLiteral("mnu_btnNovaVersao"), QStringLiteral("Veja se há uma nova versão da Bíblia Tessar")},
+    };
+    for (const auto& [objeto, texto] : entradas) {
+        auto* b = menu->findChild<QToolButton*>(objeto);
+        QVERIFY2(b, qPrintable(objeto));
+        QCOMPARE(b->text(), texto);
+    }
+    menu->findChild<QToolButton*>(QStringLiteral("mnu_btnNovaVersao"))->click();
+    QCOMPARE(m_enderecos.size(), 1);
+    QVERIFY(m_enderecos.first().toString().endsWith(QLatin1String("/download.asp")));
+
+    // Quick-access bar and the ribbon's Portuguese menus.
+    QCOMPARE(r->acessoRapido(), QStringList({QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"),
+                                             QStringLiteral("btnMudarUsuarioAtivo")}));
+    QCOMPARE(r->comando(QStringLiteral("btnMudarUsuarioAtivo"))->toolTip(),
+             QStringLiteral("Clique para mudar o usuário ativo"));
+    auto textos = [](QMenu* m) {
+        QStringList t;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) t << (a->menu() ? a->menu()->title() : a->text());
+        delete m;
+        return t;
+    };
+    QCOMPARE(textos(r->criaMenuContexto(j->findChild<QToolButton*>(QStringLiteral("btnOracoes")))),
+             QStringList({QStringLiteral("&Adicionar a barra de Acesso Rápido"),
+                          QStringLiteral("Customize a barra de Acesso Rápido"),
+                          QStringLiteral("&Mostra a barra de Acesso Rápido abaixo do Ribbon"),
+                          QStringLiteral("Minimizar o Ribbon")}));
+    QCOMPARE(textos(r->criaMenuContexto(r->grupo(QStringLiteral("grpAcessorios")))).first(),
+             QStringLiteral("&Adicionar Acessórios a barra de Acesso Rápido"));
+    r->defineAcessoRapidoAbaixo(true);
+    const QStringList daBarra = textos(r->criaMenuContexto(r->findChild<QToolButton*>(QStringLiteral("qat_btnCalendario"))));
+    QCOMPARE(daBarra.first(), QStringLiteral("&Remover da barra de Acesso Rápido"));
+    QVERIFY(daBarra.contains(QStringLiteral("&Mostra a barra de Acesso Rápido acima do Ribbon")));
+}
+
+void TestPrincipal::registroDeAcoes()
+{
+    TfrmPrincipal* j = criaJanela();
+    QAction* oracoes = j->Ribbon()->comando(QStringLiteral("btnOracoes"));
+    QVERIFY(!oracoes->isEnabled());
+    TfrmPrincipal* recebida = nullptr;
+    RegistraAcao(QStringLiteral("btnOracoes"), [&recebida](TfrmPrincipal* p) { recebida = p; });
+    QVERIFY(oracoes->isEnabled());
+    oracoes->trigger();
+    QCOMPARE(recebida, j);
+
+    // The quick-access "Relatórios" does what "Abrir" does.
+    int relatorios = 0;
+    QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
+    RegistraAcao(QStringLiteral("btnAbrir"), [&relatorios](TfrmPrincipal*) { ++relatorios; });
+    QVERIFY(j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
+    j->findChild<QToolButton*>(QStringLiteral("qat_btnRelatorios"))->click();
+    j->Ribbon()->comando(QStringLiteral("btnAbrir"))->trigger();
+    QCOMPARE(relatorios, 2);
+
+    RegistraAcao(QStringLiteral("btnOracoes"), {});
+    QVERIFY(!oracoes->isEnabled());
+}
+
+void TestPrincipal::dicasDeTeclas()
+{
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    int pesquisas = 0;
+    RegistraAcao(QStringLiteral("btnPesquisaBiblica"), [&pesquisas](TfrmPrincipal*) { ++pesquisas; });
+    TRibbon* r = j->Ribbon();
+
+    QTest::keyClick(j, Qt::Key_Alt);
+    QVERIFY(r->dicasTeclasAtivas());
+    QStringList dicas = r->dicasTeclasVisiveis();
+    dicas.sort();
+    QCOMPARE(dicas, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("A"),
+                                 QStringLiteral("D"), QStringLiteral("P"), QStringLiteral("R"), QStringLiteral("U")}));
+
+    QTest::keyClick(j, Qt::Key_U);
+    QCOMPARE(r->abaAtual(), 1);
+    const QString dica = r->dicaTecla(QStringLiteral("btnPesquisaBiblica"));
+    QVERIFY(!dica.isEmpty());
+    QVERIFY(r->dicasTeclasVisiveis().contains(dica));
+    QVERIFY(!r->dicasTeclasVisiveis().contains(r->dicaTecla(QStringLiteral("btnMapasRotas"))) ||
+            r->dicaTecla(QStringLiteral("btnMapasRotas")).isEmpty());
+    QTest::keyClicks(j, dica);
+    QCOMPARE(pesquisas, 1);
+    QVERIFY(!r->dicasTeclasAtivas());
+
+    // Esc steps back from the buttons to the tabs, then out.
+    QTest::keyClick(j, Qt::Key_Alt);
+    QTest::keyClick(j, Qt::Key_R);
+    QCOMPARE(r->abaAtual(), 2);
+    QTest::keyClick(j, Qt::Key_Escape);
+    QVERIFY(r->dicasTeclasVisiveis().contains(QStringLiteral("P")));
+    QTest::keyClick(j, Qt::Key_Escape);
+    QVERIFY(!r->dicasTeclasAtivas());
+}
+
+// ---- layout file ----------------------------------------------------------------------------
+
+void TestPrincipal::layoutIdaEVolta()
+{
+    const QString arquivo = m_pasta->caminho() + QStringLiteral("cfgrbn.ini");
+    QCOMPARE(TfrmPrincipal::ArquivoLayout(), arquivo);
+    {
+        TfrmPrincipal* j = criaJanela();
+        TRibbon* r = j->Ribbon();
+        QVERIFY(r->adicionaAoAcessoRapido(QStringLiteral("btnOracoes")));
+        QVERIFY(r->adicionaAoAcessoRapido(QStringLiteral("grpAcessorios")));
+        r->removeDoAcessoRapido(QStringLiteral("btnCalendario"));
+        r->defineAcessoRapidoAbaixo(true);
+        r->defineMinimizado(true);
+        delete m_janela; // saved when the window goes
+        m_janela = nullptr;
+    }
+    QVERIFY(QFile::exists(arquivo));
+    TfrmPrincipal* j = criaJanela();
+    TRibbon* r = j->Ribbon();
+    QCOMPARE(r->acessoRapido(), QStringList({QStringLiteral("btnRelatorios"), QStringLiteral("btnMudarUsuarioAtivo"),
+                                             QStringLiteral("btnOracoes"), QStringLiteral("grpAcessorios")}));
+    QVERIFY(r->acessoRapidoAbaixo());
+    QVERIFY(r->minimizado());
+    QVERIFY(r->findChild<QToolButton*>(QStringLiteral("qat_grpAcessorios"))->menu());
+    QCOMPARE(r->abaAtual(), 0);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QCOMPARE(m_reinicios, 0);
+}
+
+void TestPrincipal::layoutIlegivel_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<bool>("aceito");
+
+    QTest::newRow("vazio") << QByteArray() << true;
+    QTest::newRow("só brancos") << QByteArray("\n  \n") << true;
+    QTest::newRow("válido") << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes\n") << true;
+    QTest::newRow("lixo binário") << QByteArray("\x00\x01\xff\xfe garbage\x02", 17) << false;
+    QTest::newRow("outra versão") << QByteArray("[Ribbon]\nVersao=7\n") << false;
+    QTest::newRow("sem versão") << QByteArray("[Ribbon]\nAcessoRapido=btnOracoes\n") << false;
+    QTest::newRow("item que não existe") << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes,btnSumiu\n")
+                                         << false;
+    QTest::newRow("booleano inválido") << QByteArray("[Ribbon]\nVersao=1\nMinimizado=talvez\n") << false;
+}
+
+void TestPrincipal::layoutIlegivel()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, aceito);
+    const QString arquivo = m_pasta->caminho() + QStringLiteral("cfgrbn.ini");
+    GravaArquivo(arquivo, conteudo);
+
+    TfrmPrincipal* j = criaJanela();
+    const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
+    if (aceito) {
+        QVERIFY(m.isEmpty());
+        QCOMPARE(j->Ribbon()->tag(), 0);
+        QCOMPARE(m_reinicios, 0);
+        return;
+    }
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m.first().texto, QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será "
+                                             "<b>reiniciado</b> para corrigir este problema."));
+    QCOMPARE(m.first().titulo, QStringLiteral("Atenção !"));
+    QCOMPARE(m.first().flags, 48);
+    QCOMPARE(LeArquivo(arquivo), QByteArray());
+    QCOMPARE(j->Ribbon()->tag(), 999);
+    QCOMPARE(m_reinicios, 1);
+    QCOMPARE(j->Ribbon()->acessoRapido().size(), 3); // the defaults
+    delete m_janela; // tag 999: nothing saved over the emptied file
+    m_janela = nullptr;
+    QCOMPARE(LeArquivo(arquivo), QByteArray());
+}
+
+// ---- closing --------------------------------------------------------------------------------
+
+void TestPrincipal::fechamento_data()
+{
+    QTest::addColumn<bool>("pedirBackup");
+    QTest::addColumn<bool>("companheiroExiste");
+    QTest::addColumn<QList<int>>("respostas");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<bool>("fechou");
+    QTest::addColumn<bool>("backup");
+
+    const QString confirme = QStringLiteral("Confirme");
+    const QString backup = QStringLiteral("Backup da Bíblia Tessar");
+    QTest::newRow("não confirma") << true << true << QList<int>{mrNao} << QStringList{confirme} << false << false;
+    QTest::newRow("fecha pela barra de título da pergunta")
+        << false << true << QList<int>{mrNenhum} << QStringList{confirme} << false << false;
+    QTest::newRow("sem pedir backup") << false << true << QList<int>{mrSim} << QStringList{confirme} << true << false;
+    QTest::newRow("backup aceito") << true << true << QList<int>{mrSim, mrSim} << QStringList{confirme, backup} << true
+                                   << true;
+    QTest::newRow("backup recusado") << true << true << QList<int>{mrSim, mrNao} << QStringList{confirme, backup}
+                                     << true << false;
+    QTest::newRow("companheiro ausente") << true << false << QList<int>{mrSim, mrSim} << QStringList{confirme, backup}
+                                         << true << true;
+}
+
+void TestPrincipal::fechamento()
+{
+    QFETCH(bool, pedirBackup);
+    QFETCH(bool, companheiroExiste);
+    QFETCH(QList<int>, respostas);
+    QFETCH(QStringList, titulos);
+    QFETCH(bool, fechou);
+    QFETCH(bool, backup);
+
+    Estado().pedirBackup = pedirBackup;
+    m_companheiroExiste = companheiroExiste;
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    QPointer<QWidget> filha = new JanelaTeste;
+    j->AdicionaFilha(filha)->show();
+    Estado().widthPnlBiblia = 321;
+    for (int r : respostas) RoteiroDialogos::RespondeMensagem(r);
+
+    QCOMPARE(j->close(), fechou);
+    QCOMPARE(Titulos(RoteiroDialogos::Mensagens()), titulos);
+    const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
+    QCOMPARE(m.first().texto, QStringLiteral("Deseja sair da <b>Bíblia Tessar</b>?"));
+    QCOMPARE(m.first().flags, 292);
+    if (m.size() > 1) {
+        QCOMPARE(m.at(1).texto, QStringLiteral("Deseja realizar o backup dos dados da <b>Bíblia Tessar</b> agora ?"));
+        QCOMPARE(m.at(1).flags, 36);
+    }
+    QCOMPARE(m_companheiros, backup ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
+    QCOMPARE(j->Encerrada(), fechou);
+    QCOMPARE(m_encerramentos, fechou ? 1 : 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")),
+             fechou ? 321 : 250);
+    if (fechou) QTRY_VERIFY(filha.isNull());
+    else QVERIFY(!filha.isNull());
+}
+
+void TestPrincipal::backupPeloMenu_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("sim") << int(mrSim);
+    QTest::newRow("não") << int(mrNao);
+}
+
+void TestPrincipal::backupPeloMenu()
+{
+    QFETCH(int, resposta);
+    Estado().pedirBackup = true;
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    Estado().widthPnlBiblia = 280;
+    RoteiroDialogos::RespondeMensagem(resposta);
+    j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnBackup"))->click();
+
+    // Only the hand-off question: neither the exit question nor the backup offer.
+    const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m.first().texto, QStringLiteral("Para realizar/restaurar backup você precisa fechar a <b>Bíblia Tessar</b>. "
+                                             "Deseja fechar o programa ?"));
+    QCOMPARE(m.first().titulo, QStringLiteral("Confirme"));
+    QCOMPARE(m.first().flags, 292);
+    const bool sim = resposta == mrSim;
+    QCOMPARE(m_companheiros, sim ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
+    QCOMPARE(j->isVisible(), !sim);
+    QCOMPARE(j->Encerrada(), sim);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")),
+             sim ? 280 : 250);
+}
+
+// ---- child documents ------------------------------------------------------------------------
+
+void TestPrincipal::janelaUnica()
+{
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
+    QToolButton* botao = j->findChild<QToolButton*>(QStringLiteral("btnOracoes"));
+    botao->click();
+    QWidget* primeira = InstanciaUnica<JanelaTeste>().data();
+    QVERIFY(primeira);
+    QVERIFY(qobject_cast<QMdiSubWindow*>(primeira->parentWidget()));
+
+    // Another window, then the first one's button again: the same window comes to the front.
+    AbreJanelaUnica<OutraJanela>();
+    QCOMPARE(j->mdiArea()->subWindowList().size(), 2);
+    botao->click();
+    QCOMPARE(InstanciaUnica<JanelaTeste>().data(), primeira);
+    QCOMPARE(j->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(j->mdiArea()->activeSubWindow()->widget(), primeira);
+
+    // Closing frees it; the next click makes a new one.
+    primeira->parentWidget()->close();
+    QTRY_VERIFY(InstanciaUnica<JanelaTeste>().isNull());
+    botao->click();
+    QVERIFY(!InstanciaUnica<JanelaTeste>().isNull());
+    QTRY_COMPARE(j->mdiArea()->subWindowList().size(), 2);
+
+    // A separate window stays out of the MDI area.
+    auto* separada = AbreJanelaUnica<QWidget>(std::function<QWidget*()>([] { return new QWidget; }), ModoJanela::Separada);
+    QVERIFY(separada->isWindow());
+    QCOMPARE(AbreJanelaUnica<QWidget>(ModoJanela::Separada), separada);
+    delete separada;
+}
+
+// ---- most-used reports ----------------------------------------------------------------------
+
+struct Uso
+{
+    QString caption, tabela;
+    int nroMenu;
+};
+Q_DECLARE_METATYPE(QList<Uso>)
+
+void TestPrincipal::registraAcessoRapido_data()
+{
+    QTest::addColumn<QList<Uso>>("usos");
+    QTest::addColumn<QStringList>("esperado"); // caption=acessos, most used first
+
+    const Uso biblia{QStringLiteral("Bíblia"), QStringLiteral("biblia.rtm"), 999};
+    const Uso oracoes{QStringLiteral("Orações"), QStringLiteral("oracoes.rtm"), 999};
+    QTest::newRow("duas vezes o mesmo") << QList<Uso>{biblia, biblia} << QStringList{QStringLiteral("Bíblia=2")};
+    QTest::newRow("mais usado primeiro")
+        << QList<Uso>{oracoes, biblia, biblia} << QStringList{QStringLiteral("Bíblia=2"), QStringLiteral("Orações=1")};
+    // Without a template name the menu number alone tells the rows apart.
+    QTest::newRow("menu pelo número")
+        << QList<Uso>{{QStringLiteral("Menu A"), QStringLiteral("x"), 3}, {QStringLiteral("Menu B"), QStringLiteral("y"), 3}}
+        << QStringList{QStringLiteral("Menu A=2")};
+    QTest::newRow("aspas no nome")
+        << QList<Uso>{{QStringLiteral("Rel \"1\"'"), QStringLiteral("a\"b'.rtm"), 999},
+                      {QStringLiteral("Rel \"1\"'"), QStringLiteral("a\"b'.rtm"), 999}}
+        << QStringList{QStringLiteral("Rel \"1\"'=2")};
+}
+
+void TestPrincipal::registraAcessoRapido()
+{
+    QFETCH(QList<Uso>, usos);
+    QFETCH(QStringList, esperado);
+    TfrmPrincipal* j = criaJanela();
+    for (const Uso& u : usos) QVERIFY(RegistraAcessoRapido(u.caption, u.tabela, u.nroMenu).ok);
+
+    QList<ItemAcessoRapido> itens;
+    QVERIFY(LeAcessoRapido(1, itens).ok);
+    QStringList lido;
+    for (const ItemAcessoRapido& i : itens) lido << i.caption + QLatin1Char('=') + QString::number(i.acessos);
+    QCOMPARE(lido, esperado);
+
+    QListWidget* faixa = j->ossRelatorios();
+    QCOMPARE(faixa->count(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i) {
+        QCOMPARE(faixa->item(i)->text(), itens.at(i).caption);
+        QCOMPARE(faixa->item(i)->data(Qt::UserRole).toString(), itens.at(i).tabela);
+    }
+
+    // Choosing an item hands its template to the report window.
+    QString escolhido;
+    RegistraAbreRelatorio([&escolhido](TfrmPrincipal*, const QString& tabela) { escolhido = tabela; });
+    emit faixa->itemClicked(faixa->item(0));
+    QCOMPARE(escolhido, itens.at(0).tabela);
+}
+
+void TestPrincipal::removerTodosItens()
+{
+    TfrmPrincipal* j = criaJanela();
+    QVERIFY(RegistraAcessoRapido(QStringLiteral("Bíblia"), QStringLiteral("biblia.rtm"), 999).ok);
+    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Outro"), QStringLiteral("outro.rtm"), 999).ok);
+    QCOMPARE(j->ossRelatorios()->count(), 1);
+
+    j->findChild<QToolButton*>(QStringLiteral("btnRemoverTodosItens"))->click();
+    QCOMPARE(j->ossRelatorios()->count(), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")), 1);
+}
+
+// ---- switching the user ---------------------------------------------------------------------
+
+void TestPrincipal::trocaUsuario_data()
+{
+    QTest::addColumn<bool>("confirma");
+    QTest::addColumn<bool>("pelaEtiqueta");
+    QTest::newRow("ok pelo menu") << true << false;
+    QTest::newRow("ok pela etiqueta") << true << true;
+    QTest::newRow("cancelado pelo menu") << false << false;
+    QTest::newRow("cancelado pela etiqueta") << false << true;
+}
+
+void TestPrincipal::trocaUsuario()
+{
+    QFETCH(bool, confirma);
+    QFETCH(bool, pelaEtiqueta);
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    j->MostraUsuario(QStringLiteral("ANA"));
+    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Do Beto"), QStringLiteral("beto.rtm"), 999).ok);
+    QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"))->isEnabled());
+    int perguntas = 0;
+    RegistraTrocaUsuario([&](QWidget* pai) -> std::optional<UsuarioEscolhido> {
+        ++perguntas;
+        if (pai != j || !confirma) return std::nullopt;
+        return UsuarioEscolhido{2, QStringLiteral("BETO")};
+    });
+    QVERIFY(j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"))->isEnabled());
+
+    auto* etiqueta = j->findChild<QLabel*>(QStringLiteral("lbUsuario"));
+    if (pelaEtiqueta) QTest::mouseClick(etiqueta, Qt::LeftButton);
+    else j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnMudarUsuarioAtivo"))->click();
+
+    QCOMPARE(perguntas, 1);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QCOMPARE(j->Encerrada(), !confirma);
+    if (!confirma) {
+        QCOMPARE(Estado().UsuarioAtual, 1);
+        QVERIFY(j->close()); // ending: no exit question
+        QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+        return;
+    }
+    QCOMPARE(Estado().UsuarioAtual, 2);
+    QCOMPARE(etiqueta->text(), QStringLiteral("  BETO"));
+    // Beto's settings: separate Bible window, his row colours, his strip.
+    QCOMPARE(Estado().tipoBiblia, QStringLiteral("F"));
+    QVERIFY(j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
+    QCOMPARE(j->cxCorLinha1(), QColor(255, 0, 0));
+    QCOMPARE(j->cxCorLinha2(), QColor(0, 255, 0));
+    QCOMPARE(j->ossRelatorios()->count(), 1);
+}
+
+// ---- window parts ---------------------------------------------------------------------------
+
+void TestPrincipal::painelBiblia()
+{
+    TfrmPrincipal* j = criaJanela();
+    auto* painel = new QWidget;
+    auto* referencia = new QLineEdit(painel);
+    referencia->setObjectName(QStringLiteral("cbReferencia"));
+    j->DefinePainelBiblia(painel);
+    QSignalSpy exibida(j, &TfrmPrincipal::exibida);
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    QCOMPARE(exibida.size(), 1);
+    QCOMPARE(painel->objectName(), QStringLiteral("pnlBiblia"));
+    QVERIFY(j->findChild<QWidget*>(QStringLiteral("splBiblia")));
+    QCOMPARE(painel->width(), 250);
+    QVERIFY(j->tmrNews()->isActive());
+    QCOMPARE(j->tmrNews()->interval(), 4000);
+
+    auto* botao = j->findChild<QToolButton*>(QStringLiteral("btnSplitBiblia"));
+    QVERIFY(painel->isVisible() && botao->isVisible());
+    QVERIFY(!j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
+    QCOMPARE(botao->toolTip(), QStringLiteral("Clique para esconder a Bíblia"));
+
+    botao->click();
+    QVERIFY(!painel->isVisible());
+    QCOMPARE(botao->toolTip(), QStringLiteral("Clique para mostrar a Bíblia"));
+    QCOMPARE(botao->x(), 0);
+    QCOMPARE(QApplication::focusWidget(), j->findChild<QLineEdit*>(QStringLiteral("edtFoco")));
+    botao->click();
+    QVERIFY(painel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), referencia);
+
+    // The user's width is noted as the panel resizes, and the separate-window setting swaps
+    // the panel for the "Leitura" group.
+    QSplitter* spl = j->findChild<QSplitter*>(QStringLiteral("splPrincipal"));
+    spl->setSizes({400, spl->width() - 400});
+    QTRY_COMPARE(Estado().widthPnlBiblia, 400);
+    Estado().tipoBiblia = QStringLiteral("F");
+    emit Avisos()->configPessoalCarregada();
+    QVERIFY(!painel->isVisible());
+    QVERIFY(!botao->isVisible());
+    QVERIFY(j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
+}
+
+void TestPrincipal::dicaERedimensionamento()
+{
+    TfrmPrincipal* j = criaJanela();
+    j->setWindowState(Qt::WindowNoState);
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    j->resize(1200, 800);
+    QTRY_COMPARE(j->width(), 1200);
+    QCOMPARE(j->ossRelatorios()->width(), 1200 - 160);
+    const QWidget* figura = j->findChild<QWidget*>(QStringLiteral("imgStatus"));
+    const QWidget* usuario = j->findChild<QWidget*>(QStringLiteral("pnlUsuario"));
+    auto* dica = j->findChild<QLabel*>(QStringLiteral("lbDica"));
+    QCOMPARE(dica->width(), 1200 - figura->width() - usuario->width() - 100);
+
+    // The long part of a hint lands in the hint panel, whatever control it comes from.
+    auto* filha = new JanelaTeste;
+    auto* campo = new QLineEdit(filha);
+    j->AdicionaFilha(filha)->show();
+    QStatusTipEvent dicaLonga(QStringLiteral("Clique para abrir a tela de orações"));
+    QApplication::sendEvent(campo, &dicaLonga);
+    QCOMPARE(dica->text(), QStringLiteral("Clique para abrir a tela de orações"));
+    QVERIFY(j->statusBar()->currentMessage().isEmpty());
+    QVERIFY(j->findChild<QLabel*>(QStringLiteral("lbUsuario"))->isVisible());
+}
+
+void TestPrincipal::reinicioSemPerguntas()
+{
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    Estado().pedirBackup = true;
+    ReiniciaPrograma();
+    QVERIFY(j->close());
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QVERIFY(m_companheiros.isEmpty());
+    // A restart still keeps the layout (only a broken layout file is left alone).
+    delete m_janela;
+    m_janela = nullptr;
+    QVERIFY(QFile::exists(m_pasta->caminho() + QStringLiteral("cfgrbn.ini")));
+}
+
+QTEST_MAIN(TestPrincipal)
+#include "tst_principal.moc"
