@@ -193,9 +193,11 @@ ReferenciaAbreviada LeReferenciaColchetes(const QString& texto)
     if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) t = t.mid(1, t.size() - 2);
 
     ReferenciaAbreviada r;
+    // Read from the front: book up to the first blank, then chapter up to the next ":".
     const qsizetype branco = t.indexOf(QLatin1Char(' '));
-    const qsizetype doisPontos = t.indexOf(QLatin1Char(':'));
-    if (branco < 0 || doisPontos < branco) return r;
+    if (branco < 0) return r;
+    const qsizetype doisPontos = t.indexOf(QLatin1Char(':'), branco + 1);
+    if (doisPontos < 0) return r;
     r.livro = t.left(branco);
     r.capitulo = t.mid(branco + 1, doisPontos - branco - 1);
     const QString parte = t.mid(doisPontos + 1);

@@ -90,7 +90,7 @@ struct ReferenciaAbreviada
 };
 
 // Bracket form: the text between "[" and "]" (the brackets themselves may be included).
-// Book before the first blank, chapter up to the first ":", then the verse part; a "-" at
+// Book before the first blank, chapter up to the next ":", then the verse part; a "-" at
 // its 2nd, 3rd or 4th character splits first and last verse, otherwise both are the whole
 // verse part.
 ReferenciaAbreviada LeReferenciaColchetes(const QString& texto);

@@ -240,6 +240,7 @@ void TesteReferencias::leReferenciaColchetes_data()
     QTest::newRow("sigla numerada") << "[1JO 1:3]" << "1JO" << "1" << "3" << "3" << true;
     QTest::newRow("sem branco") << "[JO3:16]" << "" << "" << "" << "" << false;
     QTest::newRow("sem dois-pontos") << "[JO 3 16]" << "" << "" << "" << "" << false;
+    QTest::newRow("dois-pontos no livro") << "[J:O 3:16]" << "J:O" << "3" << "16" << "16" << true;
     QTest::newRow("capítulo não número") << "[JO x:16]" << "JO" << "x" << "16" << "16" << false;
     QTest::newRow("capítulo com branco") << "[JO 3 :16]" << "JO" << "3 " << "16" << "16" << false;
     QTest::newRow("vazio") << "[]" << "" << "" << "" << "" << false;
