@@ -79,8 +79,8 @@ const QStringList& ComandosEsquemaAtual()
                        "data text, motivos text, referencia text)"),
         QStringLiteral("create index ix_oracoes on oracoes (usuario, codigo)"),
         QStringLiteral("create table planejamento (codigo integer, CodigoPai integer, usuario integer, descricao text, "
-                       "classificacao integer, dataInicio text, dataTermino text, duracao text, em text, "
-                       "prioridade integer, texto text)"),
+                       "classificacao text, dataInicio text, dataTermino text, duracao text, em text, "
+                       "prioridade text, texto text)"),
         QStringLiteral("create index ix_planejamento on planejamento (usuario, codigo)"),
         QStringLiteral("create table compromissos (codigo integer, usuario integer, data text, hora text, texto text, "
                        "detalhes text, duracao text, falarCom text, avisarAs text, status text)"),

@@ -179,6 +179,13 @@ void FuncaoUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, r.constData(), r.size(), SQLITE_TRANSIENT);
 }
 
+// Fails with its argument as the error text: lets a statement that could not be prepared
+// carry its original message to the caller's exec().
+void FuncaoErro(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_error(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+}
+
 } // namespace
 
 bool LikeAccess(const QString& texto, const QString& padrao, char32_t escape)
@@ -198,6 +205,8 @@ bool RegistraFuncoesSQL(QSqlDatabase db, QString* erro)
     int rc = sqlite3_create_function(h, "like", 2, flags, nullptr, FuncaoLike, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "ucase", 1, flags, nullptr, FuncaoUcase, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "bt_erro", 1, SQLITE_UTF8, nullptr, FuncaoErro, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (erro) *erro = QString::fromUtf8(sqlite3_errmsg(h));
         return false;

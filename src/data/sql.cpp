@@ -22,7 +22,13 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
     QSqlQuery q(Conexao(conexao));
     if (!sql.isEmpty()) {
         q.setForwardOnly(true);
-        q.prepare(sql);
+        if (!q.prepare(sql)) {
+            // exec() would report only "No query"; keep SQLite's own text for the caller.
+            const QString erro = TextoErroSQL(q);
+            q.prepare(QStringLiteral("select bt_erro(?)"));
+            q.addBindValue(erro);
+            return q;
+        }
         for (const QVariant& v : valores) q.addBindValue(v);
     }
     return q;

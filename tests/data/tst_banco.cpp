@@ -225,7 +225,9 @@ void TesteBanco::pegaCampoSemLinhaDevolveVazio()
              QString());
     QVERIFY(erro.isEmpty());
     PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {}, &erro);
-    QVERIFY(!erro.isEmpty());
+    QVERIFY2(erro.contains(QStringLiteral("no such column")), qPrintable(erro));
+    const ResultadoSQL r = ExecutaSQL(QStringLiteral("create table usuarios (x)"));
+    QVERIFY2(!r.ok && r.erro.contains(QStringLiteral("already exists")), qPrintable(r.erro));
     QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")));
     QVERIFY(PegaCampoBoolSQL(QStringLiteral("select 'true' as b"), QStringLiteral("b")));
     QVERIFY(PegaCampoBoolSQL(QStringLiteral("select -1 as b"), QStringLiteral("b")));
