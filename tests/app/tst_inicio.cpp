@@ -317,6 +317,9 @@ void TestInicio::conexao_data()
     QTest::newRow("arquivo que nao e banco")
         << "naoBanco" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
         << QStringList{outro + "O arquivo '%b' não é um banco de dados reconhecido.</b>"} << QStringList();
+    QTest::newRow("versao ilegivel")
+        << "semVersao" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
+        << QStringList{outro + "no such table: configGlobal</b>"} << QStringList();
     QTest::newRow("sem banco do sistema")
         << "semSistema" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
         << QStringList{"Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."} << QStringList();
@@ -349,6 +352,11 @@ void TestInicio::conexao()
         QCOMPARE(CriaBancos(bom, usuarios, kSenha, QStringLiteral("outra")), QString());
     else
         QCOMPARE(CriaBancos(bom, usuarios), QString());
+    if (preparo == QLatin1String("semVersao")) {
+        QVERIFY(AbreBanco(QStringLiteral("fixture"), bom, kSenha).ok());
+        QVERIFY(ExecutaSQL(QStringLiteral("drop table configGlobal"), {}, QStringLiteral("fixture")));
+        FechaBanco(QStringLiteral("fixture"));
+    }
 
     QByteArray config = TextoConfigPadrao(dados, chave, kSenha);
     if (preparo == QLatin1String("semBanco")) caminhoConfig = dados + QStringLiteral("Dados/nada.db");

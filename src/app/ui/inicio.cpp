@@ -14,11 +14,7 @@
 #include "app/ui/janelamodal.h"
 #include "data/conexao.h"
 #include "data/sql.h"
-
-#if __has_include("data/ui/verificaversao.h")
 #include "data/ui/verificaversao.h"
-#define BT_VERIFICA_VERSAO 1
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -161,12 +157,11 @@ bool Inicio::conectaBiblia()
     for (;;) {
         FechaBanco(cnxBiblia);
         ResultadoAbertura r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
-#ifdef BT_VERIFICA_VERSAO
         if (r.ok()) {
+            // A failed check or upgrade ends start-up like any other connection error.
             const ResultadoVerificacao versao = VerificaVersaoBanco(m_principal);
             if (!versao.ok) r = ResultadoAbertura{FalhaAbertura::Outra, versao.erro};
         }
-#endif
         if (r.ok()) return true;
 
         if (r.falha == FalhaAbertura::NaoEncontrado) {
@@ -298,7 +293,6 @@ int RodaPrograma(const OpcoesInicio& opcoes)
         instancia.tomaQuandoLivre();
     }
     QApplication::setApplicationName(kTitulo);
-    QApplication::setApplicationDisplayName(kTitulo);
 
     QPointer<TfrmPrincipal> principal;
     QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,
