@@ -547,7 +547,6 @@ void TPainelBiblia::Prepara()
     mostraPagina(m_tsSelecao);
     m_cbLivro->setCurrentIndex(0);
     preencheTiles(m_pcLivros->currentIndex());
-    if (m_hospede == Hospede::Painel && Estado().widthPnlBiblia > 0) resize(Estado().widthPnlBiblia, height());
 }
 
 QString TPainelBiblia::sigla() const
@@ -902,10 +901,4 @@ bool TPainelBiblia::eventFilter(QObject* objeto, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(objeto, e);
-}
-
-void TPainelBiblia::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (m_hospede == Hospede::Painel && isVisible()) Estado().widthPnlBiblia = width();
 }

@@ -99,7 +99,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     friend struct CascataBiblia;
