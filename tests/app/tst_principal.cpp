@@ -4,6 +4,8 @@
 #include "app/ui/abrejanela.h"
 #include "app/ui/dialogos.h"
 #include "app/ui/frmprincipal.h"
+#include "app/ui/frmtrocarusuario.h"
+#include "app/ui/janelamodal.h"
 #include "app/ui/ribbon.h"
 #include "support/ambiente.h"
 
@@ -166,7 +168,7 @@ void TestPrincipal::botoesDoRibbon_data()
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<QString>("aba");
     QTest::addColumn<QString>("hint");
-    QTest::addColumn<bool>("habilitado"); // before any window registers itself
+    QTest::addColumn<bool>("habilitado"); // false: enabled by the registration of its window
     QTest::addColumn<bool>("visivel");
 
     auto linha = [](const char* nome, const QString& legenda, const char* grupo, const char* aba, const QString& hint,
@@ -242,8 +244,15 @@ void TestPrincipal::botoesDoRibbon()
     QWidget* pagina = grupoDoBotao->parentWidget();
     QCOMPARE(pagina->objectName(), aba);
     if (!hint.isEmpty()) QCOMPARE(acao->statusTip(), hint);
-    QCOMPARE(acao->isEnabled(), habilitado);
-    QCOMPARE(botao->isEnabled(), habilitado);
+    if (habilitado) {
+        QVERIFY(acao->isEnabled() && botao->isEnabled());
+    } else {
+        // Disabled until its window registers what it does.
+        RegistraAcao(nome, {});
+        QVERIFY(!acao->isEnabled() && !botao->isEnabled());
+        RegistraAcao(nome, [](TfrmPrincipal*) {});
+        QCOMPARE(acao->isEnabled() && botao->isEnabled(), visivel); // a hidden action stays disabled
+    }
     QCOMPARE(acao->isVisible(), visivel);
     QCOMPARE(botao->isVisibleTo(grupoDoBotao), visivel); // "Leitura" itself shows only for the separate Bible
 }
@@ -672,20 +681,29 @@ void TestPrincipal::trocaUsuario()
     j->show();
     j->MostraUsuario(QStringLiteral("ANA"));
     QVERIFY(ContaAcessoRapido(2, QStringLiteral("Do Beto"), QStringLiteral("beto.rtm"), 999).ok);
-    QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"))->isEnabled());
-    int perguntas = 0;
-    RegistraTrocaUsuario([&](QWidget* pai) -> std::optional<UsuarioEscolhido> {
-        ++perguntas;
-        if (pai != j || !confirma) return std::nullopt;
-        return UsuarioEscolhido{2, QStringLiteral("BETO")};
-    });
-    QVERIFY(j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"))->isEnabled());
+    QAction* mudar = j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"));
+    QVERIFY(mudar->isEnabled());
+    RegistraTrocaUsuario({});
+    QVERIFY(!mudar->isEnabled());
+    RegistraAcoesPrincipal();
+    QVERIFY(mudar->isEnabled());
 
+    RoteiroJanelas::Ativa();
+    RoteiroJanelas::Limpa();
+    RoteiroJanelas::Enfileira([confirma](QDialog& d) {
+        auto& janela = static_cast<TfrmTrocarUsuario&>(d);
+        if (!confirma) return int(QDialog::Rejected);
+        janela.edtUsuario()->setText(QStringLiteral("BETO"));
+        janela.Confirma();
+        return janela.result();
+    });
     auto* etiqueta = j->findChild<QLabel*>(QStringLiteral("lbUsuario"));
     if (pelaEtiqueta) QTest::mouseClick(etiqueta, Qt::LeftButton);
     else j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnMudarUsuarioAtivo"))->click();
+    RoteiroJanelas::Desativa();
 
-    QCOMPARE(perguntas, 1);
+    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmTrocarUsuario")});
+    QCOMPARE(RoteiroJanelas::Pendentes(), 0);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     QCOMPARE(j->Encerrada(), !confirma);
     if (!confirma) {
@@ -699,6 +717,7 @@ void TestPrincipal::trocaUsuario()
     // Beto's settings: separate Bible window, his row colours, his strip.
     QCOMPARE(Estado().tipoBiblia, QStringLiteral("F"));
     QVERIFY(j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
+    QVERIFY(!j->pnlBiblia()->isVisible());
     QCOMPARE(j->cxCorLinha1(), QColor(255, 0, 0));
     QCOMPARE(j->cxCorLinha2(), QColor(0, 255, 0));
     QCOMPARE(j->ossRelatorios()->count(), 1);

@@ -1,7 +1,29 @@
 #include "app/ui/abrejanela.h"
 #include "app/ui/frmprincipal.h"
+#include "app/ui/frmtrocarusuario.h"
+#include "app/ui/frmtrocasenha.h"
+#include "app/ui/janelamodal.h"
+#include "bible/ui/frmbiblia.h"
+
+#include <QLineEdit>
 
 // What the ribbon's buttons open: one line per window, added by the window's own change.
 void RegistraAcoesPrincipal()
 {
+    RegistraTrocaUsuario([](QWidget* pai) -> std::optional<UsuarioEscolhido> {
+        TfrmTrocarUsuario janela(pai);
+        if (ExecutaJanela(janela) != QDialog::Accepted || janela.codigoUsuario() == 0) return std::nullopt;
+        return UsuarioEscolhido{janela.codigoUsuario(), janela.login()};
+    });
+    RegistraAcao(QStringLiteral("btnAlterarSenhaUsuario"), [](TfrmPrincipal*) { AbreJanelaUnica<TfrmTrocaSenha>(); });
+    RegistraAcao(QStringLiteral("btnBiblia"), [](TfrmPrincipal*) { MostraJanelaBiblia(); });
+    RegistraAcao(QStringLiteral("btnFavoritos"), [](TfrmPrincipal* p) { AbreFavoritos(p); });
+}
+
+// Parts of the main window that other areas bring.
+void MontaJanelaPrincipal(TfrmPrincipal* janela)
+{
+    TPainelBiblia* painel = CriaPainelBiblia(janela);
+    janela->DefinePainelBiblia(painel);
+    QObject::connect(janela, &TfrmPrincipal::exibida, painel, &TPainelBiblia::Prepara);
 }

@@ -209,6 +209,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     criaStatusBar();
     RegistraAcoesPrincipal();
     AtualizaComandos();
+    MontaJanelaPrincipal(this);
     carregaLayoutRibbon();
     m_ribbon->selecionaAba(0);
 

@@ -38,6 +38,8 @@ using AcaoPrincipal = std::function<void(TfrmPrincipal*)>;
 void RegistraAcao(const QString& nome, AcaoPrincipal acao);
 bool AcaoRegistrada(const QString& nome);
 void RegistraAcoesPrincipal();
+// Puts in the parts of the window that other areas bring (the docked Bible panel).
+void MontaJanelaPrincipal(TfrmPrincipal* janela);
 
 // The report chosen in the most-used strip (its template file name, rapidAction.tabela).
 using AcaoRelatorio = std::function<void(TfrmPrincipal*, const QString& tabela)>;
