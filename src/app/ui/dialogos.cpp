@@ -1,6 +1,7 @@
 #include "app/ui/dialogos.h"
 
 #include "app/ui/frmmessagebox.h"
+#include "bible/ui/frmfonte.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@ struct Roteiro
     QQueue<std::optional<QString>> textos;
     QQueue<QString> arquivos;
     QQueue<std::optional<QColor>> cores;
+    QQueue<std::optional<QStringList>> fontes;
     QList<MensagemMostrada> mostradas;
     QStringList perguntas;
 };
@@ -61,6 +63,10 @@ void RoteiroDialogos::RespondeCor(std::optional<QColor> cor)
 {
     roteiro().cores.enqueue(std::move(cor));
 }
+void RoteiroDialogos::RespondeFonte(std::optional<QStringList> espec)
+{
+    roteiro().fontes.enqueue(std::move(espec));
+}
 const QList<MensagemMostrada>& RoteiroDialogos::Mensagens()
 {
     return roteiro().mostradas;
@@ -72,7 +78,7 @@ QStringList RoteiroDialogos::Perguntas()
 int RoteiroDialogos::RespostasPendentes()
 {
     const Roteiro& r = roteiro();
-    return int(r.mensagens.size() + r.textos.size() + r.arquivos.size() + r.cores.size());
+    return int(r.mensagens.size() + r.textos.size() + r.arquivos.size() + r.cores.size() + r.fontes.size());
 }
 
 int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaLegendas, const QString& legendaSim,
@@ -131,4 +137,18 @@ std::optional<QColor> EscolheCor(QWidget* pai, const QColor& inicial)
     const QColor c = QColorDialog::getColor(inicial, pai);
     if (!c.isValid()) return std::nullopt;
     return c;
+}
+
+std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& espec, int corFundo, bool comSombra,
+                                        const QString& imagem)
+{
+    Roteiro& r = roteiro();
+    if (r.ativo) {
+        r.perguntas << QStringLiteral("Fonte");
+        return r.fontes.isEmpty() ? std::nullopt : r.fontes.dequeue();
+    }
+    TfrmFonte janela(pai);
+    janela.Preenche(espec, corFundo, comSombra, imagem);
+    if (janela.exec() != QDialog::Accepted) return std::nullopt;
+    return janela.EspecEscolhida();
 }

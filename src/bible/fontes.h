@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/conversoes.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QTextCharFormat;
+
+// A font spec is a list of "key=value" lines (stored CR LF separated): font, size, color,
+// style and, in the two full-screen specs, shadowDepth and shadowColor. Keys are compared
+// without regard to case; the value is everything after the first "=".
+
+QString ValorDaFonte(const QStringList& linhas, const QString& chave);
+bool TemChaveFonte(const QStringList& linhas, const QString& chave);
+// Rewrites the key's line in place, or appends a line when the key is missing.
+void DefineValorDaFonte(QStringList& linhas, const QString& chave, const QString& valor);
+// The stored text: the lines joined by CR LF.
+QString TextoDaFonte(const QStringList& linhas);
+
+struct EspecFonte
+{
+    QString fonte = QStringLiteral("Tahoma");
+    int tamanho = 10;
+    int cor = 0; // red in the low byte
+    EstilosFonte estilo = 0;
+    int profundidadeSombra = 0; // 0: no shadow
+    int corSombra = 0;
+};
+
+// Reads a spec. font, size, color and style must be present, size and color integers; when
+// one is not, false is returned (with the reason in *erro) and that part keeps the default
+// of a new user (Tahoma, 10, black, no style). Missing or bad shadow keys read as 0.
+bool LeEspecFonte(const QStringList& linhas, EspecFonte& espec, QString* erro = nullptr);
+// Writes the values into a spec, keeping the order and any other lines it has; a new spec
+// gets its lines in the order font, size, color, style (shadowDepth, shadowColor).
+void GravaEspecFonte(QStringList& linhas, const EspecFonte& espec, bool comSombra);
+QStringList EspecParaLinhas(const EspecFonte& espec, bool comSombra);
+
+// The defaults of a new user: FonteBiblia (and the devotional, study and automatic-search
+// specs) and the two full-screen specs (verse 48, reference 24).
+QStringList FontePadrao();
+QStringList FonteShowPadrao(int tamanho);
+
+QFont FonteDaEspec(const EspecFonte& espec);
+
+// How a grid draws a kind of row (its text or its selection): models answer the font,
+// background and foreground roles from it.
+struct EstiloGrade
+{
+    QFont fonte;
+    QColor corFundo;
+    QColor corTexto;
+};
+
+// Font name, size, text colour and style from the spec, the background from corFundo.
+// Returns false when the spec was incomplete and defaults were used for the missing parts.
+bool AplicaFonte(EstiloGrade& estilo, int corFundo, const QStringList& linhas);
+// For text inserted into an editor: name, size, colour and style (size and colour read
+// leniently: a missing size leaves the size alone).
+void AplicaFonte(QTextCharFormat& formato, const QStringList& linhas);
