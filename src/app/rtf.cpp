@@ -10,6 +10,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string_view>
 #include <unordered_map>
@@ -391,15 +392,51 @@ enum class Palavra : quint8 {
 };
 
 struct DefPalavra {
-  Palavra palavra;
+  Palavra palavra = Palavra::Descartar;
   char16_t valor = 0;  // the character, alignment or code page some words stand for
 };
 
 enum Alinhamento : char16_t { Esquerda, Centro, Direita, Justificado };
 
-const std::unordered_map<std::string_view, DefPalavra>& Palavras() {
-  static const std::unordered_map<std::string_view, DefPalavra> tabela = [] {
-    std::unordered_map<std::string_view, DefPalavra> t;
+// Control words by name: open addressing over a small fixed table, cheaper than a
+// general hash map for the hundred thousand words of a long document.
+class TabelaPalavras {
+ public:
+  DefPalavra& operator[](std::string_view nome) {
+    size_t k = Hash(nome) & (tamanho - 1);
+    while (entradas[k].usada && entradas[k].nome != nome) k = (k + 1) & (tamanho - 1);
+    entradas[k].nome = nome;
+    entradas[k].usada = true;
+    return entradas[k].def;
+  }
+  const DefPalavra* Acha(std::string_view nome) const {
+    size_t k = Hash(nome) & (tamanho - 1);
+    while (entradas[k].usada) {
+      if (entradas[k].nome == nome) return &entradas[k].def;
+      k = (k + 1) & (tamanho - 1);
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t tamanho = 1024;  // a power of two, well above the words known
+  struct Entrada {
+    std::string_view nome;
+    DefPalavra def{};
+    bool usada = false;
+  };
+  std::array<Entrada, tamanho> entradas{};
+
+  static quint32 Hash(std::string_view nome) {
+    quint32 h = 2166136261u;
+    for (char c : nome) h = (h ^ quint8(c)) * 16777619u;
+    return h;
+  }
+};
+
+const TabelaPalavras& Palavras() {
+  static const TabelaPalavras tabela = [] {
+    TabelaPalavras t;
     t["fonttbl"] = {Palavra::TabelaFontes};
     t["colortbl"] = {Palavra::TabelaCores};
     // Destinations whose content is not text of the document.
@@ -487,10 +524,14 @@ struct EstadoCar {
   bool operator==(const EstadoCar&) const = default;
 };
 
-size_t qHash(const EstadoCar& e, size_t semente = 0) {
-  return qHashMulti(semente, e.fonte, e.meioPontos, e.cor, e.fundo, e.negrito, e.italico,
-                    e.sublinhado, e.tachado, e.vertical);
+size_t HashRapido(const EstadoCar& e) {
+  const size_t marcas = size_t(e.negrito) | size_t(e.italico) << 1 | size_t(e.sublinhado) << 2 |
+                        size_t(e.tachado) << 3 | size_t(e.vertical) << 4;
+  return size_t(e.fonte) * 7 + size_t(e.meioPontos) * 131 + size_t(e.cor) * 1031 +
+         size_t(e.fundo) * 8191 + marcas * 65537;
 }
+
+size_t qHash(const EstadoCar& e, size_t semente = 0) { return HashRapido(e) ^ semente; }
 
 struct EstadoPar {
   int alinhamento = Esquerda;
@@ -558,7 +599,9 @@ qsizetype InicioRTF(const QByteArray& dados) {
 class LeitorRTF {
  public:
   explicit LeitorRTF(const QByteArray& rtf)
-      : entrada(rtf), dados(rtf.constData()), n(rtf.size()) {}
+      : entrada(rtf), dados(rtf.constData()), n(rtf.size()) {
+    recentesCar.fill(-1);
+  }
 
   ResultadoRTF Le();
   ModeloRTF modelo;
@@ -583,8 +626,11 @@ class LeitorRTF {
   bool sujo = false;  // the character state may have changed since the run began
   bool paragrafoAberto = false;
   QHash<EstadoCar, int> indicesCar;
+  std::array<int, 64> recentesCar;  // by HashRapido: most runs repeat a recent format
+  int fonteDoCodigo = -1, documentoDoCodigo = 0, codigoDaFonte = 0;
+  int codigoDaTabela = -1;
+  const char16_t* tabelaDoCodigo = nullptr;
   QHash<EstadoPar, int> indicesPar;
-  int ultimoCar = -1;
 
   // Bytes of a multi-byte code page waiting to be decoded together.
   QByteArray bytesPendentes;
@@ -610,7 +656,14 @@ class LeitorRTF {
   bool PalavraDeControle(std::string_view nome, bool temParam, int param);
   void Texto();
 
-  int CodigoAtual() const;
+  int CodigoAtual();
+  const char16_t* Tabela(int codigo) {
+    if (codigo != codigoDaTabela) {
+      codigoDaTabela = codigo;
+      tabelaDoCodigo = TabelaDoCodigo(codigo);
+    }
+    return tabelaDoCodigo;
+  }
   void EmiteByte(uchar b);
   void DecodificaPendentes();
   void ResolvePendentes() {
@@ -826,13 +879,12 @@ void LeitorRTF::Simbolo(char c) {
 }
 
 bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int param) {
-  const auto& palavras = Palavras();
-  const auto it = palavras.find(nome);
-  if (it == palavras.end()) {
+  const DefPalavra* achada = Palavras().Acha(nome);
+  if (!achada) {
     if (pular > 0) --pular;
     return true;
   }
-  const DefPalavra def = it->second;
+  const DefPalavra def = *achada;
   if (def.palavra == Palavra::Bin) {
     // Binary data is never text; it is skipped whatever the destination.
     if (temParam && param > 0) i += std::min<qint64>(param, n - i);
@@ -1040,18 +1092,22 @@ void LeitorRTF::Texto() {
   i = j;
 }
 
-int LeitorRTF::CodigoAtual() const {
+int LeitorRTF::CodigoAtual() {
   if (atual.destino == Destino::Fontes)
     return fonteDef.codigo ? fonteDef.codigo : codigoDocumento;
-  const auto it = modelo.fontes.constFind(atual.car.fonte);
-  if (it != modelo.fontes.cend() && it->codigo != 0) return it->codigo;
-  return codigoDocumento;
+  if (atual.car.fonte != fonteDoCodigo || codigoDocumento != documentoDoCodigo) {
+    fonteDoCodigo = atual.car.fonte;
+    documentoDoCodigo = codigoDocumento;
+    const auto it = modelo.fontes.constFind(atual.car.fonte);
+    codigoDaFonte = it != modelo.fontes.cend() && it->codigo != 0 ? it->codigo : codigoDocumento;
+  }
+  return codigoDaFonte;
 }
 
 void LeitorRTF::EmiteByte(uchar b) {
   if (atual.destino == Destino::Cores) return;
   const int codigo = CodigoAtual();
-  if (const char16_t* tabela = TabelaDoCodigo(codigo)) {
+  if (const char16_t* tabela = Tabela(codigo)) {
     ResolvePendentes();
     Emite(b < 0x80 ? char16_t(b) : tabela[b - 0x80]);
     return;
@@ -1168,14 +1224,15 @@ void LeitorRTF::FimParagrafo(bool final) {
 }
 
 int LeitorRTF::IndiceCar(const EstadoCar& e) {
-  if (ultimoCar >= 0 && modelo.formatosCar[size_t(ultimoCar)] == e) return ultimoCar;
+  int& recente = recentesCar[HashRapido(e) % recentesCar.size()];
+  if (recente >= 0 && modelo.formatosCar[size_t(recente)] == e) return recente;
   auto it = indicesCar.constFind(e);
   if (it == indicesCar.cend()) {
     it = indicesCar.insert(e, int(modelo.formatosCar.size()));
     modelo.formatosCar.push_back(e);
   }
-  ultimoCar = *it;
-  return ultimoCar;
+  recente = *it;
+  return recente;
 }
 
 int LeitorRTF::IndicePar(const EstadoPar& e) {
@@ -1193,6 +1250,7 @@ void LeitorRTF::GravaFonte() {
       (modelo.fontes.size() < limiteFontes || modelo.fontes.contains(fonteDef.numero)))
     modelo.fontes.insert(fonteDef.numero, {nome, fonteDef.codigo});
   fonteDef = {};
+  fonteDoCodigo = -1;
 }
 
 void LeitorRTF::GravaCor() {
@@ -1248,6 +1306,9 @@ QTextBlockFormat FormatoPar(const EstadoPar& e) {
   return f;
 }
 
+// QTextDocument spends most of its time per edit, whatever its size. So the whole text goes
+// in with one insertion, in the character format most of it has and with the blocks in the
+// paragraph format most of them have; then only what differs is formatted again.
 void Aplica(const ModeloRTF& m, QTextCursor& cursor) {
   std::vector<QTextCharFormat> car;
   car.reserve(m.formatosCar.size());
@@ -1256,20 +1317,74 @@ void Aplica(const ModeloRTF& m, QTextCursor& cursor) {
   par.reserve(m.formatosPar.size());
   for (const EstadoPar& e : m.formatosPar) par.push_back(FormatoPar(e));
 
-  cursor.beginEditBlock();
+  struct Faixa {
+    qsizetype inicio, fim;
+    int car;
+  };
+  struct Paragrafo {
+    int par, car;
+    bool vazio;
+  };
+  std::vector<qsizetype> caracteres(m.formatosCar.size() + 1, 0);
+  std::vector<int> usosPar(m.formatosPar.size() + 1, 0);
+  for (const Pedaco& p : m.pedacos) {
+    if (p.par < 0)
+      caracteres[size_t(p.car)] += p.tamanho;
+    else
+      ++usosPar[size_t(p.par)];
+  }
+  const int base = int(std::max_element(caracteres.begin(), caracteres.end()) - caracteres.begin());
+  const int parBase = int(std::max_element(usosPar.begin(), usosPar.end()) - usosPar.begin());
+
+  QString texto;
+  texto.reserve(m.texto.size() + qsizetype(m.formatosPar.empty() ? 0 : m.pedacos.size() / 4));
+  std::vector<Faixa> faixas;
+  std::vector<Paragrafo> paragrafos;
   bool precisaBloco = false;
+  qsizetype inicioBloco = 0;
   for (const Pedaco& p : m.pedacos) {
     if (precisaBloco) {
-      cursor.insertBlock();
+      texto.append(QChar(QChar::ParagraphSeparator));
+      inicioBloco = texto.size();
       precisaBloco = false;
     }
     if (p.par < 0) {
-      cursor.insertText(m.texto.mid(p.inicio, p.tamanho), car[size_t(p.car)]);
+      if (p.car != base) {
+        if (!faixas.empty() && faixas.back().fim == texto.size() && faixas.back().car == p.car)
+          faixas.back().fim += p.tamanho;
+        else
+          faixas.push_back({texto.size(), texto.size() + p.tamanho, p.car});
+      }
+      texto.append(QStringView(m.texto).mid(p.inicio, p.tamanho));
       continue;
     }
-    cursor.setBlockFormat(par[size_t(p.par)]);
-    if (cursor.block().length() == 1) cursor.setBlockCharFormat(car[size_t(p.car)]);
+    paragrafos.push_back({p.par, p.car, texto.size() == inicioBloco});
     precisaBloco = !p.final;
+  }
+
+  cursor.beginEditBlock();
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  QTextBlock bloco = cursor.block();
+  if (size_t(parBase) < par.size() && !paragrafos.empty())
+    cursor.setBlockFormat(par[size_t(parBase)]);
+  const int inicio = cursor.position();
+  if (!texto.isEmpty())
+    cursor.insertText(texto, size_t(base) < car.size() ? car[size_t(base)] : QTextCharFormat());
+
+  QTextCursor edicao(cursor.document());
+  for (const Faixa& f : faixas) {
+    edicao.setPosition(inicio + int(f.inicio));
+    edicao.setPosition(inicio + int(f.fim), QTextCursor::KeepAnchor);
+    edicao.setCharFormat(car[size_t(f.car)]);
+  }
+  for (const Paragrafo& p : paragrafos) {
+    if (!bloco.isValid()) break;
+    if (bloco.blockFormat() != par[size_t(p.par)] || (p.vazio && bloco.charFormat() != car[size_t(p.car)])) {
+      QTextCursor noBloco(bloco);
+      noBloco.setBlockFormat(par[size_t(p.par)]);
+      if (p.vazio) noBloco.setBlockCharFormat(car[size_t(p.car)]);
+    }
+    bloco = bloco.next();
   }
   cursor.endEditBlock();
 }

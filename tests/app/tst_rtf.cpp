@@ -657,6 +657,16 @@ void TstRTF::insereNoCursor() {
   QCOMPARE(dentro.charFormat().fontWeight(), int(QFont::Bold));
   doc.undo();
   QCOMPARE(doc.toPlainText(), QStringLiteral("início  fim"));  // one undo step
+
+  // A selection is replaced.
+  c.setPosition(0);
+  c.setPosition(6, QTextCursor::KeepAnchor);
+  QVERIFY(InsereRTF("{\\rtf1 {\\i come\\'e7o}}", c).ok);
+  QCOMPARE(doc.toPlainText(), QStringLiteral("começo  fim"));
+  dentro.setPosition(1);
+  QVERIFY(dentro.charFormat().fontItalic());
+  dentro.setPosition(8);
+  QVERIFY(!dentro.charFormat().fontItalic());
 }
 
 void TstRTF::trecho() {
