@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -456,6 +457,25 @@ void TestePainel::copiaParaAreaDeTransferencia()
     const QString copia = QApplication::clipboard()->text();
     QCOMPARE(copia, QStringLiteral("Gênesis 3:2-3\r\n2 - Texto GN 3:2\r\n3 - Texto GN 3:3"));
     QCOMPARE(m_painel->TextoCopia(), copia);
+    // A drag carries the same text.
+    std::unique_ptr<QMimeData> arraste(grid->criaDadosArraste());
+    QVERIFY(arraste);
+    QCOMPARE(arraste->text(), copia);
+
+    // Ctrl+C and Delete act on the grid while it has the focus.
+    auto* copiar = m_painel->findChild<QAction*>(QStringLiteral("popItemCopiar"));
+    auto* remover = m_painel->findChild<QAction*>(QStringLiteral("popItemRemover"));
+    QVERIFY(grid->actions().contains(copiar));
+    QVERIFY(grid->actions().contains(remover));
+    QCOMPARE(copiar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(remover->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // Nothing focused: nothing copied.
+    grid->modelo()->defineLinhas({});
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    m_painel->CopiaTexto();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("antes"));
+    QVERIFY(!grid->criaDadosArraste());
 }
 
 QTEST_MAIN(TestePainel)

@@ -474,12 +474,19 @@ void GridBiblia::keyPressEvent(QKeyEvent* e)
     QTreeView::keyPressEvent(e);
 }
 
-void GridBiblia::startDrag(Qt::DropActions)
+QMimeData* GridBiblia::criaDadosArraste() const
 {
     const QString texto = textoCopia();
-    if (texto.isEmpty()) return;
+    if (texto.isEmpty()) return nullptr;
     auto* dados = new QMimeData;
     dados->setText(texto);
+    return dados;
+}
+
+void GridBiblia::startDrag(Qt::DropActions)
+{
+    QMimeData* dados = criaDadosArraste();
+    if (!dados) return;
     auto* arraste = new QDrag(this);
     arraste->setMimeData(dados);
     arraste->exec(Qt::CopyAction);

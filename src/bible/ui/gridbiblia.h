@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+class QMimeData;
+
 // Columns of a chapter row, the same in every grid that shows a chapter.
 enum ColunaCapitulo {
     cxNumero = 0,   // verse number, drawn bold
@@ -92,6 +94,8 @@ public:
 
     // The copy of the selected rows under the user's copy settings; empty without a focused row.
     QString textoCopia() const;
+    // What a drag of the selection carries: the copy text as plain text (nullptr when empty).
+    QMimeData* criaDadosArraste() const;
 
 public slots:
     void copiaTexto();               // "&Copiar": the copy text to the clipboard
