@@ -54,7 +54,8 @@ struct Instalacao
         if (!ok || !pedirSenha) return;
         qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
         ok = AbreBanco(QStringLiteral("preparo"), dados + QStringLiteral("BibliaTessar.db"),
-                       QStringLiteral("velutrino")).ok() &&
+                       QStringLiteral("velutrino"))
+                 .ok() &&
              ExecutaSQL(QStringLiteral("insert into configLocal (computador, pedirSenha) values (?, 1)"),
                         {PegaIdComputador()}, QStringLiteral("preparo"));
         FechaBanco(QStringLiteral("preparo"));

@@ -61,7 +61,8 @@ QString LeConfigCriptografado(const QString& chave)
 ResultadoIni GravaConfigCriptografado(const QString& chave, const QString& valor)
 {
     // An empty value stays empty: "not remembered".
-    return GravaConfig(chave, valor.isEmpty() ? QString() : CriptografaTexto(valor, Estado().ChaveConfig, true));
+    return GravaConfig(chave,
+                       valor.isEmpty() ? QString() : CriptografaTexto(valor, Estado().ChaveConfig, true));
 }
 
 QString LeConfig(const QString& chave)

@@ -22,7 +22,8 @@ QStringList LinhasDaFonte(const QString& texto)
     QString t = texto;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList linhas = t.split(QLatin1Char('\n'));
-    while (!linhas.isEmpty() && linhas.constLast().isEmpty()) linhas.removeLast();
+    while (!linhas.isEmpty() && linhas.constLast().isEmpty())
+        linhas.removeLast();
     return linhas;
 }
 
@@ -46,7 +47,8 @@ ResultadoSQL LePrimeiraLinha(const QString& sql, const QVariantList& valores, Li
     if (!q.exec()) return ErroSQL(TextoErroSQL(q));
     if (q.next()) {
         const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) linha.valores.insert(r.fieldName(i).toLower(), q.value(i));
+        for (int i = 0; i < r.count(); ++i)
+            linha.valores.insert(r.fieldName(i).toLower(), q.value(i));
         achou = true;
     }
     return {};

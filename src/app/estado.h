@@ -14,14 +14,14 @@
 struct EstadoPrograma
 {
     // Start-up
-    QByteArray ChaveConfig;   // key of the scrambled Config.ini values
-    QString PastaPrograma;    // program folder, trailing "/"
-    QString PastaDados;       // data folder, trailing "/"
-    QString ArquivoConfig;    // PastaDados + "Config.ini"
-    QString CaminhoBanco;     // the open Bible database
-    QString SenhaBanco;       // its password, plain text (memory only)
-    int UsuarioAtual = 0;     // usuarios.codigo of the logged-in user; 0 until login
-    QString LoginAtual;       // usuarios.login of that user
+    QByteArray ChaveConfig; // key of the scrambled Config.ini values
+    QString PastaPrograma;  // program folder, trailing "/"
+    QString PastaDados;     // data folder, trailing "/"
+    QString ArquivoConfig;  // PastaDados + "Config.ini"
+    QString CaminhoBanco;   // the open Bible database
+    QString SenhaBanco;     // its password, plain text (memory only)
+    int UsuarioAtual = 0;   // usuarios.codigo of the logged-in user; 0 until login
+    QString LoginAtual;     // usuarios.login of that user
 
     // configLocal (CarregaConfigLocal)
     bool pedirSenha = false;

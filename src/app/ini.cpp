@@ -47,7 +47,8 @@ ArquivoIni ArquivoIni::DeBytes(const QByteArray& dados)
         ini.m_bom = true;
         b.remove(0, 3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString texto = utf8(b);
     if (utf8.hasError()) texto = QString::fromLatin1(b);
 
@@ -106,7 +107,8 @@ ResultadoIni ArquivoIni::define(const QString& secao, const QString& chave, cons
     if (nome.isEmpty() || nome.contains(QLatin1Char('=')) || nome.startsWith(QLatin1Char('[')) ||
         nome.startsWith(QLatin1Char(';')) || nome.startsWith(QLatin1Char('#')) || !UmaLinha(nome) ||
         !UmaLinha(secao) || secao.contains(QLatin1Char(']')) || !UmaLinha(valor))
-        return {false, QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao + QLatin1Char('/') + nome};
+        return {false, QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao +
+                           QLatin1Char('/') + nome};
 
     Linha nova;
     nova.texto = nome + QLatin1Char('=') + valor;
@@ -213,7 +215,8 @@ QString LeIni(const QString& arquivo, const QString& secao, const QString& chave
     return ini.valor(secao, chave);
 }
 
-ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor)
+ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
+                      const QString& valor)
 {
     ArquivoIni ini;
     ResultadoIni r = CarregaIni(arquivo, ini);

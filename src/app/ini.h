@@ -62,4 +62,5 @@ ResultadoIni SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
 
 // Each call opens and closes the file.
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave);
-ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);
+ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
+                      const QString& valor);

@@ -13,7 +13,8 @@ static const QByteArray kPedidoMostrar = "mostrar\n";
 
 QString NomeInstancia()
 {
-    const QByteArray chave = QByteArray::number(qulonglong(::getuid())) + '|' + PegaPastaDadosComum().toUtf8();
+    const QByteArray chave =
+        QByteArray::number(qulonglong(::getuid())) + '|' + PegaPastaDadosComum().toUtf8();
     return QStringLiteral("BibliaTessar3-") +
            QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(16));
 }

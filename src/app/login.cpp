@@ -15,8 +15,8 @@ struct Usuario
 Usuario LeUsuario(const QString& login)
 {
     Usuario u;
-    QSqlQuery q = CriaQuery(QStringLiteral("select codigo, senha from usuarios where login = ? order by codigo"),
-                            {login});
+    QSqlQuery q = CriaQuery(
+        QStringLiteral("select codigo, senha from usuarios where login = ? order by codigo"), {login});
     if (!q.exec()) {
         u.erro = TextoErroSQL(q);
         return u;
@@ -85,17 +85,19 @@ bool SenhaAtualConfere(const QString& login, const QString& senha)
 ResultadoSQL TrocaSenhaUsuario(const QString& login, const QString& novaSenha)
 {
     const QString hash = GeraHashSenha(novaSenha);
-    if (hash.isEmpty() && !novaSenha.isEmpty()) return ErroSQL(QStringLiteral("Não foi possível proteger a senha."));
+    if (hash.isEmpty() && !novaSenha.isEmpty())
+        return ErroSQL(QStringLiteral("Não foi possível proteger a senha."));
     return ExecutaSQL(QStringLiteral("update usuarios set senha = ? where login = ?"), {hash, login});
 }
 
 int MenorCodigoUsuario(QString* erro)
 {
-    return int(PegaInteiroSQL(QStringLiteral("select codigo from usuarios order by codigo limit 1"), {}, erro));
+    return int(
+        PegaInteiroSQL(QStringLiteral("select codigo from usuarios order by codigo limit 1"), {}, erro));
 }
 
 QString LoginDoUsuario(int codigo)
 {
-    return PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = ?"), QStringLiteral("login"),
-                        {codigo});
+    return PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = ?"),
+                        QStringLiteral("login"), {codigo});
 }

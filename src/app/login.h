@@ -8,7 +8,13 @@
 // are looked up as typed (bound values); a stored plain-text password of an older database is
 // replaced by its hash after a successful check.
 
-enum class ResultadoLogin { Ok, UsuarioNaoEncontrado, SenhaIncorreta, Erro };
+enum class ResultadoLogin
+{
+    Ok,
+    UsuarioNaoEncontrado,
+    SenhaIncorreta,
+    Erro
+};
 
 struct VerificacaoLogin
 {

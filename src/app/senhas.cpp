@@ -44,7 +44,8 @@ QString GeraHashSenha(const QString& senha)
     if (senha.isEmpty() || !IniciaSodium()) return QString();
     const QByteArray bytes = senha.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), Ops(), Mem(), crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), Ops(), Mem(),
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
         return QString();
     return QString::fromLatin1(hash);
 }
@@ -54,7 +55,8 @@ bool ConfereSenha(const QString& senha, const QString& guardada)
     if (guardada.isEmpty()) return senha.isEmpty();
     if (!EhHashSenha(guardada)) {
         const QByteArray a = senha.toUtf8(), b = guardada.toUtf8();
-        return IniciaSodium() && a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), a.size()) == 0;
+        return IniciaSodium() && a.size() == b.size() &&
+               sodium_memcmp(a.constData(), b.constData(), a.size()) == 0;
     }
     if (!IniciaSodium()) return false;
     const QByteArray hash = guardada.toLatin1();

@@ -16,5 +16,9 @@ bool SenhaPrecisaNovoHash(const QString& guardada);
 
 // Cost of new hashes. Tests use the minimum (also chosen by the environment variable
 // BT_SENHAS_BARATAS=1) so that hashing takes no time.
-enum class CustoSenha { Normal, Minimo };
+enum class CustoSenha
+{
+    Normal,
+    Minimo
+};
 void DefineCustoSenha(CustoSenha custo);

@@ -41,22 +41,48 @@ void TestIni::leitura_data()
     QTest::addColumn<QString>("esperado");
 
     const QByteArray base = "; comentario\n[USER]\nPathMDB = /a/b.db \nSenha=\n[TRAY]\nusuario=0\n";
-    QTest::newRow("valor aparado") << base << "USER" << "PathMDB" << "/a/b.db";
-    QTest::newRow("sem diferenca de caixa") << base << "user" << "pathmdb" << "/a/b.db";
-    QTest::newRow("valor vazio") << base << "USER" << "Senha" << "";
-    QTest::newRow("chave ausente") << base << "USER" << "Nada" << "";
-    QTest::newRow("secao ausente") << base << "X" << "usuario" << "";
-    QTest::newRow("chave de outra secao") << base << "TRAY" << "PathMDB" << "";
-    QTest::newRow("CR LF") << QByteArray("[USER]\r\nPathMDB=x\r\n") << "USER" << "PathMDB" << "x";
-    QTest::newRow("primeira repetida vence") << QByteArray("[S]\nk=1\nk=2\n") << "S" << "k" << "1";
-    QTest::newRow("lixo ignorado")
-        << QByteArray("\x01\x02garbage\n[S\nk==x\n=y\n[S]\n \tk = 9\n") << "S" << "k" << "9";
-    QTest::newRow("igual no valor") << QByteArray("[S]\nk=a=b\n") << "S" << "k" << "a=b";
-    QTest::newRow("marca UTF-8 e acento") << QByteArray("\xEF\xBB\xBF[S]\nk=Bíblia\n") << "S" << "k"
-                                         << QStringLiteral("Bíblia");
-    QTest::newRow("Latin-1") << QByteArray("[S]\nk=B\xED" "blia\n") << "S" << "k" << QStringLiteral("Bíblia");
-    QTest::newRow("sem quebra final") << QByteArray("[S]\nk=1") << "S" << "k" << "1";
-    QTest::newRow("comentario com igual") << QByteArray("[S]\n;k=1\n#k=2\n") << "S" << "k" << "";
+    QTest::newRow("valor aparado") << base << "USER"
+                                   << "PathMDB"
+                                   << "/a/b.db";
+    QTest::newRow("sem diferenca de caixa") << base << "user"
+                                            << "pathmdb"
+                                            << "/a/b.db";
+    QTest::newRow("valor vazio") << base << "USER"
+                                 << "Senha"
+                                 << "";
+    QTest::newRow("chave ausente") << base << "USER"
+                                   << "Nada"
+                                   << "";
+    QTest::newRow("secao ausente") << base << "X"
+                                   << "usuario"
+                                   << "";
+    QTest::newRow("chave de outra secao") << base << "TRAY"
+                                          << "PathMDB"
+                                          << "";
+    QTest::newRow("CR LF") << QByteArray("[USER]\r\nPathMDB=x\r\n") << "USER"
+                           << "PathMDB"
+                           << "x";
+    QTest::newRow("primeira repetida vence") << QByteArray("[S]\nk=1\nk=2\n") << "S"
+                                             << "k"
+                                             << "1";
+    QTest::newRow("lixo ignorado") << QByteArray("\x01\x02garbage\n[S\nk==x\n=y\n[S]\n \tk = 9\n") << "S"
+                                   << "k"
+                                   << "9";
+    QTest::newRow("igual no valor") << QByteArray("[S]\nk=a=b\n") << "S"
+                                    << "k"
+                                    << "a=b";
+    QTest::newRow("marca UTF-8 e acento") << QByteArray("\xEF\xBB\xBF[S]\nk=Bíblia\n") << "S"
+                                          << "k" << QStringLiteral("Bíblia");
+    QTest::newRow("Latin-1") << QByteArray("[S]\nk=B\xED"
+                                           "blia\n")
+                             << "S"
+                             << "k" << QStringLiteral("Bíblia");
+    QTest::newRow("sem quebra final") << QByteArray("[S]\nk=1") << "S"
+                                      << "k"
+                                      << "1";
+    QTest::newRow("comentario com igual") << QByteArray("[S]\n;k=1\n#k=2\n") << "S"
+                                          << "k"
+                                          << "";
 }
 
 void TestIni::leitura()
@@ -76,23 +102,37 @@ void TestIni::escritaMantemOResto_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QByteArray>("depois");
 
-    const QByteArray base = "; topo\n[USER]\nPathMDB=a\n; nota\nSenha=\n\n[TRAY]\nlixo sem igual\nusuario=0\n";
-    QTest::newRow("troca no lugar") << base << "USER" << "senha" << "XY"
+    const QByteArray base =
+        "; topo\n[USER]\nPathMDB=a\n; nota\nSenha=\n\n[TRAY]\nlixo sem igual\nusuario=0\n";
+    QTest::newRow("troca no lugar") << base << "USER"
+                                    << "senha"
+                                    << "XY"
                                     << QByteArray("; topo\n[USER]\nPathMDB=a\n; nota\nSenha=XY\n\n[TRAY]\n"
                                                   "lixo sem igual\nusuario=0\n");
-    QTest::newRow("nova chave depois da ultima") << base << "USER" << "ShowTray" << "true"
+    QTest::newRow("nova chave depois da ultima") << base << "USER"
+                                                 << "ShowTray"
+                                                 << "true"
                                                  << QByteArray("; topo\n[USER]\nPathMDB=a\n; nota\nSenha=\n"
                                                                "ShowTray=true\n\n[TRAY]\nlixo sem igual\n"
                                                                "usuario=0\n");
-    QTest::newRow("nova secao no fim") << base << "NOVA" << "k" << "v" << base + "[NOVA]\nk=v\n";
-    QTest::newRow("secao vazia") << QByteArray("[A]\n[B]\nx=1\n") << "A" << "k" << "v"
-                                 << QByteArray("[A]\nk=v\n[B]\nx=1\n");
-    QTest::newRow("CR LF mantido") << QByteArray("[A]\r\nk=1\r\n") << "A" << "j" << "2"
-                                   << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
-    QTest::newRow("sem quebra final") << QByteArray("[A]\nk=1") << "A" << "k" << "2" << QByteArray("[A]\nk=2");
-    QTest::newRow("arquivo vazio") << QByteArray() << "USER" << "k" << "v" << QByteArray("[USER]\nk=v\n");
-    QTest::newRow("marca UTF-8 mantida") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A" << "k" << "é"
-                                         << QByteArray("\xEF\xBB\xBF[A]\nk=\xC3\xA9\n");
+    QTest::newRow("nova secao no fim") << base << "NOVA"
+                                       << "k"
+                                       << "v" << base + "[NOVA]\nk=v\n";
+    QTest::newRow("secao vazia") << QByteArray("[A]\n[B]\nx=1\n") << "A"
+                                 << "k"
+                                 << "v" << QByteArray("[A]\nk=v\n[B]\nx=1\n");
+    QTest::newRow("CR LF mantido") << QByteArray("[A]\r\nk=1\r\n") << "A"
+                                   << "j"
+                                   << "2" << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+    QTest::newRow("sem quebra final") << QByteArray("[A]\nk=1") << "A"
+                                      << "k"
+                                      << "2" << QByteArray("[A]\nk=2");
+    QTest::newRow("arquivo vazio") << QByteArray() << "USER"
+                                   << "k"
+                                   << "v" << QByteArray("[USER]\nk=v\n");
+    QTest::newRow("marca UTF-8 mantida") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "A"
+                                         << "k"
+                                         << "é" << QByteArray("\xEF\xBB\xBF[A]\nk=\xC3\xA9\n");
 }
 
 void TestIni::escritaMantemOResto()
@@ -154,14 +194,17 @@ void TestIni::configPadrao()
     QCOMPARE(linhas.size(), 21);
     QVERIFY(linhas.last().isEmpty());
     QCOMPARE(linhas.at(0), QByteArray("[USER]"));
-    QCOMPARE(QString::fromUtf8(linhas.at(1)), QStringLiteral("PathMDB=") + pasta.caminho() + "Dados/BibliaTessar.db");
+    QCOMPARE(QString::fromUtf8(linhas.at(1)),
+             QStringLiteral("PathMDB=") + pasta.caminho() + "Dados/BibliaTessar.db");
     QVERIFY(linhas.at(2).startsWith("PwdMDB="));
     QCOMPARE(linhas.at(2).size(), qsizetype(7 + 2 + 2 * 9));
-    QCOMPARE(CriptografaTexto(QString::fromLatin1(linhas.at(2).mid(7)), chave, false), QStringLiteral("velutrino"));
-    const QByteArray resto = "Usuario=\nSenha=\n[TRAY]\npiscar_icone=F\nusuario=0\nco_mostrar=V\nve_mostrar=V\n"
-                             "co_hoje=V\nco_intervalo=5\nve_destacados=V\nve_intervalo=10\nve_tipo=0\n"
-                             "ve_posicao=2\nve_sombra=-16777208\nve_texto=-16777211\nLSCT=5A3C9E1F7B20\n"
-                             "auto_start=V\n";
+    QCOMPARE(CriptografaTexto(QString::fromLatin1(linhas.at(2).mid(7)), chave, false),
+             QStringLiteral("velutrino"));
+    const QByteArray resto =
+        "Usuario=\nSenha=\n[TRAY]\npiscar_icone=F\nusuario=0\nco_mostrar=V\nve_mostrar=V\n"
+        "co_hoje=V\nco_intervalo=5\nve_destacados=V\nve_intervalo=10\nve_tipo=0\n"
+        "ve_posicao=2\nve_sombra=-16777208\nve_texto=-16777211\nLSCT=5A3C9E1F7B20\n"
+        "auto_start=V\n";
     QCOMPARE(dados.mid(dados.indexOf("Usuario=")), resto);
     QVERIFY(SoDoDono(arq));
 }

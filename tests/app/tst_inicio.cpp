@@ -47,15 +47,17 @@ void Escreve(const QString& arquivo, const QByteArray& dados)
 
 // A Bible database with users (code, login, password) and its system database beside it.
 QString CriaBancos(const QString& caminho, const QList<std::tuple<int, QString, QString>>& usuarios,
-                   const QString& senha = kSenha, const QString& senhaSistema = kSenha, bool comSistema = true)
+                   const QString& senha = kSenha, const QString& senhaSistema = kSenha,
+                   bool comSistema = true)
 {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     const QString cnx = QStringLiteral("fixture");
     QString erro = CriaBancoTeste(caminho, senha, cnx);
     if (!erro.isEmpty()) return erro;
     for (const auto& [codigo, login, senhaUsuario] : usuarios) {
-        const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
-                                          {codigo, login, senhaUsuario, login}, cnx);
+        const ResultadoSQL r = ExecutaSQL(
+            QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
+            {codigo, login, senhaUsuario, login}, cnx);
         if (!r) return r.erro;
     }
     FechaBanco(cnx);
@@ -171,8 +173,9 @@ void TestInicio::primeiraExecucao()
     const QString dados = m_pasta->caminho() + QStringLiteral("nova/");
     qputenv("BIBLIATESSAR_DADOS", dados.toUtf8());
     const QString banco = m_pasta->caminho() + QStringLiteral("outro/BibliaTessar.db");
-    QCOMPARE(CriaBancos(banco, {{5, QStringLiteral("ZECA"), QString()}, {3, QStringLiteral("ANA"), QString()}}),
-             QString());
+    QCOMPARE(
+        CriaBancos(banco, {{5, QStringLiteral("ZECA"), QString()}, {3, QStringLiteral("ANA"), QString()}}),
+        QString());
 
     QByteArray configInicial;
     RoteiroJanelas::Enfileira([&](QDialog& janela) {
@@ -189,25 +192,31 @@ void TestInicio::primeiraExecucao()
 
     const ResultadoInicio r = inicia();
     QCOMPARE(r.fim, FimInicio::Pronto);
-    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList({QStringLiteral("frmPathMDB"), QStringLiteral("frmLogin")}));
+    QCOMPARE(RoteiroJanelas::Mostradas(),
+             QStringList({QStringLiteral("frmPathMDB"), QStringLiteral("frmLogin")}));
     QVERIFY(splashEscondido);
 
     // The default Config.ini, line by line.
     const QList<QByteArray> linhas = configInicial.split('\n');
     QCOMPARE(linhas.size(), 21);
     QCOMPARE(linhas.at(0), QByteArray("[USER]"));
-    QCOMPARE(QString::fromUtf8(linhas.at(1)), QStringLiteral("PathMDB=") + dados + QStringLiteral("Dados/BibliaTessar.db"));
-    QCOMPARE(CriptografaTexto(QString::fromLatin1(linhas.at(2).mid(7)), Parametros().chaveConfig, false), kSenha);
-    QCOMPARE(configInicial.mid(configInicial.indexOf("Usuario=")),
-             QByteArray("Usuario=\nSenha=\n[TRAY]\npiscar_icone=F\nusuario=0\nco_mostrar=V\nve_mostrar=V\nco_hoje=V\n"
-                        "co_intervalo=5\nve_destacados=V\nve_intervalo=10\nve_tipo=0\nve_posicao=2\n"
-                        "ve_sombra=-16777208\nve_texto=-16777211\nLSCT=5A3C9E1F7B20\nauto_start=V\n"));
+    QCOMPARE(QString::fromUtf8(linhas.at(1)),
+             QStringLiteral("PathMDB=") + dados + QStringLiteral("Dados/BibliaTessar.db"));
+    QCOMPARE(CriptografaTexto(QString::fromLatin1(linhas.at(2).mid(7)), Parametros().chaveConfig, false),
+             kSenha);
+    QCOMPARE(
+        configInicial.mid(configInicial.indexOf("Usuario=")),
+        QByteArray(
+            "Usuario=\nSenha=\n[TRAY]\npiscar_icone=F\nusuario=0\nco_mostrar=V\nve_mostrar=V\nco_hoje=V\n"
+            "co_intervalo=5\nve_destacados=V\nve_intervalo=10\nve_tipo=0\nve_posicao=2\n"
+            "ve_sombra=-16777208\nve_texto=-16777211\nLSCT=5A3C9E1F7B20\nauto_start=V\n"));
 
     const QList<MensagemMostrada> msgs = RoteiroDialogos::Mensagens();
     QCOMPARE(msgs.size(), 1);
-    QCOMPARE(msgs.at(0).texto, QStringLiteral("O banco de dados <b>") + dados +
-                                   QStringLiteral("Dados/BibliaTessar.db</b> não foi encontrado. Será necessário "
-                                                  "localizar um banco de dados manualmente."));
+    QCOMPARE(msgs.at(0).texto,
+             QStringLiteral("O banco de dados <b>") + dados +
+                 QStringLiteral("Dados/BibliaTessar.db</b> não foi encontrado. Será necessário "
+                                "localizar um banco de dados manualmente."));
     QCOMPARE(msgs.at(0).titulo, QStringLiteral("Atenção !"));
     QCOMPARE(msgs.at(0).flags, 48);
 
@@ -220,11 +229,13 @@ void TestInicio::primeiraExecucao()
     QCOMPARE(m_principal->findChild<QLabel*>(QStringLiteral("lbUsuario"))->text(), QStringLiteral("  ANA"));
     QVERIFY(QSqlDatabase::database(cnxSys, false).isOpen());
 
-    QSqlQuery local = CriaQuery(QStringLiteral("select computador, pedirSenha, pedirBackup, mostrarIconeMonitor, "
-                                               "usaBotaoEditar from configLocal"));
+    QSqlQuery local =
+        CriaQuery(QStringLiteral("select computador, pedirSenha, pedirBackup, mostrarIconeMonitor, "
+                                 "usaBotaoEditar from configLocal"));
     QVERIFY(local.exec() && local.next());
     QCOMPARE(local.value(0).toString(), PegaIdComputador());
-    QCOMPARE(QList<int>({local.value(1).toInt(), local.value(2).toInt(), local.value(3).toInt(), local.value(4).toInt()}),
+    QCOMPARE(QList<int>({local.value(1).toInt(), local.value(2).toInt(), local.value(3).toInt(),
+                         local.value(4).toInt()}),
              QList<int>({0, 1, 1, 0}));
     QVERIFY(!local.next());
 
@@ -239,8 +250,9 @@ void TestInicio::primeiraExecucao()
     QCOMPARE(e.fonteVersiculoShow, QStringList({"font=Tahoma", "size=48", "color=16777215", "style=[]"}));
     QCOMPARE(e.fonteReferenciaShow, QStringList({"font=Tahoma", "size=24", "color=16777215", "style=[]"}));
     QCOMPARE(e.fonteBuscaAutomatica, e.fonteBiblia);
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia")),
-             QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
+    QCOMPARE(
+        PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia")),
+        QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
     QCOMPARE(e.modoCopia, 2);
     QVERIFY(!e.usaAspas && e.usaNro);
     QCOMPARE(e.imagemShow, m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
@@ -276,56 +288,66 @@ void TestInicio::conexao_data()
     QTest::addColumn<QStringList>("mensagens");
     QTest::addColumn<QStringList>("mostradas");
 
-    const QString naoAchado = QStringLiteral("O banco de dados <b>%b</b> não foi encontrado. Será necessário localizar "
-                                             "um banco de dados manualmente.");
-    const QString senhaInvalida = QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !");
+    const QString naoAchado =
+        QStringLiteral("O banco de dados <b>%b</b> não foi encontrado. Será necessário localizar "
+                       "um banco de dados manualmente.");
+    const QString senhaInvalida =
+        QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !");
     const QString outro = QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: <b>");
     const QStringList splash = {QStringLiteral("frmLogin")};
 
-    QTest::newRow("normal") << "normal" << QStringList() << QStringList{"aceita"} << QStringList() << FimInicio::Pronto
-                            << QStringList() << splash;
+    QTest::newRow("normal") << "normal" << QStringList() << QStringList{"aceita"} << QStringList()
+                            << FimInicio::Pronto << QStringList() << splash;
     QTest::newRow("/BD cancelado conecta e fecha")
-        << "normal" << QStringList{"/bd"} << QStringList{"cancela", "aceita"} << QStringList() << FimInicio::Terminar
-        << QStringList() << QStringList{"frmPathMDB", "frmLogin"};
+        << "normal" << QStringList{"/bd"} << QStringList{"cancela", "aceita"} << QStringList()
+        << FimInicio::Terminar << QStringList() << QStringList{"frmPathMDB", "frmLogin"};
     QTest::newRow("/BD confirmado") << "normal" << QStringList{"x", "/BD"} << QStringList{"caminho", "aceita"}
                                     << QStringList() << FimInicio::Pronto << QStringList()
                                     << QStringList{"frmPathMDB", "frmLogin"};
-    QTest::newRow("sem banco, cancela") << "semBanco" << QStringList() << QStringList{"cancela"} << QStringList()
-                                        << FimInicio::Encerrar << QStringList{naoAchado} << QStringList{"frmPathMDB"};
-    QTest::newRow("sem banco, localiza") << "semBanco" << QStringList() << QStringList{"caminho", "aceita"}
-                                         << QStringList() << FimInicio::Pronto << QStringList{naoAchado}
-                                         << QStringList{"frmPathMDB", "frmLogin"};
+    QTest::newRow("sem banco, cancela")
+        << "semBanco" << QStringList() << QStringList{"cancela"} << QStringList() << FimInicio::Encerrar
+        << QStringList{naoAchado} << QStringList{"frmPathMDB"};
+    QTest::newRow("sem banco, localiza")
+        << "semBanco" << QStringList() << QStringList{"caminho", "aceita"} << QStringList()
+        << FimInicio::Pronto << QStringList{naoAchado} << QStringList{"frmPathMDB", "frmLogin"};
     QTest::newRow("senha errada, digitada certa")
         << "senhaErrada" << QStringList() << QStringList{"aceita"} << QStringList{kSenha} << FimInicio::Pronto
         << QStringList{senhaInvalida} << splash;
-    QTest::newRow("senha errada duas vezes") << "senhaErrada" << QStringList() << QStringList{"aceita"}
-                                             << QStringList{"Velutrino", kSenha} << FimInicio::Pronto
-                                             << QStringList{senhaInvalida, senhaInvalida} << splash;
-    QTest::newRow("senha errada, cancela") << "senhaErrada" << QStringList() << QStringList() << QStringList{"-"}
-                                           << FimInicio::Encerrar << QStringList{senhaInvalida} << QStringList();
+    QTest::newRow("senha errada duas vezes")
+        << "senhaErrada" << QStringList() << QStringList{"aceita"} << QStringList{"Velutrino", kSenha}
+        << FimInicio::Pronto << QStringList{senhaInvalida, senhaInvalida} << splash;
+    QTest::newRow("senha errada, cancela")
+        << "senhaErrada" << QStringList() << QStringList() << QStringList{"-"} << FimInicio::Encerrar
+        << QStringList{senhaInvalida} << QStringList();
     QTest::newRow("Config.ini com lixo e senha que nao e hex")
         << "configLixo" << QStringList() << QStringList{"aceita"} << QStringList{kSenha} << FimInicio::Pronto
         << QStringList{senhaInvalida} << splash;
-    QTest::newRow("Config.ini sem chaves") << "configVazio" << QStringList() << QStringList{"cancela"} << QStringList()
-                                           << FimInicio::Encerrar << QStringList{naoAchado} << QStringList{"frmPathMDB"};
+    QTest::newRow("Config.ini sem chaves")
+        << "configVazio" << QStringList() << QStringList{"cancela"} << QStringList() << FimInicio::Encerrar
+        << QStringList{naoAchado} << QStringList{"frmPathMDB"};
     QTest::newRow("caminho e uma pasta")
         << "pasta" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
         << QStringList{outro + "'%b' é uma pasta, não um banco de dados.</b>"} << QStringList();
-    QTest::newRow("arquivo vazio")
-        << "vazio" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
-        << QStringList{outro + "O arquivo '%b' não é um banco de dados reconhecido.</b>"} << QStringList();
+    QTest::newRow("arquivo vazio") << "vazio" << QStringList() << QStringList() << QStringList()
+                                   << FimInicio::Encerrar
+                                   << QStringList{outro +
+                                                  "O arquivo '%b' não é um banco de dados reconhecido.</b>"}
+                                   << QStringList();
     QTest::newRow("arquivo que nao e banco")
         << "naoBanco" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
         << QStringList{outro + "O arquivo '%b' não é um banco de dados reconhecido.</b>"} << QStringList();
-    QTest::newRow("versao ilegivel")
-        << "semVersao" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
-        << QStringList{outro + "no such table: configGlobal</b>"} << QStringList();
+    QTest::newRow("versao ilegivel") << "semVersao" << QStringList() << QStringList() << QStringList()
+                                     << FimInicio::Encerrar
+                                     << QStringList{outro + "no such table: configGlobal</b>"}
+                                     << QStringList();
     QTest::newRow("sem banco do sistema")
         << "semSistema" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
-        << QStringList{"Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."} << QStringList();
+        << QStringList{"Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."}
+        << QStringList();
     QTest::newRow("banco do sistema com outra senha")
         << "sistemaSenha" << QStringList() << QStringList() << QStringList() << FimInicio::Encerrar
-        << QStringList{"Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. Motivo: "
+        << QStringList{"Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. "
+                       "Motivo: "
                        "<b>Senha inválida</b>"}
         << QStringList();
 }
@@ -372,8 +394,9 @@ void TestInicio::conexao()
     if (caminhoConfig != bom)
         config.replace(("PathMDB=" + bom).toUtf8(), ("PathMDB=" + caminhoConfig).toUtf8());
     if (preparo == QLatin1String("senhaErrada"))
-        config.replace(config.mid(config.indexOf("PwdMDB="), config.indexOf("\nUsuario=") - config.indexOf("PwdMDB=")),
-                       ("PwdMDB=" + CriptografaTexto(QStringLiteral("errada"), chave, true)).toLatin1());
+        config.replace(
+            config.mid(config.indexOf("PwdMDB="), config.indexOf("\nUsuario=") - config.indexOf("PwdMDB=")),
+            ("PwdMDB=" + CriptografaTexto(QStringLiteral("errada"), chave, true)).toLatin1());
     if (preparo == QLatin1String("configLixo"))
         config = "\x01lixo sem igual\n[USER\n[USER]\n  pathmdb = " + bom.toUtf8() + "\nPwdMDB=ZZ12\n===\n";
     if (preparo == QLatin1String("configVazio")) {
@@ -394,13 +417,15 @@ void TestInicio::conexao()
     QCOMPARE(r.fim, fim);
     QCOMPARE(r.codigoSaida, fim == FimInicio::Encerrar ? 1 : 0);
     QStringList textos;
-    for (const MensagemMostrada& m : RoteiroDialogos::Mensagens()) textos << m.texto;
+    for (const MensagemMostrada& m : RoteiroDialogos::Mensagens())
+        textos << m.texto;
     for (QString& m : mensagens)
         m.replace(QLatin1String("%b"), caminhoConfig).replace(QLatin1String("%s"), CaminhoBancoSistema(bom));
     QCOMPARE(textos, mensagens);
     QCOMPARE(RoteiroJanelas::Mostradas(), mostradas);
     QCOMPARE(RoteiroDialogos::Perguntas().size(), senhas.size());
-    if (!senhas.isEmpty()) QCOMPARE(RoteiroDialogos::Perguntas().first(), QStringLiteral("Senha do Banco de Dados"));
+    if (!senhas.isEmpty())
+        QCOMPARE(RoteiroDialogos::Perguntas().first(), QStringLiteral("Senha do Banco de Dados"));
     QCOMPARE(RoteiroJanelas::Pendentes(), 0);
 
     if (fim != FimInicio::Encerrar) {
@@ -417,7 +442,8 @@ void TestInicio::senhaErradaGuardadaDeNovo()
     // The database's real password is another one; the accepted password is stored scrambled,
     // and storing the same password twice gives two different texts.
     const QString banco = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
-    QCOMPARE(CriaBancos(banco, {{1, QStringLiteral("USUARIO"), QString()}}, QStringLiteral("nova senha")), QString());
+    QCOMPARE(CriaBancos(banco, {{1, QStringLiteral("USUARIO"), QString()}}, QStringLiteral("nova senha")),
+             QString());
     RoteiroDialogos::RespondeTexto(QStringLiteral("nova senha"));
     RoteiroJanelas::Enfileira(Aceita);
     QCOMPARE(inicia().fim, FimInicio::Pronto);
@@ -441,7 +467,8 @@ void TestInicio::pedirSenha_data()
 
     QTest::newRow("login pedido") << QStringList() << 1 << "MARIA" << FimInicio::Pronto << 7 << false;
     QTest::newRow("login cancelado") << QStringList() << 1 << "-" << FimInicio::Encerrar << 0 << false;
-    QTest::newRow("/NOPWD desliga o login") << QStringList{"/nopwd"} << 1 << "" << FimInicio::Pronto << 2 << true;
+    QTest::newRow("/NOPWD desliga o login")
+        << QStringList{"/nopwd"} << 1 << "" << FimInicio::Pronto << 2 << true;
     QTest::newRow("/NOPWD sem linha") << QStringList{"/NOPWD"} << -1 << "" << FimInicio::Pronto << 2 << true;
     QTest::newRow("sem login, menor codigo") << QStringList() << 0 << "" << FimInicio::Pronto << 2 << true;
 }
@@ -486,7 +513,9 @@ void TestInicio::pedirSenha()
         QCOMPARE(PegaInteiroSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
                                 {PegaIdComputador()}),
                  splash ? 0 : 1);
-        QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}), 1);
+        QCOMPARE(
+            PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}),
+            1);
         QCOMPARE(m_principal->findChild<QLabel*>(QStringLiteral("lbUsuario"))->text(),
                  QStringLiteral("  ") + LoginDoUsuario(usuario));
     }
@@ -547,7 +576,8 @@ void TestInicio::segundaCopiaNaoAbreNada()
 void TestInicio::travaSobreviveAoKill()
 {
     // A copy killed with SIGKILL leaves its lock file and socket behind; the next start runs.
-    const QString nome = QStringLiteral("BibliaTessarTeste-") + QString::number(QCoreApplication::applicationPid());
+    const QString nome =
+        QStringLiteral("BibliaTessarTeste-") + QString::number(QCoreApplication::applicationPid());
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("BT_TESTE_TRAVA"), nome);
@@ -606,7 +636,8 @@ void TestInicio::janelaCaminho()
     const QString dados = m_pasta->caminho();
     Estado().ArquivoConfig = dados + QStringLiteral("Config.ini");
     Estado().ChaveConfig = Parametros().chaveConfig;
-    QVERIFY(CriaConfigPadrao(Estado().ArquivoConfig, dados, Estado().ChaveConfig, QStringLiteral("outra")).ok);
+    QVERIFY(
+        CriaConfigPadrao(Estado().ArquivoConfig, dados, Estado().ChaveConfig, QStringLiteral("outra")).ok);
     const QString banco = dados + QStringLiteral("b/Biblia.db");
     QCOMPARE(CriaBancos(banco, {}), QString());
 
@@ -618,8 +649,9 @@ void TestInicio::janelaCaminho()
     QVERIFY(!janela.btnOK()->isEnabled());
 
     RoteiroDialogos::RespondeArquivo(QString());
-    janela.findChild<QWidget*>(QStringLiteral("btnLocalizar"))->metaObject()->invokeMethod(
-        janela.findChild<QWidget*>(QStringLiteral("btnLocalizar")), "click");
+    janela.findChild<QWidget*>(QStringLiteral("btnLocalizar"))
+        ->metaObject()
+        ->invokeMethod(janela.findChild<QWidget*>(QStringLiteral("btnLocalizar")), "click");
     QVERIFY(janela.edtPath()->text().isEmpty());
     RoteiroDialogos::RespondeArquivo(dados + QStringLiteral("nada.db"));
     QMetaObject::invokeMethod(janela.findChild<QWidget*>(QStringLiteral("btnLocalizar")), "click");
@@ -656,9 +688,10 @@ void TestInicio::carregadores()
     const QString banco = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
     QCOMPARE(CriaBancos(banco, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
     QVERIFY(AbreBanco(cnxBiblia, banco, kSenha).ok());
-    QVERIFY(ExecutaSQL(QStringLiteral("update configGlobal set mailEmail = ?, mailPorta = 587, mailAutenticacao = 1, "
-                                      "proxyAtivo = 'true', proxyPorta = 8080, proxyHTTP = ?, proxySenha = ?"),
-                       {QStringLiteral("a@b.c"), QStringLiteral("proxy.local"), QStringLiteral("s\"'")}));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("update configGlobal set mailEmail = ?, mailPorta = 587, mailAutenticacao = 1, "
+                       "proxyAtivo = 'true', proxyPorta = 8080, proxyHTTP = ?, proxySenha = ?"),
+        {QStringLiteral("a@b.c"), QStringLiteral("proxy.local"), QStringLiteral("s\"'")}));
     QVERIFY(CarregaConfigGlobal());
     const EstadoPrograma& e = Estado();
     QCOMPARE(e.mailEmail, QStringLiteral("a@b.c"));

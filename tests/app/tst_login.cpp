@@ -67,7 +67,8 @@ void TestLogin::init()
     e = EstadoPrograma();
     e.ChaveConfig = Parametros().chaveConfig;
     e.ArquivoConfig = m_pasta->caminho() + QStringLiteral("Config.ini");
-    QVERIFY(CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino")).ok);
+    QVERIFY(
+        CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino")).ok);
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     const QList<std::tuple<int, QString, QString>> usuarios = {
         {kJoao, QStringLiteral("JOAO"), GeraHashSenha(QStringLiteral("Segredo"))},
@@ -75,8 +76,9 @@ void TestLogin::init()
         {kAntigo, QStringLiteral("ANTIGO"), QStringLiteral("velha")},
     };
     for (const auto& [codigo, login, senha] : usuarios)
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
-                           {codigo, login, senha, login}));
+        QVERIFY(ExecutaSQL(
+            QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
+            {codigo, login, senha, login}));
 }
 
 void TestLogin::cleanup()
@@ -94,19 +96,34 @@ void TestLogin::confirma_data()
 
     const QString naoAchado = QStringLiteral("Usuário não encontrado. Tente novamente !!");
     const QString incorreta = QStringLiteral("A senha informada está incorreta. Tente novamente !!");
-    QTest::newRow("certo") << "JOAO" << "Segredo" << "" << kJoao;
-    QTest::newRow("usuario vazio") << "" << "Segredo" << naoAchado << 0;
-    QTest::newRow("desconhecido") << "PEDRO" << "Segredo" << naoAchado << 0;
-    QTest::newRow("aspas") << "JOAO\"--" << "Segredo" << naoAchado << 0;
-    QTest::newRow("SQL no nome") << "X\" OR \"1\"=\"1" << "Segredo" << naoAchado << 0;
-    QTest::newRow("apostrofo") << "JOAO' OR '1'='1" << "Segredo" << naoAchado << 0;
-    QTest::newRow("senha errada") << "JOAO" << "segredo2" << incorreta << 0;
-    QTest::newRow("so a caixa difere") << "JOAO" << "segredo" << incorreta << 0;
-    QTest::newRow("senha vazia") << "JOAO" << "" << incorreta << 0;
-    QTest::newRow("usuario sem senha, vazia") << "MARIA" << "" << incorreta << 0;
-    QTest::newRow("usuario sem senha, digitada") << "MARIA" << "x" << incorreta << 0;
-    QTest::newRow("senha antiga em texto") << "ANTIGO" << "velha" << "" << kAntigo;
-    QTest::newRow("senha antiga, caixa") << "ANTIGO" << "VELHA" << incorreta << 0;
+    QTest::newRow("certo") << "JOAO"
+                           << "Segredo"
+                           << "" << kJoao;
+    QTest::newRow("usuario vazio") << ""
+                                   << "Segredo" << naoAchado << 0;
+    QTest::newRow("desconhecido") << "PEDRO"
+                                  << "Segredo" << naoAchado << 0;
+    QTest::newRow("aspas") << "JOAO\"--"
+                           << "Segredo" << naoAchado << 0;
+    QTest::newRow("SQL no nome") << "X\" OR \"1\"=\"1"
+                                 << "Segredo" << naoAchado << 0;
+    QTest::newRow("apostrofo") << "JOAO' OR '1'='1"
+                               << "Segredo" << naoAchado << 0;
+    QTest::newRow("senha errada") << "JOAO"
+                                  << "segredo2" << incorreta << 0;
+    QTest::newRow("so a caixa difere") << "JOAO"
+                                       << "segredo" << incorreta << 0;
+    QTest::newRow("senha vazia") << "JOAO"
+                                 << "" << incorreta << 0;
+    QTest::newRow("usuario sem senha, vazia") << "MARIA"
+                                              << "" << incorreta << 0;
+    QTest::newRow("usuario sem senha, digitada") << "MARIA"
+                                                 << "x" << incorreta << 0;
+    QTest::newRow("senha antiga em texto") << "ANTIGO"
+                                           << "velha"
+                                           << "" << kAntigo;
+    QTest::newRow("senha antiga, caixa") << "ANTIGO"
+                                         << "VELHA" << incorreta << 0;
 }
 
 void TestLogin::confirma()
@@ -142,7 +159,8 @@ void TestLogin::maiusculas()
 {
     TfrmLogin janela;
     QTest::keyClicks(janela.edtUsuario(), QStringLiteral("jo"));
-    QTest::sendKeyEvent(QTest::Click, janela.edtUsuario(), Qt::Key_unknown, QStringLiteral("ã"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, janela.edtUsuario(), Qt::Key_unknown, QStringLiteral("ã"),
+                        Qt::NoModifier);
     QTest::keyClicks(janela.edtUsuario(), QStringLiteral("o"));
     QCOMPARE(janela.edtUsuario()->text(), QStringLiteral("JOÃO"));
     janela.edtUsuario()->clear();
@@ -214,11 +232,26 @@ void TestLogin::enter_data()
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("foco"); // object name of the focused box, or "OK"
-    QTest::newRow("senha vazia vai a senha") << "edtUsuario" << "JOAO" << "" << "edtSenha";
-    QTest::newRow("usuario vazio volta ao usuario") << "edtSenha" << "" << "x" << "edtUsuario";
-    QTest::newRow("os dois vazios: senha") << "edtUsuario" << "" << "" << "edtSenha";
-    QTest::newRow("cheios: OK") << "edtSenha" << "JOAO" << "Segredo" << "OK";
-    QTest::newRow("cheios no usuario: OK") << "edtUsuario" << "JOAO" << "Segredo" << "OK";
+    QTest::newRow("senha vazia vai a senha") << "edtUsuario"
+                                             << "JOAO"
+                                             << ""
+                                             << "edtSenha";
+    QTest::newRow("usuario vazio volta ao usuario") << "edtSenha"
+                                                    << ""
+                                                    << "x"
+                                                    << "edtUsuario";
+    QTest::newRow("os dois vazios: senha") << "edtUsuario"
+                                           << ""
+                                           << ""
+                                           << "edtSenha";
+    QTest::newRow("cheios: OK") << "edtSenha"
+                                << "JOAO"
+                                << "Segredo"
+                                << "OK";
+    QTest::newRow("cheios no usuario: OK") << "edtUsuario"
+                                           << "JOAO"
+                                           << "Segredo"
+                                           << "OK";
 }
 
 void TestLogin::enter()
@@ -295,7 +328,8 @@ void TestLogin::splash()
 {
     TfrmLogin janela(true);
     QVERIFY(janela.splash());
-    for (const char* nome : {"edtUsuario", "edtSenha", "lbUsuario", "lbSenha", "btnDesenhoOk", "btnDesenhoCancelar"})
+    for (const char* nome :
+         {"edtUsuario", "edtSenha", "lbUsuario", "lbSenha", "btnDesenhoOk", "btnDesenhoCancelar"})
         QVERIFY2(!janela.findChild<QWidget*>(QString::fromLatin1(nome))->isVisibleTo(&janela), nome);
     QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbVersao"))->text(), QStringLiteral("[ v3.0.0.1 ]"));
     QSignalSpy aceito(&janela, &QDialog::accepted);
@@ -315,14 +349,22 @@ void TestLogin::trocarUsuario_data()
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<int>("codigo"); // 0: refused
-    QTest::newRow("certo") << "JOAO" << "Segredo" << kJoao;
-    QTest::newRow("senha errada") << "JOAO" << "Segredo " << 0;
-    QTest::newRow("caixa da senha") << "JOAO" << "SEGREDO" << 0;
-    QTest::newRow("desconhecido") << "NINGUEM" << "Segredo" << 0;
-    QTest::newRow("sem senha, vazia") << "MARIA" << "" << kMaria;
-    QTest::newRow("sem senha, digitada") << "MARIA" << "x" << 0;
-    QTest::newRow("SQL") << "JOAO\" or \"\"=\"" << "\" or \"\"=\"" << 0;
-    QTest::newRow("texto antigo") << "ANTIGO" << "velha" << kAntigo;
+    QTest::newRow("certo") << "JOAO"
+                           << "Segredo" << kJoao;
+    QTest::newRow("senha errada") << "JOAO"
+                                  << "Segredo " << 0;
+    QTest::newRow("caixa da senha") << "JOAO"
+                                    << "SEGREDO" << 0;
+    QTest::newRow("desconhecido") << "NINGUEM"
+                                  << "Segredo" << 0;
+    QTest::newRow("sem senha, vazia") << "MARIA"
+                                      << "" << kMaria;
+    QTest::newRow("sem senha, digitada") << "MARIA"
+                                         << "x" << 0;
+    QTest::newRow("SQL") << "JOAO\" or \"\"=\""
+                         << "\" or \"\"=\"" << 0;
+    QTest::newRow("texto antigo") << "ANTIGO"
+                                  << "velha" << kAntigo;
 }
 
 void TestLogin::trocarUsuario()
@@ -340,7 +382,8 @@ void TestLogin::trocarUsuario()
     QCOMPARE(janela.result(), codigo ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (codigo == 0) {
         QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-        QCOMPARE(RoteiroDialogos::Mensagens().at(0).texto, QStringLiteral("Usuário não encontrado ou senha incorreta."));
+        QCOMPARE(RoteiroDialogos::Mensagens().at(0).texto,
+                 QStringLiteral("Usuário não encontrado ou senha incorreta."));
         QCOMPARE(RoteiroDialogos::Mensagens().at(0).titulo, QStringLiteral("Erro"));
     } else {
         QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
@@ -371,13 +414,20 @@ void TestLogin::trocaSenhaHabilita_data()
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<bool>("habilita");
-    QTest::newRow("certa") << "JOAO" << "Segredo" << true;
-    QTest::newRow("caixa") << "JOAO" << "segredo" << false;
-    QTest::newRow("vazia") << "JOAO" << "" << false;
-    QTest::newRow("usuario sem senha") << "MARIA" << "" << false;
-    QTest::newRow("usuario sem senha, digitada") << "MARIA" << "x" << false;
-    QTest::newRow("desconhecido") << "NINGUEM" << "Segredo" << false;
-    QTest::newRow("texto antigo") << "ANTIGO" << "velha" << true;
+    QTest::newRow("certa") << "JOAO"
+                           << "Segredo" << true;
+    QTest::newRow("caixa") << "JOAO"
+                           << "segredo" << false;
+    QTest::newRow("vazia") << "JOAO"
+                           << "" << false;
+    QTest::newRow("usuario sem senha") << "MARIA"
+                                       << "" << false;
+    QTest::newRow("usuario sem senha, digitada") << "MARIA"
+                                                 << "x" << false;
+    QTest::newRow("desconhecido") << "NINGUEM"
+                                  << "Segredo" << false;
+    QTest::newRow("texto antigo") << "ANTIGO"
+                                  << "velha" << true;
 }
 
 void TestLogin::trocaSenhaHabilita()
@@ -419,14 +469,16 @@ void TestLogin::trocaSenhaSalva()
     }
     janela.btnSalvar()->click();
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
-    for (QLineEdit* caixa : {janela.edtUsuario(), janela.edtSenha(), janela.edtNovaSenha(), janela.edtConfirmaNovaSenha()})
+    for (QLineEdit* caixa :
+         {janela.edtUsuario(), janela.edtSenha(), janela.edtNovaSenha(), janela.edtConfirmaNovaSenha()})
         QVERIFY(caixa->text().isEmpty());
     QVERIFY(!janela.edtNovaSenha()->isEnabled());
     const QString guardada = PegaCampoSQL(QStringLiteral("select senha from usuarios where login = 'JOAO'"),
                                           QStringLiteral("senha"));
     QVERIFY(EhHashSenha(guardada));
     QVERIFY(ConfereSenha(QStringLiteral("Nova"), guardada));
-    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo")).resultado, ResultadoLogin::SenhaIncorreta);
+    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo")).resultado,
+             ResultadoLogin::SenhaIncorreta);
     QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Nova")).codigo, kJoao);
 }
 

@@ -19,15 +19,24 @@ void TestSenhas::confere_data()
     QTest::addColumn<bool>("confere");
     QTest::addColumn<bool>("novoHash");
 
-    QTest::newRow("hash certo") << "#hash:Segredo1" << "Segredo1" << true << false;
-    QTest::newRow("hash, caixa diferente") << "#hash:Segredo1" << "segredo1" << false << false;
-    QTest::newRow("hash, vazia digitada") << "#hash:Segredo1" << "" << false << false;
-    QTest::newRow("acentos") << "#hash:coração" << "coração" << true << false;
-    QTest::newRow("sem senha, vazia") << "" << "" << true << false;
-    QTest::newRow("sem senha, digitada") << "" << "x" << false << false;
-    QTest::newRow("texto antigo certo") << "abc" << "abc" << true << true;
-    QTest::newRow("texto antigo, caixa") << "abc" << "ABC" << false << true;
-    QTest::newRow("hash estragado") << "$argon2id$v=19$lixo" << "x" << false << false;
+    QTest::newRow("hash certo") << "#hash:Segredo1"
+                                << "Segredo1" << true << false;
+    QTest::newRow("hash, caixa diferente") << "#hash:Segredo1"
+                                           << "segredo1" << false << false;
+    QTest::newRow("hash, vazia digitada") << "#hash:Segredo1"
+                                          << "" << false << false;
+    QTest::newRow("acentos") << "#hash:coração"
+                             << "coração" << true << false;
+    QTest::newRow("sem senha, vazia") << ""
+                                      << "" << true << false;
+    QTest::newRow("sem senha, digitada") << ""
+                                         << "x" << false << false;
+    QTest::newRow("texto antigo certo") << "abc"
+                                        << "abc" << true << true;
+    QTest::newRow("texto antigo, caixa") << "abc"
+                                         << "ABC" << false << true;
+    QTest::newRow("hash estragado") << "$argon2id$v=19$lixo"
+                                    << "x" << false << false;
 }
 
 void TestSenhas::confere()

@@ -186,7 +186,9 @@ TfrmLogin::TfrmLogin(bool splash, QWidget* parent) : TfrmBaseModal(parent), m_sp
     m_lembrarUsuario->setChecked(!m_edtUsuario->text().isEmpty());
     m_lembrarSenha->setChecked(!m_edtSenha->text().isEmpty());
 
-    auto habilitaOk = [this] { m_btnOK->setEnabled(!m_edtUsuario->text().isEmpty() && !m_edtSenha->text().isEmpty()); };
+    auto habilitaOk = [this] {
+        m_btnOK->setEnabled(!m_edtUsuario->text().isEmpty() && !m_edtSenha->text().isEmpty());
+    };
     habilitaOk();
     connect(m_edtUsuario, &QLineEdit::textChanged, this, [this, habilitaOk] {
         m_edtSenha->clear();
@@ -221,7 +223,8 @@ void TfrmLogin::Confirma()
         Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"), 16);
         return;
     case ResultadoLogin::SenhaIncorreta:
-        Mensagem(QStringLiteral("A senha informada está incorreta. Tente novamente !!"), QStringLiteral("Erro"), 16);
+        Mensagem(QStringLiteral("A senha informada está incorreta. Tente novamente !!"),
+                 QStringLiteral("Erro"), 16);
         return;
     case ResultadoLogin::Erro:
         Mensagem(v.erro, QStringLiteral("Erro"), 16);

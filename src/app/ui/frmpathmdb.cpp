@@ -14,8 +14,8 @@
 
 std::optional<QString> PedeSenhaBanco(QWidget* pai)
 {
-    return PedeTexto(pai, QStringLiteral("Senha do Banco de Dados"), QStringLiteral("Digite a senha do banco de dados:"),
-                     QString(), true);
+    return PedeTexto(pai, QStringLiteral("Senha do Banco de Dados"),
+                     QStringLiteral("Digite a senha do banco de dados:"), QString(), true);
 }
 
 TfrmPathMDB::TfrmPathMDB(QWidget* parent) : TfrmBaseModal(parent)
@@ -26,9 +26,10 @@ TfrmPathMDB::TfrmPathMDB(QWidget* parent) : TfrmBaseModal(parent)
 
     auto* layout = new QVBoxLayout(pnlFundo());
     layout->setContentsMargins(16, 16, 16, 16);
-    auto* lbTitulo = new QLabel(QStringLiteral("Utilize esta tela para definir a localização do banco de dados da "
-                                               "Bíblia Tessar"),
-                                pnlFundo());
+    auto* lbTitulo =
+        new QLabel(QStringLiteral("Utilize esta tela para definir a localização do banco de dados da "
+                                  "Bíblia Tessar"),
+                   pnlFundo());
     lbTitulo->setObjectName(QStringLiteral("lbTitulo"));
     QFont negrito = lbTitulo->font();
     negrito.setBold(true);
@@ -36,9 +37,10 @@ TfrmPathMDB::TfrmPathMDB(QWidget* parent) : TfrmBaseModal(parent)
     lbTitulo->setWordWrap(true);
     layout->addWidget(lbTitulo);
 
-    auto* lbInstrucao = new QLabel(QStringLiteral("Digite o caminho do banco de dados ou clique no botão para "
-                                                  "localizá-lo manualmente:"),
-                                   pnlFundo());
+    auto* lbInstrucao =
+        new QLabel(QStringLiteral("Digite o caminho do banco de dados ou clique no botão para "
+                                  "localizá-lo manualmente:"),
+                   pnlFundo());
     lbInstrucao->setObjectName(QStringLiteral("lbInstrucao"));
     lbInstrucao->setWordWrap(true);
     layout->addWidget(lbInstrucao);
@@ -62,7 +64,8 @@ TfrmPathMDB::TfrmPathMDB(QWidget* parent) : TfrmBaseModal(parent)
 
     m_edtPath->setText(LeConfig(ChavePathMDB));
     m_btnOK->setEnabled(!m_edtPath->text().isEmpty());
-    connect(m_edtPath, &QLineEdit::textChanged, this, [this](const QString& t) { m_btnOK->setEnabled(!t.isEmpty()); });
+    connect(m_edtPath, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_btnOK->setEnabled(!t.isEmpty()); });
     connect(m_edtPath, &QLineEdit::returnPressed, this, [this] {
         if (m_btnOK->isEnabled()) m_btnOK->click();
     });
@@ -79,9 +82,10 @@ void TfrmPathMDB::Localiza()
 {
     const QString atual = m_edtPath->text();
     const QString pasta = atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath();
-    const QString inicial = (pasta.isEmpty() ? QString() : pasta + QLatin1Char('/')) + QStringLiteral("Biblia.db");
-    const QString arquivo =
-        EscolheArquivoAbrir(this, QStringLiteral("Abrir"), inicial, QStringLiteral("Arquivos .DB (SQLite) (*.db)"));
+    const QString inicial =
+        (pasta.isEmpty() ? QString() : pasta + QLatin1Char('/')) + QStringLiteral("Biblia.db");
+    const QString arquivo = EscolheArquivoAbrir(this, QStringLiteral("Abrir"), inicial,
+                                                QStringLiteral("Arquivos .DB (SQLite) (*.db)"));
     if (!arquivo.isEmpty()) m_edtPath->setText(arquivo);
 }
 
@@ -104,13 +108,13 @@ void TfrmPathMDB::Confirma()
             return;
         }
         if (r.falha != FalhaAbertura::SenhaInvalida) {
-            Mensagem(QStringLiteral("Não foi possível conectar ao banco de dados informado. Motivo: <b>") + r.erro +
-                         QStringLiteral("</b>"),
+            Mensagem(QStringLiteral("Não foi possível conectar ao banco de dados informado. Motivo: <b>") +
+                         r.erro + QStringLiteral("</b>"),
                      QStringLiteral("Erro !"), 16);
             return;
         }
-        Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"), QStringLiteral("Erro"),
-                 16);
+        Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
+                 QStringLiteral("Erro"), 16);
         const std::optional<QString> senha = PedeSenhaBanco(this);
         if (!senha) return;
         GravaConfigCriptografado(ChavePwdMDB, *senha);

@@ -69,12 +69,14 @@ bool TfrmTrocaSenha::eventFilter(QObject* objeto, QEvent* e)
 void TfrmTrocaSenha::AvaliaSenhaAtual()
 {
     const bool libera = SenhaAtualConfere(m_edtUsuario->text(), m_edtSenha->text());
-    for (QWidget* w : {static_cast<QWidget*>(m_lbNovaSenha), static_cast<QWidget*>(m_edtNovaSenha),
-                       static_cast<QWidget*>(m_lbConfirmaNovaSenha), static_cast<QWidget*>(m_edtConfirmaNovaSenha)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_lbNovaSenha), static_cast<QWidget*>(m_edtNovaSenha),
+          static_cast<QWidget*>(m_lbConfirmaNovaSenha), static_cast<QWidget*>(m_edtConfirmaNovaSenha)})
         w->setEnabled(libera);
     for (QLineEdit* caixa : {m_edtNovaSenha, m_edtConfirmaNovaSenha}) {
         QPalette p = caixa->palette();
-        p.setColor(QPalette::Base, libera ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        p.setColor(QPalette::Base,
+                   libera ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         caixa->setPalette(p);
     }
 }

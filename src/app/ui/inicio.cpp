@@ -52,15 +52,36 @@ ResultadoSQL CriaConfigPessoalPadrao(int usuario, const QString& pastaPrograma)
 {
     const QString fonteTexto = FontePadrao(10, 0);
     return ExecutaSQL(
-        QStringLiteral("insert into configPessoal (usuario, CorSelecaoVersiculo, CorTelaShow, CorFundoBiblia, "
-                       "CorFundoDevocionais, CorFundoReferencias, CorFundoAnotacoes, CorLinha1, CorLinha2, "
-                       "FonteVersiculoShow, FonteReferenciaShow, FonteBiblia, FonteDevocionais, FonteEstudos, "
-                       "FonteBuscaAutomatica, ModoCopia, UsaAspas, UsaNro, ImagemShow, TipoBiblia, MonitorPadrao, "
-                       "DestacaReferencias, CorDestaqueReferencias, LayoutPadrao) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {usuario, 16764057, 0, 16777215, 16777215, 16777215, 16777215, 15066597, 16777215,
-         FontePadrao(48, 16777215), FontePadrao(24, 16777215), fonteTexto, fonteTexto, fonteTexto, fonteTexto, 2,
-         0, 1, pastaPrograma + QStringLiteral("BibliaTessar.jpg"), QStringLiteral("P"), 1, 1, 16737843,
+        QStringLiteral(
+            "insert into configPessoal (usuario, CorSelecaoVersiculo, CorTelaShow, CorFundoBiblia, "
+            "CorFundoDevocionais, CorFundoReferencias, CorFundoAnotacoes, CorLinha1, CorLinha2, "
+            "FonteVersiculoShow, FonteReferenciaShow, FonteBiblia, FonteDevocionais, FonteEstudos, "
+            "FonteBuscaAutomatica, ModoCopia, UsaAspas, UsaNro, ImagemShow, TipoBiblia, MonitorPadrao, "
+            "DestacaReferencias, CorDestaqueReferencias, LayoutPadrao) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {usuario,
+         16764057,
+         0,
+         16777215,
+         16777215,
+         16777215,
+         16777215,
+         15066597,
+         16777215,
+         FontePadrao(48, 16777215),
+         FontePadrao(24, 16777215),
+         fonteTexto,
+         fonteTexto,
+         fonteTexto,
+         fonteTexto,
+         2,
+         0,
+         1,
+         pastaPrograma + QStringLiteral("BibliaTessar.jpg"),
+         QStringLiteral("P"),
+         1,
+         1,
+         16737843,
          QStringLiteral("moderno.rtm")});
 }
 
@@ -127,7 +148,8 @@ bool Inicio::preparaPastas()
                      QStringLiteral("Erro"));
     e.ChaveConfig = p.chaveConfig;
     e.PastaPrograma = m_opcoes.pastaPrograma.isEmpty() ? PastaPrograma() : m_opcoes.pastaPrograma;
-    if (!e.PastaPrograma.isEmpty() && !e.PastaPrograma.endsWith(QLatin1Char('/'))) e.PastaPrograma += QLatin1Char('/');
+    if (!e.PastaPrograma.isEmpty() && !e.PastaPrograma.endsWith(QLatin1Char('/')))
+        e.PastaPrograma += QLatin1Char('/');
 
     e.PastaDados = PegaPastaDadosComum();
     // mkpath: on a new account even the system's data folder may be missing.
@@ -140,7 +162,8 @@ bool Inicio::preparaPastas()
     e.LoginAtual.clear();
 
     if (!QFileInfo::exists(e.ArquivoConfig)) {
-        const ResultadoIni criado = CriaConfigPadrao(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, p.senhaPadraoBanco);
+        const ResultadoIni criado =
+            CriaConfigPadrao(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, p.senhaPadraoBanco);
         if (!criado)
             return fatal(QStringLiteral("Não foi possível criar o arquivo de configuração ") +
                              Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro),
@@ -166,7 +189,8 @@ bool Inicio::conectaBiblia()
 
         if (r.falha == FalhaAbertura::NaoEncontrado) {
             Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
-                         QStringLiteral(" não foi encontrado. Será necessário localizar um banco de dados manualmente."),
+                         QStringLiteral(
+                             " não foi encontrado. Será necessário localizar um banco de dados manualmente."),
                      QStringLiteral("Atenção !"), 48);
             TfrmPathMDB janela(m_principal);
             if (ExecutaJanela(janela) != QDialog::Accepted) return false;
@@ -180,7 +204,8 @@ bool Inicio::conectaBiblia()
             GravaConfigCriptografado(ChavePwdMDB, *senha);
             e.SenhaBanco = *senha;
         } else {
-            return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") + Negrito(r.erro),
+            return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") +
+                             Negrito(r.erro),
                          QStringLiteral("Erro"));
         }
     }
@@ -192,30 +217,33 @@ bool Inicio::conectaSistema()
         AbreBanco(cnxSys, CaminhoBancoSistema(Estado().CaminhoBanco), Parametros().senhaPadraoBanco);
     if (r.ok()) return true;
     if (r.falha == FalhaAbertura::NaoEncontrado)
-        return fatal(QStringLiteral("Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."),
-                     QStringLiteral("Erro !"));
-    return fatal(QStringLiteral("Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. "
-                                "Motivo: ") +
-                     Negrito(r.erro),
-                 QStringLiteral("Erro"));
+        return fatal(
+            QStringLiteral("Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."),
+            QStringLiteral("Erro !"));
+    return fatal(
+        QStringLiteral("Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. "
+                       "Motivo: ") +
+            Negrito(r.erro),
+        QStringLiteral("Erro"));
 }
 
 bool Inicio::configuraComputador(bool& pedirSenha)
 {
     const QString computador = PegaIdComputador();
     if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0) {
-        const ResultadoSQL r =
-            ExecutaSQL(QStringLiteral("update configLocal set pedirSenha = 0 where computador = ?"), {computador});
+        const ResultadoSQL r = ExecutaSQL(
+            QStringLiteral("update configLocal set pedirSenha = 0 where computador = ?"), {computador});
         if (!r) return fatalSQL(r.erro);
     }
     QString erro;
-    const qint64 linhas =
-        PegaInteiroSQL(QStringLiteral("select count(*) from configLocal where computador = ?"), {computador}, &erro);
+    const qint64 linhas = PegaInteiroSQL(
+        QStringLiteral("select count(*) from configLocal where computador = ?"), {computador}, &erro);
     if (!erro.isEmpty()) return fatalSQL(erro);
     if (linhas == 0) {
-        const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into configLocal (computador, pedirSenha, pedirBackup, "
-                                                         "mostrarIconeMonitor) values (?, 0, 1, 1)"),
-                                          {computador});
+        const ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("insert into configLocal (computador, pedirSenha, pedirBackup, "
+                                      "mostrarIconeMonitor) values (?, 0, 1, 1)"),
+                       {computador});
         if (!r) return fatalSQL(r.erro);
     }
     pedirSenha = PegaCampoBoolSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
@@ -248,8 +276,9 @@ bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
     QString erro;
-    const qint64 linhas = PegaInteiroSQL(QStringLiteral("select count(*) as ct from configPessoal where usuario = ?"),
-                                         {e.UsuarioAtual}, &erro);
+    const qint64 linhas =
+        PegaInteiroSQL(QStringLiteral("select count(*) as ct from configPessoal where usuario = ?"),
+                       {e.UsuarioAtual}, &erro);
     if (!erro.isEmpty()) return fatalSQL(erro);
     if (linhas == 0) {
         const ResultadoSQL r = CriaConfigPessoalPadrao(e.UsuarioAtual, e.PastaPrograma);

@@ -16,12 +16,13 @@ class TfrmPrincipal;
 
 struct OpcoesInicio
 {
-    QStringList argumentos;         // the command line without the program itself
-    QString pastaPrograma;          // empty: the folder of the executable
-    bool encerraProcesso = true;    // RodaPrograma: a fatal error ends the process at once
+    QStringList argumentos;      // the command line without the program itself
+    QString pastaPrograma;       // empty: the folder of the executable
+    bool encerraProcesso = true; // RodaPrograma: a fatal error ends the process at once
 };
 
-enum class FimInicio {
+enum class FimInicio
+{
     Pronto,   // run the event loop with the main window
     Terminar, // "/BD" was cancelled: everything ran, the program now closes normally
     Encerrar  // fatal error or cancelled login/prompt: exit code 1 at once
