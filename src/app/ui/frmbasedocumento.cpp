@@ -133,8 +133,7 @@ bool TfrmBaseDocumento::event(QEvent* e)
 
 void TfrmBaseDocumento::closeEvent(QCloseEvent* e)
 {
-    if (m_jaMostrada && !m_posicaoSalva) {
-        m_posicaoSalva = true;
+    if (m_jaMostrada) {
         const ResultadoSQL r = SalvaTamanhoJanela(this);
         if (!r) qWarning("SalvaTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro));
     }

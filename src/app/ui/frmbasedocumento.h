@@ -35,6 +35,8 @@ protected:
     QWidget* pnlTopo() const { return m_pnlTopo; } // where TfrmBaseGeral puts its title band
 
     void showEvent(QShowEvent* e) override;
+    // Saves the position and accepts. A window that may refuse to close ignores the event
+    // itself instead of calling this.
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
@@ -53,6 +55,5 @@ private:
     QLabel* m_imgSkinDireita = nullptr;
     QPushButton* m_btnFecharForm = nullptr;
     bool m_jaMostrada = false;
-    bool m_posicaoSalva = false;
     bool m_cursorOcupado = false;
 };
