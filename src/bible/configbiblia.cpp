@@ -1,6 +1,7 @@
 #include "bible/configbiblia.h"
 
 #include "app/estado.h"
+#include "bible/fontes.h"
 
 // Column names are the program's own; only values are bound.
 static ResultadoSQL GravaColuna(const char* coluna, const QVariant& valor)
@@ -30,7 +31,7 @@ ResultadoSQL GravaUsaNro(bool usa)
 ResultadoSQL GravaFonteBiblia(const QStringList& linhas)
 {
     Estado().fonteBiblia = linhas;
-    return GravaColuna("fonteBiblia", linhas.join(QStringLiteral("\r\n")));
+    return GravaColuna("fonteBiblia", TextoDaFonte(linhas));
 }
 
 ResultadoSQL GravaCorSelecaoVersiculo(int cor)

@@ -433,6 +433,24 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     acao("popItemCorFundo")->trigger();
     QCOMPARE(Estado().CorFundoBiblia, 0xFF0000);
 
+    const QStringList fonte = {QStringLiteral("font=Courier"), QStringLiteral("size=14"), QStringLiteral("color=255"),
+                               QStringLiteral("style=[fsBold,fsItalic]")};
+    RoteiroDialogos::RespondeFonte(fonte);
+    acao("popItemFonte")->trigger();
+    QCOMPARE(Estado().fonteBiblia, fonte);
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
+                          QStringLiteral("FonteBiblia")),
+             fonte.join(QStringLiteral("\r\n")));
+    for (const EstiloGrade* estilo : {&m_painel->grid()->estiloTexto(), &m_painel->grid()->estiloSelecao()}) {
+        QCOMPARE(estilo->fonte.pointSize(), 14);
+        QVERIFY(estilo->fonte.bold() && estilo->fonte.italic());
+        QCOMPARE(estilo->corTexto, QColor(255, 0, 0));
+    }
+    QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255)); // the colours stay
+    RoteiroDialogos::RespondeFonte(std::nullopt);
+    acao("popItemFonte")->trigger();
+    QCOMPARE(Estado().fonteBiblia, fonte);
+
     // A new panel starts from the stored settings.
     TPainelBiblia outro(TPainelBiblia::Hospede::Janela);
     outro.Prepara();
@@ -440,9 +458,12 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemAspas"))->isChecked());
     QCOMPARE(outro.findChild<QAction*>(QStringLiteral("popItemCorFundo"))->text(), QStringLiteral("Cor de &Fundo"));
     QCOMPARE(outro.grid()->corFundo(), QColor(0, 0, 255));
+    QCOMPARE(outro.grid()->fonte().pointSize(), 14);
 
     QVERIFY(ExecutaSQL(QStringLiteral("update configPessoal set ModoCopia = 2, UsaAspas = 0, UsaNro = 1, "
-                                      "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057")).ok);
+                                      "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057, FonteBiblia = ?"),
+                       {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")})
+                .ok);
     QVERIFY(CarregaConfigPessoal().ok);
 }
 

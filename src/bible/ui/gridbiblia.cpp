@@ -1,6 +1,5 @@
 #include "bible/ui/gridbiblia.h"
 
-#include "app/conversoes.h"
 #include "app/cores.h"
 #include "app/estado.h"
 #include "app/ui/dialogos.h"
@@ -127,13 +126,13 @@ void DelegateCapitulo::paint(QPainter* p, const QStyleOptionViewItem& opcao, con
     const bool selecionada = opcao.state & QStyle::State_Selected;
 
     p->save();
-    QColor fundo = m_grid->corFundo();
-    if (selecionada) fundo = m_grid->corSelecao();
-    else if (l.cor > -1) fundo = CorParaQColor(int(l.cor));
+    const EstiloGrade& estilo = selecionada ? m_grid->estiloSelecao() : m_grid->estiloTexto();
+    QColor fundo = estilo.corFundo;
+    if (!selecionada && l.cor > -1) fundo = CorParaQColor(int(l.cor));
     p->fillRect(opcao.rect, fundo);
 
-    QFont fonte = m_grid->fonte();
-    p->setPen(m_grid->corTexto());
+    QFont fonte = estilo.fonte;
+    p->setPen(estilo.corTexto);
     const QRect area = opcao.rect.adjusted(MargemH, MargemV, -MargemH, -MargemV);
     switch (indice.column()) {
     case cxNumero:
@@ -178,38 +177,6 @@ QSize DelegateCapitulo::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 // ---------------------------------------------------------------------------------------
 // Grid
 
-bool LeFonteBiblia(const QStringList& linhas, QFont& fonte, QColor& corTexto)
-{
-    QString nome, tamanho, cor, estilo;
-    bool temEstilo = false;
-    for (const QString& linha : linhas) {
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual < 0) continue;
-        const QString chave = linha.left(igual).trimmed().toLower();
-        const QString valor = linha.mid(igual + 1);
-        if (chave == QLatin1String("font")) nome = valor;
-        else if (chave == QLatin1String("size")) tamanho = valor;
-        else if (chave == QLatin1String("color")) cor = valor;
-        else if (chave == QLatin1String("style")) {
-            estilo = valor;
-            temEstilo = true;
-        }
-    }
-    bool okTamanho = false, okCor = false;
-    const int pontos = tamanho.trimmed().toInt(&okTamanho);
-    const int valorCor = cor.trimmed().toInt(&okCor);
-    if (nome.isEmpty() || !okTamanho || pontos <= 0 || !okCor || !temEstilo) return false;
-    const EstilosFonte e = TextoParaEstilo(estilo);
-    fonte = QFont(nome);
-    fonte.setPointSize(pontos);
-    fonte.setBold(e & fsBold);
-    fonte.setItalic(e & fsItalic);
-    fonte.setUnderline(e & fsUnderline);
-    fonte.setStrikeOut(e & fsStrikeOut);
-    corTexto = CorParaQColor(valorCor);
-    return true;
-}
-
 GridBiblia::GridBiblia(QWidget* parent) : QTreeView(parent), m_modelo(new ModeloCapitulo(this))
 {
     setObjectName(QStringLiteral("gridBiblia"));
@@ -247,67 +214,58 @@ GridBiblia::GridBiblia(QWidget* parent) : QTreeView(parent), m_modelo(new Modelo
         if (atual.isValid() && hasFocus()) emit versiculoFocado(m_modelo->linha(atual.row()).versiculo);
     });
 
-    m_corSelecao = CorParaQColor(16764057);
-    aplicaFonte(QFont(QStringLiteral("Tahoma"), 10), Qt::black);
+    // A new user's look until the settings are applied.
+    AplicaFonte(m_estiloTexto, 16777215, FontePadrao());
+    AplicaFonte(m_estiloSelecao, 16764057, FontePadrao());
+    relayout();
 }
 
 void GridBiblia::relayout()
 {
-    const QFontMetrics negrito([this] {
-        QFont f = m_fonte;
-        f.setBold(true);
-        return f;
-    }());
-    header()->resizeSection(cxNumero, negrito.horizontalAdvance(QStringLiteral("000")) + 2 * MargemH + 2);
+    QFont negrito = m_estiloTexto.fonte;
+    negrito.setBold(true);
+    header()->resizeSection(cxNumero, QFontMetrics(negrito).horizontalAdvance(QStringLiteral("000")) + 2 * MargemH + 2);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, m_estiloTexto.corFundo);
+    p.setColor(QPalette::Highlight, m_estiloSelecao.corFundo);
+    setPalette(p);
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
 
-void GridBiblia::aplicaFonte(const QFont& fonte, const QColor& corTexto)
+void GridBiblia::defineEstilos(const EstiloGrade& texto, const EstiloGrade& selecao)
 {
-    m_fonte = fonte;
-    m_corTexto = corTexto.isValid() ? corTexto : QColor(Qt::black);
+    m_estiloTexto = texto;
+    m_estiloSelecao = selecao;
     relayout();
 }
 
 void GridBiblia::defineCorFundo(const QColor& cor)
 {
-    m_corFundo = cor.isValid() ? cor : QColor(Qt::white);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, m_corFundo);
-    setPalette(p);
-    viewport()->update();
+    m_estiloTexto.corFundo = cor;
+    relayout();
 }
 
 void GridBiblia::defineCorSelecao(const QColor& cor)
 {
-    m_corSelecao = cor.isValid() ? cor : palette().color(QPalette::Highlight);
-    QPalette p = palette();
-    p.setColor(QPalette::Highlight, m_corSelecao);
-    setPalette(p);
-    viewport()->update();
+    m_estiloSelecao.corFundo = cor;
+    relayout();
 }
 
 void GridBiblia::aplicaConfiguracao()
 {
+    // An incomplete spec is shown with the defaults for its missing parts.
     const EstadoPrograma& e = Estado();
-    QFont fonte;
-    QColor corTexto;
-    // A spec that cannot be applied leaves the default look (Tahoma 10, black).
-    if (!LeFonteBiblia(e.fonteBiblia, fonte, corTexto)) {
-        fonte = QFont(QStringLiteral("Tahoma"), 10);
-        corTexto = Qt::black;
-    }
-    aplicaFonte(fonte, corTexto);
-    defineCorFundo(CorParaQColor(e.CorFundoBiblia));
-    defineCorSelecao(CorParaQColor(e.corSelecaoVersiculo));
+    AplicaFonte(m_estiloTexto, e.CorFundoBiblia, e.fonteBiblia);
+    AplicaFonte(m_estiloSelecao, e.corSelecaoVersiculo, e.fonteBiblia);
+    relayout();
 }
 
 void GridBiblia::mudaTamanhoFonte(int delta)
 {
-    QFont f = m_fonte;
-    f.setPointSize(qMax(1, f.pointSize() + delta));
-    aplicaFonte(f, m_corTexto);
+    for (EstiloGrade* estilo : {&m_estiloTexto, &m_estiloSelecao})
+        estilo->fonte.setPointSize(qMax(1, estilo->fonte.pointSize() + delta));
+    relayout();
 }
 
 void GridBiblia::defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo)
@@ -376,7 +334,7 @@ bool GridBiblia::destacaSelecionados()
     const int focada = linhaFocada();
     if (focada < 0) return false;
     const qint64 atual = m_modelo->linha(focada).cor;
-    const std::optional<QColor> escolhida = EscolheCor(this, atual > -1 ? CorParaQColor(int(atual)) : m_corFundo);
+    const std::optional<QColor> escolhida = EscolheCor(this, atual > -1 ? CorParaQColor(int(atual)) : corFundo());
     if (!escolhida) return false;
     const int cor = CorDestaqueGravada(QColorParaCor(*escolhida));
 
@@ -436,7 +394,7 @@ bool GridBiblia::editaAnotacao(const QString& referencia)
 
 bool GridBiblia::escolheCorSelecao()
 {
-    const std::optional<QColor> c = EscolheCor(this, m_corSelecao);
+    const std::optional<QColor> c = EscolheCor(this, corSelecao());
     if (!c) return false;
     defineCorSelecao(*c);
     const ResultadoSQL r = GravaCorSelecaoVersiculo(QColorParaCor(*c));
@@ -446,7 +404,7 @@ bool GridBiblia::escolheCorSelecao()
 
 bool GridBiblia::escolheCorFundo()
 {
-    const std::optional<QColor> c = EscolheCor(this, m_corFundo);
+    const std::optional<QColor> c = EscolheCor(this, corFundo());
     if (!c) return false;
     defineCorFundo(*c);
     const ResultadoSQL r = GravaCorFundoBiblia(QColorParaCor(*c));
@@ -456,7 +414,16 @@ bool GridBiblia::escolheCorFundo()
 
 bool GridBiblia::escolheFonte()
 {
-    return false;
+    const EstadoPrograma& e = Estado();
+    const std::optional<QStringList> espec = EscolheFonte(this, e.fonteBiblia, e.CorFundoBiblia);
+    if (!espec) return false;
+    const ResultadoSQL r = GravaFonteBiblia(*espec);
+    // Both styles take the new font over the colours this grid shows now.
+    AplicaFonte(m_estiloTexto, QColorParaCor(corFundo()), *espec);
+    AplicaFonte(m_estiloSelecao, QColorParaCor(corSelecao()), *espec);
+    relayout();
+    if (!r) MostraErro(r);
+    return r.ok;
 }
 
 void GridBiblia::keyPressEvent(QKeyEvent* e)

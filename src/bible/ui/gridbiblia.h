@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bible/copia.h"
+#include "bible/fontes.h"
 #include "bible/referencias.h"
 
 #include <QAbstractTableModel>
@@ -71,18 +72,21 @@ public:
 
     ModeloCapitulo* modelo() const { return m_modelo; }
 
-    // Styles.
-    void aplicaFonte(const QFont& fonte, const QColor& corTexto);
+    // The two styles: normal rows (text style) and selected rows (selection style).
+    const EstiloGrade& estiloTexto() const { return m_estiloTexto; }
+    const EstiloGrade& estiloSelecao() const { return m_estiloSelecao; }
+    // FonteBiblia on both styles, CorFundoBiblia on the text style and CorSelecaoVersiculo on
+    // the selection style, from the user's settings in memory.
+    void aplicaConfiguracao();
+    void defineEstilos(const EstiloGrade& texto, const EstiloGrade& selecao);
     void defineCorFundo(const QColor& cor);
     void defineCorSelecao(const QColor& cor);
-    // Font spec FonteBiblia, CorFundoBiblia and CorSelecaoVersiculo of the user's settings.
-    void aplicaConfiguracao();
     // Zoom: the size of both styles changes by delta points; nothing is stored.
     void mudaTamanhoFonte(int delta);
-    const QFont& fonte() const { return m_fonte; }
-    const QColor& corTexto() const { return m_corTexto; }
-    const QColor& corFundo() const { return m_corFundo; }
-    const QColor& corSelecao() const { return m_corSelecao; }
+    const QFont& fonte() const { return m_estiloTexto.fonte; }
+    const QColor& corTexto() const { return m_estiloTexto.corTexto; }
+    const QColor& corFundo() const { return m_estiloTexto.corFundo; }
+    const QColor& corSelecao() const { return m_estiloSelecao.corFundo; }
 
     // Contents. The prefix names the chapter in copies ("João 11").
     void defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo);
@@ -126,11 +130,6 @@ private:
 
     ModeloCapitulo* m_modelo;
     QString m_prefixo;
-    QFont m_fonte;
-    QColor m_corTexto = Qt::black;
-    QColor m_corFundo = Qt::white;
-    QColor m_corSelecao;
+    EstiloGrade m_estiloTexto;
+    EstiloGrade m_estiloSelecao;
 };
-
-// A font spec's font and text colour; false when font, size or color is missing or invalid.
-bool LeFonteBiblia(const QStringList& linhas, QFont& fonte, QColor& corTexto);
