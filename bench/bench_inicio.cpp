@@ -133,14 +133,19 @@ int main(int argc, char* argv[])
     {
         Instalacao inst(true);
         inst.ativa();
-        double ate = -1;
+        double ate = -1, cpu = -1;
         RoteiroJanelas::Enfileira([&](QDialog&) {
             ate = MsDesdeInicioProcesso();
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            cpu = double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
             return int(QDialog::Rejected);
         });
         ResultadoInicio r = ExecutaInicio({});
         Limpa(r);
-        std::printf("process start to login window (cold, in a fresh process): %.0f ms\n", ate);
+        // On a busy machine the wall time waits for the processor; the CPU time does not.
+        std::printf("process start to login window (cold, in a fresh process): %.0f ms wall, %.0f ms CPU\n",
+                    ate, cpu);
     }
 
     benchmark::Initialize(&argc, argv);
