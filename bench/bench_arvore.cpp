@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     {
         Transacao t;
         for (const LinhaArvore& l : Oracoes(2000))
-            ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, 1, ?)"),
+            ExecutaSQL(QStringLiteral(
+                           "insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, 1, ?)"),
                        {l.codigo, *l.codigoPai, l.texto});
         // Another user's prayers, for the user filter to skip.
         ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) "

@@ -83,7 +83,8 @@ TabelaArvore TabelaOracoes()
 ResultadoArvore CarregaArvore(const TabelaArvore& t, int usuario, const QString& conexao)
 {
     ResultadoArvore r;
-    QString sql = QStringLiteral("select %1, %2, %3 from %4").arg(t.colunaCodigo, t.colunaPai, t.colunaTexto, t.tabela);
+    QString sql =
+        QStringLiteral("select %1, %2, %3 from %4").arg(t.colunaCodigo, t.colunaPai, t.colunaTexto, t.tabela);
     QVariantList valores;
     if (t.porUsuario) {
         sql += QStringLiteral(" where usuario = ?");
@@ -107,16 +108,18 @@ ResultadoArvore CarregaArvore(const TabelaArvore& t, int usuario, const QString&
     return r;
 }
 
-ResultadoSQL ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo, const QString& conexao)
+ResultadoSQL ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo,
+                                     const QString& conexao)
 {
     if (codigo == 0) return {};
     // "union" (not "union all") keeps each code once, so a parent cycle ends.
     const QString doRamo = t.porUsuario ? QStringLiteral(" where t.usuario = ?") : QString();
     const QString daTabela = t.porUsuario ? QStringLiteral(" and usuario = ?") : QString();
-    const QString sql = QStringLiteral("with recursive ramo(c) as (select ? union select t.%1 from %2 t join ramo "
-                                       "on t.%3 = ramo.c%4) delete from %2 where %1 in (select c from ramo) "
-                                       "and %1 <> ?%5")
-                            .arg(t.colunaCodigo, t.tabela, t.colunaPai, doRamo, daTabela);
+    const QString sql =
+        QStringLiteral("with recursive ramo(c) as (select ? union select t.%1 from %2 t join ramo "
+                       "on t.%3 = ramo.c%4) delete from %2 where %1 in (select c from ramo) "
+                       "and %1 <> ?%5")
+            .arg(t.colunaCodigo, t.tabela, t.colunaPai, doRamo, daTabela);
     QVariantList valores{codigo};
     if (t.porUsuario) valores << usuario;
     valores << codigo;

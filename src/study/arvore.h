@@ -51,10 +51,10 @@ int ProcuraNoArvore(const QList<NoArvore>& nos, qint64 codigo);
 // Where a tree window's rows live. The names are the program's own constants, never typed text.
 struct TabelaArvore
 {
-    QString tabela;       // "oracoes"
-    QString colunaCodigo; // "codigo"
-    QString colunaPai;    // "codigoPai"
-    QString colunaTexto;  // "descricao"
+    QString tabela;          // "oracoes"
+    QString colunaCodigo;    // "codigo"
+    QString colunaPai;       // "codigoPai"
+    QString colunaTexto;     // "descricao"
     bool porUsuario = false; // rows filtered by the column usuario
 };
 TabelaArvore TabelaOracoes();

@@ -28,7 +28,8 @@ QList<LinhaArvore> Linhas(const QString& descricao)
 QString Descreve(const QList<NoArvore>& nos)
 {
     QStringList itens;
-    for (const NoArvore& no : nos) itens << QStringLiteral("%1@%2").arg(no.codigo).arg(no.nivel);
+    for (const NoArvore& no : nos)
+        itens << QStringLiteral("%1@%2").arg(no.codigo).arg(no.nivel);
     return itens.join(QLatin1Char(' '));
 }
 
@@ -74,19 +75,32 @@ void TesteArvore::regra_data()
     QTest::addColumn<QString>("linhas");
     QTest::addColumn<QString>("arvore");
 
-    QTest::newRow("vazia") << "" << "";
-    QTest::newRow("só raízes, fora de ordem") << "3:0 1:0 2:0" << "1@0 2@0 3@0";
-    QTest::newRow("filho e neto") << "1:0 2:1 3:2" << "1@0 2@1 3@2";
-    QTest::newRow("irmãos por código") << "1:0 9:1 4:1 7:1 2:0" << "1@0 4@1 7@1 9@1 2@0";
-    QTest::newRow("sub-árvore antes do irmão") << "1:0 2:1 3:1 4:2 5:4" << "1@0 2@1 4@2 5@3 3@1";
-    QTest::newRow("pai inexistente") << "1:0 2:8 3:2" << "1@0 2@0 3@1";
-    QTest::newRow("pai nulo") << "1:- 2:1" << "1@0 2@1";
-    QTest::newRow("filho com código menor que o pai") << "2:5 5:0 6:5" << "2@0 5@0 6@1";
-    QTest::newRow("pai de si mesmo") << "4:4 5:4" << "4@0 5@1";
-    QTest::newRow("ciclo de dois") << "1:2 2:1" << "1@0 2@1";
-    QTest::newRow("ciclo de três com ramo") << "8:6 5:7 6:5 7:6 1:0" << "1@0 5@0 6@1 7@2 8@2";
-    QTest::newRow("ciclo abaixo de raiz") << "1:0 2:1 3:4 4:3" << "1@0 2@1 3@0 4@1";
-    QTest::newRow("código repetido aparece uma vez") << "1:0 2:1 2:0" << "1@0 2@1";
+    QTest::newRow("vazia") << ""
+                           << "";
+    QTest::newRow("só raízes, fora de ordem") << "3:0 1:0 2:0"
+                                              << "1@0 2@0 3@0";
+    QTest::newRow("filho e neto") << "1:0 2:1 3:2"
+                                  << "1@0 2@1 3@2";
+    QTest::newRow("irmãos por código") << "1:0 9:1 4:1 7:1 2:0"
+                                       << "1@0 4@1 7@1 9@1 2@0";
+    QTest::newRow("sub-árvore antes do irmão") << "1:0 2:1 3:1 4:2 5:4"
+                                               << "1@0 2@1 4@2 5@3 3@1";
+    QTest::newRow("pai inexistente") << "1:0 2:8 3:2"
+                                     << "1@0 2@0 3@1";
+    QTest::newRow("pai nulo") << "1:- 2:1"
+                              << "1@0 2@1";
+    QTest::newRow("filho com código menor que o pai") << "2:5 5:0 6:5"
+                                                      << "2@0 5@0 6@1";
+    QTest::newRow("pai de si mesmo") << "4:4 5:4"
+                                     << "4@0 5@1";
+    QTest::newRow("ciclo de dois") << "1:2 2:1"
+                                   << "1@0 2@1";
+    QTest::newRow("ciclo de três com ramo") << "8:6 5:7 6:5 7:6 1:0"
+                                            << "1@0 5@0 6@1 7@2 8@2";
+    QTest::newRow("ciclo abaixo de raiz") << "1:0 2:1 3:4 4:3"
+                                          << "1@0 2@1 3@0 4@1";
+    QTest::newRow("código repetido aparece uma vez") << "1:0 2:1 2:0"
+                                                     << "1@0 2@1";
 }
 
 void TesteArvore::regra()
@@ -95,7 +109,8 @@ void TesteArvore::regra()
     QFETCH(QString, arvore);
     const QList<NoArvore> nos = MontaArvore(Linhas(linhas));
     QCOMPARE(Descreve(nos), arvore);
-    for (const NoArvore& no : nos) QCOMPARE(no.texto, QStringLiteral("T%1").arg(no.codigo));
+    for (const NoArvore& no : nos)
+        QCOMPARE(no.texto, QStringLiteral("T%1").arg(no.codigo));
 }
 
 void TesteArvore::paisECaminhos()
@@ -103,11 +118,12 @@ void TesteArvore::paisECaminhos()
     const QList<NoArvore> nos = MontaArvore(Linhas(QStringLiteral("1:0 2:1 3:2 4:1 5:0")));
     QCOMPARE(Descreve(nos), QStringLiteral("1@0 2@1 3@2 4@1 5@0"));
     QList<int> pais;
-    for (const NoArvore& no : nos) pais << no.pai;
+    for (const NoArvore& no : nos)
+        pais << no.pai;
     QCOMPARE(pais, (QList<int>{-1, 0, 1, 0, -1}));
-    QCOMPARE(CaminhosArvore(nos), (QStringList{QStringLiteral("T1"), QStringLiteral("T1-> T2"),
-                                               QStringLiteral("T1-> T2-> T3"), QStringLiteral("T1-> T4"),
-                                               QStringLiteral("T5")}));
+    QCOMPARE(CaminhosArvore(nos),
+             (QStringList{QStringLiteral("T1"), QStringLiteral("T1-> T2"), QStringLiteral("T1-> T2-> T3"),
+                          QStringLiteral("T1-> T4"), QStringLiteral("T5")}));
     QCOMPARE(ProcuraNoArvore(nos, 4), 3);
     QCOMPARE(ProcuraNoArvore(nos, 99), -1);
 }
@@ -121,7 +137,8 @@ QString TesteArvore::RegraLinhaALinha()
         QSqlQuery q = CriaQuery(base + QStringLiteral(" and codigoPai = ? order by codigo"), {c});
         if (!q.exec()) return;
         QList<qint64> codigos;
-        while (q.next()) codigos << q.value(0).toLongLong();
+        while (q.next())
+            codigos << q.value(0).toLongLong();
         for (qint64 f : codigos) {
             const QString marca = QStringLiteral("<%1>").arg(f);
             if (visitados.contains(marca)) continue;
@@ -133,7 +150,8 @@ QString TesteArvore::RegraLinhaALinha()
     QSqlQuery q = CriaQuery(base + QStringLiteral(" order by codigo"));
     if (!q.exec()) return QStringLiteral("erro");
     QList<qint64> codigos;
-    while (q.next()) codigos << q.value(0).toLongLong();
+    while (q.next())
+        codigos << q.value(0).toLongLong();
     for (qint64 c : codigos) {
         const QString marca = QStringLiteral("<%1>").arg(c);
         if (visitados.contains(marca)) continue;
@@ -149,10 +167,13 @@ void TesteArvore::grava(const QList<LinhaArvore>& linhas, int usuario)
     Transacao t;
     QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes where usuario = ?"), {usuario}).ok);
     for (const LinhaArvore& l : linhas)
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, ?, ?)"),
-                           {l.codigo, l.codigoPai ? QVariant(*l.codigoPai) : QVariant(QMetaType(QMetaType::LongLong)),
-                            usuario, l.texto})
-                    .ok);
+        QVERIFY(
+            ExecutaSQL(QStringLiteral(
+                           "insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, ?, ?)"),
+                       {l.codigo,
+                        l.codigoPai ? QVariant(*l.codigoPai) : QVariant(QMetaType(QMetaType::LongLong)),
+                        usuario, l.texto})
+                .ok);
     QVERIFY(t.confirma().ok);
 }
 
@@ -167,11 +188,15 @@ void TesteArvore::igualARegraLinhaALinha()
         QSet<qint64> usados;
         for (int i = 0; i < n; ++i) {
             LinhaArvore l;
-            do l.codigo = gerador.bounded(40); while (usados.contains(l.codigo));
+            do
+                l.codigo = gerador.bounded(40);
+            while (usados.contains(l.codigo));
             usados.insert(l.codigo);
             const quint32 sorte = gerador.bounded(10);
-            if (sorte < 3) l.codigoPai = 0;
-            else if (sorte < 9) l.codigoPai = gerador.bounded(42);
+            if (sorte < 3)
+                l.codigoPai = 0;
+            else if (sorte < 9)
+                l.codigoPai = gerador.bounded(42);
             l.texto = QStringLiteral("T%1").arg(l.codigo);
             linhas << l;
         }
@@ -187,7 +212,8 @@ void TesteArvore::igualARegraLinhaALinha()
 void TesteArvore::cadeiaLonga()
 {
     QList<LinhaArvore> linhas;
-    for (int i = 1; i <= 20000; ++i) linhas << LinhaArvore{i, i - 1, QString()};
+    for (int i = 1; i <= 20000; ++i)
+        linhas << LinhaArvore{i, i - 1, QString()};
     const QList<NoArvore> nos = MontaArvore(linhas);
     QCOMPARE(nos.size(), 20000);
     QCOMPARE(nos.last().nivel, 19999);
@@ -203,9 +229,10 @@ void TesteArvore::carregaSoDoUsuario()
     QCOMPARE(Descreve(r.nos), QStringLiteral("1@0 3@1 4@0"));
 
     // Another table with other column names reads the same way.
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into conhecimento (codigo, CodigoPai, titulo) values (1, 0, 'A'), "
-                                      "(2, 1, 'B')"))
-                .ok);
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into conhecimento (codigo, CodigoPai, titulo) values (1, 0, 'A'), "
+                                  "(2, 1, 'B')"))
+            .ok);
     r = CarregaArvore({QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("CodigoPai"),
                        QStringLiteral("titulo"), false},
                       0);
