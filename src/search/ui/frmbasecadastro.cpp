@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -296,7 +297,12 @@ void TfrmBaseCadastro::mostraRegistro()
 void TfrmBaseCadastro::controleAlterado()
 {
     if (m_mostrando > 0 || emEdicao()) return;
-    if (!pedeEdicao()) mostraRegistro(); // refused: the controls show the stored record again
+    // Refused: the controls show the stored record again, once the control's own handlers of
+    // this change have run (they would otherwise put the typed text back).
+    if (!pedeEdicao())
+        QTimer::singleShot(0, this, [this] {
+            if (!emEdicao()) mostraRegistro();
+        });
 }
 
 QVariant TfrmBaseCadastro::campo(const QString& coluna) const
