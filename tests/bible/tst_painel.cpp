@@ -5,6 +5,10 @@
 #include "app/ui/dialogos.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
+#include "bible/favoritos.h"
+#include "bible/ui/dialogosbiblia.h"
+#include "bible/ui/frmbiblia.h"
+#include "bible/ui/frmfavoritos.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
 #include "support/ambiente.h"
@@ -20,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 class TestePainel : public QObject
@@ -48,6 +53,8 @@ private slots:
     void contagemDeAnotacoesNosTiles();
     void itensDoMenuGravamConfiguracao();
     void copiaParaAreaDeTransferencia();
+    void hospedeDoUsuario();
+    void janelaSeparadaEscondeSeInativa();
 
 private:
     template <typename T> T* filho(const char* nome) const
@@ -497,6 +504,73 @@ void TestePainel::copiaParaAreaDeTransferencia()
     m_painel->CopiaTexto();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("antes"));
     QVERIFY(!grid->criaDadosArraste());
+}
+
+void TestePainel::hospedeDoUsuario()
+{
+    TPainelBiblia* docado = CriaPainelBiblia(nullptr);
+    docado->Prepara();
+    Estado().tipoBiblia = QStringLiteral("P");
+    QCOMPARE(BibliaDoUsuario(), docado);
+    QVERIFY(!TfrmBiblia::Instancia(false));
+
+    Estado().tipoBiblia = QStringLiteral("F");
+    TPainelBiblia* separado = BibliaDoUsuario();
+    QVERIFY(TfrmBiblia::Instancia(false));
+    QCOMPARE(separado, TfrmBiblia::Instancia(false)->painel());
+    QVERIFY(TfrmBiblia::Instancia(false)->isVisible());
+    QCOMPARE(TfrmBiblia::Instancia(false)->windowTitle(), QStringLiteral("Bíblia"));
+    QVERIFY(TfrmBiblia::Instancia(false)->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // A favourite opened from the ribbon goes to the host of the setting.
+    QVERIFY(AdicionaFavorito(QStringLiteral("RT"), 2, 3, 1, QString(), QString()).ok);
+    DefineExecutorDialogo([](QDialog* d) {
+        auto* f = static_cast<TfrmFavoritos*>(d);
+        f->gridLista()->setCurrentItem(f->gridLista()->topLevelItem(0));
+        f->Abre();
+        return d->result();
+    });
+    AbreFavoritos(nullptr);
+    DefineExecutorDialogo({});
+    QVERIFY(separado->leituraVisivel());
+    QCOMPARE(separado->nomeLivro(), QStringLiteral("Rute"));
+    QCOMPARE(separado->versiculo(), 3);
+    QVERIFY(!docado->leituraVisivel());
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from favoritos")).ok);
+
+    // Closing frees the window; the next request creates a new one at Gênesis 1.
+    TfrmBiblia::Instancia(false)->close();
+    QTRY_VERIFY(!TfrmBiblia::Instancia(false));
+    QCOMPARE(BibliaDoUsuario()->nomeLivro(), QStringLiteral("Gênesis"));
+    TfrmBiblia::Instancia(false)->close();
+    QTRY_VERIFY(!TfrmBiblia::Instancia(false));
+    Estado().tipoBiblia = QStringLiteral("P");
+    delete docado;
+}
+
+void TestePainel::janelaSeparadaEscondeSeInativa()
+{
+    TfrmBiblia* janela = MostraJanelaBiblia();
+    QApplication::setActiveWindow(janela);
+    QTRY_VERIFY(janela->isActiveWindow());
+    // One of its own dialogs taking the activation keeps it.
+    auto* dialogo = new QDialog(janela); // freed with the window
+    dialogo->show();
+    QApplication::setActiveWindow(dialogo);
+    QTest::qWait(50);
+    QVERIFY(janela->isVisible());
+    dialogo->hide();
+    // Another program's window (here: an unrelated one) hides it, keeping its state.
+    janela->painel()->AbreReferencia(QStringLiteral("Rute 2:2"));
+    QApplication::setActiveWindow(janela);
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    QTRY_VERIFY(!janela->isVisible());
+    QCOMPARE(TfrmBiblia::Instancia(false), janela);
+    QCOMPARE(MostraJanelaBiblia()->painel()->nomeLivro(), QStringLiteral("Rute"));
+    janela->close();
+    QTRY_VERIFY(!TfrmBiblia::Instancia(false));
 }
 
 QTEST_MAIN(TestePainel)
