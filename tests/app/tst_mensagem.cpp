@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -56,6 +57,7 @@ private slots:
     void copia();
     void trocaLegendas();
     void textoNuncaFicaComFoco();
+    void corDoFundoPrincipal();
     void exibeModal();
 };
 
@@ -339,6 +341,22 @@ void TestMensagem::textoNuncaFicaComFoco()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != mm);
     }
+}
+
+void TestMensagem::corDoFundoPrincipal()
+{
+    // The text area takes the top-left colour of the main window's wallpaper.
+    QMainWindow principal;
+    principal.setObjectName(QStringLiteral("frmPrincipal"));
+    auto* fundo = new QLabel(&principal);
+    fundo->setObjectName(QStringLiteral("Fundo"));
+    QPixmap p(4, 4);
+    p.fill(QColor(200, 190, 150));
+    fundo->setPixmap(p);
+    TfrmMessageBox box;
+    box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), 64);
+    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
+    QCOMPARE(mm->viewport()->palette().color(QPalette::Base), QColor(200, 190, 150));
 }
 
 void TestMensagem::exibeModal()
