@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -1406,9 +1408,50 @@ struct PropsPar {
   bool operator==(const PropsPar&) const = default;
 };
 
-void EscreveNumero(QByteArray& saida, const char* palavra, qint64 numero) {
+// The RTF being written: a byte buffer that grows by doubling and is written through a
+// pointer, since the writer puts out a few bytes at a time, millions of times.
+class Saida {
+ public:
+  void append(char c) {
+    Garante(1);
+    *fim++ = c;
+  }
+  void append(std::string_view s) {
+    Garante(s.size());
+    std::memcpy(fim, s.data(), s.size());
+    fim += s.size();
+  }
+  void append(const char* s) { append(std::string_view(s)); }
+  void append(const Saida& outra) { append(std::string_view(outra.buffer.constData(), size_t(outra.size()))); }
+  qsizetype size() const { return fim ? fim - buffer.constData() : 0; }
+  void reserve(qsizetype n) { Garante(size_t(n)); }
+  // Room for n bytes written straight through Ponteiro() and then Avanca().
+  void Garante(size_t n) {
+    if (size_t(limite - fim) >= n) return;
+    const qsizetype usado = size();
+    buffer.resize(std::max<qsizetype>(usado + qsizetype(n), buffer.size() * 2 + 1024));
+    fim = buffer.data() + usado;
+    limite = buffer.data() + buffer.size();
+  }
+  char* Ponteiro() { return fim; }
+  void Avanca(char* novoFim) { fim = novoFim; }
+  QByteArray Pega() {
+    buffer.truncate(size());
+    fim = limite = nullptr;
+    return std::move(buffer);
+  }
+
+ private:
+  QByteArray buffer;
+  char* fim = nullptr;
+  char* limite = nullptr;
+};
+
+void EscreveNumero(Saida& saida, const char* palavra, qint64 numero) {
   saida.append(palavra);
-  saida.append(QByteArray::number(numero));
+  char digitos[24];
+  const auto r = std::to_chars(digitos, digitos + sizeof digitos, numero);
+  saida.append(std::string_view(digitos, size_t(r.ptr - digitos)));
 }
 
 uchar Byte1252(char16_t c) {
@@ -1421,33 +1464,43 @@ uchar Byte1252(char16_t c) {
 }
 
 // Text of the document into RTF: ASCII as it is (escaping \ { }), the rest as \uN.
-void EscreveTexto(QByteArray& saida, QStringView texto, bool emNomeDeFonte = false) {
+void EscreveTexto(Saida& saida, QStringView texto, bool emNomeDeFonte = false) {
+  // The longest form of one UTF-16 unit is "\u-32768\'3f", 12 bytes.
+  saida.Garante(size_t(texto.size()) * 12);
+  char* p = saida.Ponteiro();
+  const auto poe = [&p](std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    p += s.size();
+  };
+  static const char hex[] = "0123456789abcdef";
   for (const QChar qc : texto) {
     const char16_t c = qc.unicode();
     if (c >= 0x20 && c < 0x7F) {
-      if (c == '\\' || c == '{' || c == '}') saida.append('\\');
-      if (c == ';' && emNomeDeFonte) {
-        saida.append("\\'3b");
+      if (c == '\\' || c == '{' || c == '}') {
+        *p++ = '\\';
+      } else if (c == ';' && emNomeDeFonte) {
+        poe("\\'3b");
         continue;
       }
-      saida.append(char(c));
+      *p++ = char(c);
     } else if (c == u'\t') {
-      saida.append("\\tab ");
+      poe("\\tab ");
     } else if (c == 0x2028 && !emNomeDeFonte) {
-      saida.append("\\line ");
+      poe("\\line ");
     } else if (c == 0xFDD0 || c == 0xFDD1) {
       // QTextDocument's frame marks are structure, not text.
     } else {
-      EscreveNumero(saida, "\\u", c > 32767 ? qint64(c) - 65536 : qint64(c));
+      poe("\\u");
+      p = std::to_chars(p, p + 8, c > 32767 ? int(c) - 65536 : int(c)).ptr;
       // The fallback for readers without \uN: the 1252 byte when there is one. A plain "?"
       // would do for RTF, but some readers skip one character too many after it.
-      const char* hex = "0123456789abcdef";
       const uchar b = Byte1252(c);
-      saida.append("\\'");
-      saida.append(hex[b >> 4]);
-      saida.append(hex[b & 15]);
+      poe("\\'");
+      *p++ = hex[b >> 4];
+      *p++ = hex[b & 15];
     }
   }
+  saida.Avanca(p);
 }
 
 class EscritorRTF {
@@ -1475,7 +1528,8 @@ class EscritorRTF {
   QStringList ordemFontes;
   QHash<QRgb, int> cores;
   std::vector<QRgb> ordemCores;
-  QByteArray corpo;
+  Saida corpo;
+  QHash<int, PropsCar> propsDoFormato;  // by the document's format index
   PropsCar escrito;  // the character state the reader is in at this point of the body
 
   int IndiceFonte(const QString& familia) {
@@ -1498,6 +1552,12 @@ class EscritorRTF {
   }
 
   PropsCar Props(const QTextCharFormat& f);
+  PropsCar Props(const QTextDocument& doc, int indice) {
+    auto it = propsDoFormato.constFind(indice);
+    if (it == propsDoFormato.cend())
+      it = propsDoFormato.insert(indice, Props(doc.allFormats().value(indice).toCharFormat()));
+    return *it;
+  }
   void MudaPara(const PropsCar& p);
 };
 
@@ -1577,7 +1637,7 @@ QByteArray EscritorRTF::Escreve() {
     for (auto it = bloco.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragmento = it.fragment();
       if (!fragmento.isValid()) continue;
-      const PropsCar props = Props(fragmento.charFormat());
+      const PropsCar props = Props(documento, fragmento.charFormatIndex());
       if (props.vertical == 0) {
         MudaPara(props);
         EscreveTexto(corpo, fragmento.text());
@@ -1597,7 +1657,7 @@ QByteArray EscritorRTF::Escreve() {
     corpo.append("\\par\n");
   }
 
-  QByteArray saida;
+  Saida saida;
   saida.reserve(corpo.size() + 512);
   saida.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
   for (int k = 0; k < ordemFontes.size(); ++k) {
@@ -1616,7 +1676,7 @@ QByteArray EscritorRTF::Escreve() {
   saida.append("}\n{\\*\\generator Biblia Tessar;}\\viewkind4\n");
   saida.append(corpo);
   saida.append("}\n");
-  return saida;
+  return saida.Pega();
 }
 
 }  // namespace
