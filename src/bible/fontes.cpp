@@ -49,85 +49,85 @@ QString TextoDaFonte(const QStringList& linhas)
     return linhas.join(QLatin1String("\r\n"));
 }
 
-bool LeEspecFonte(const QStringList& linhas, EspecFonte& espec, QString* erro)
+bool LeDadosFonte(const QStringList& linhas, DadosFonte& dados, QString* erro)
 {
-    espec = EspecFonte();
+    dados = DadosFonte();
     QStringList faltam;
     if (TemChaveFonte(linhas, chFont))
-        espec.fonte = ValorDaFonte(linhas, chFont);
+        dados.fonte = ValorDaFonte(linhas, chFont);
     else
         faltam << chFont;
     bool ok = false;
     const int tamanho = ValorDaFonte(linhas, chSize).trimmed().toInt(&ok);
     if (ok)
-        espec.tamanho = tamanho;
+        dados.tamanho = tamanho;
     else
         faltam << chSize;
     const int cor = ValorDaFonte(linhas, chColor).trimmed().toInt(&ok);
     if (ok)
-        espec.cor = cor;
+        dados.cor = cor;
     else
         faltam << chColor;
     if (TemChaveFonte(linhas, chStyle))
-        espec.estilo = TextoParaEstilo(ValorDaFonte(linhas, chStyle));
+        dados.estilo = TextoParaEstilo(ValorDaFonte(linhas, chStyle));
     else
         faltam << chStyle;
-    espec.profundidadeSombra = TextoParaInteiro(ValorDaFonte(linhas, chShadowDepth));
-    espec.corSombra = TextoParaInteiro(ValorDaFonte(linhas, chShadowColor));
+    dados.profundidadeSombra = TextoParaInteiro(ValorDaFonte(linhas, chShadowDepth));
+    dados.corSombra = TextoParaInteiro(ValorDaFonte(linhas, chShadowColor));
     if (erro)
         *erro = faltam.isEmpty() ? QString()
                                  : QStringLiteral("Configuração de fonte incompleta: ") + faltam.join(QStringLiteral(", "));
     return faltam.isEmpty();
 }
 
-void GravaEspecFonte(QStringList& linhas, const EspecFonte& espec, bool comSombra)
+void GravaDadosFonte(QStringList& linhas, const DadosFonte& dados, bool comSombra)
 {
-    DefineValorDaFonte(linhas, chFont, espec.fonte);
-    DefineValorDaFonte(linhas, chSize, QString::number(espec.tamanho));
-    DefineValorDaFonte(linhas, chColor, QString::number(espec.cor));
-    DefineValorDaFonte(linhas, chStyle, EstiloParaTexto(espec.estilo));
+    DefineValorDaFonte(linhas, chFont, dados.fonte);
+    DefineValorDaFonte(linhas, chSize, QString::number(dados.tamanho));
+    DefineValorDaFonte(linhas, chColor, QString::number(dados.cor));
+    DefineValorDaFonte(linhas, chStyle, EstiloParaTexto(dados.estilo));
     if (comSombra) {
-        DefineValorDaFonte(linhas, chShadowDepth, QString::number(espec.profundidadeSombra));
-        DefineValorDaFonte(linhas, chShadowColor, QString::number(espec.corSombra));
+        DefineValorDaFonte(linhas, chShadowDepth, QString::number(dados.profundidadeSombra));
+        DefineValorDaFonte(linhas, chShadowColor, QString::number(dados.corSombra));
     }
 }
 
-QStringList EspecParaLinhas(const EspecFonte& espec, bool comSombra)
+QStringList DadosParaLinhas(const DadosFonte& dados, bool comSombra)
 {
     QStringList linhas;
-    GravaEspecFonte(linhas, espec, comSombra);
+    GravaDadosFonte(linhas, dados, comSombra);
     return linhas;
 }
 
 QStringList FontePadrao()
 {
-    return EspecParaLinhas(EspecFonte(), false);
+    return DadosParaLinhas(DadosFonte(), false);
 }
 
 QStringList FonteShowPadrao(int tamanho)
 {
-    EspecFonte e;
+    DadosFonte e;
     e.tamanho = tamanho;
     e.cor = 16777215;
-    return EspecParaLinhas(e, true);
+    return DadosParaLinhas(e, true);
 }
 
-QFont FonteDaEspec(const EspecFonte& espec)
+QFont FonteDosDados(const DadosFonte& dados)
 {
-    QFont f(espec.fonte);
-    if (espec.tamanho > 0) f.setPointSize(espec.tamanho);
-    f.setBold(espec.estilo & fsBold);
-    f.setItalic(espec.estilo & fsItalic);
-    f.setUnderline(espec.estilo & fsUnderline);
-    f.setStrikeOut(espec.estilo & fsStrikeOut);
+    QFont f(dados.fonte);
+    if (dados.tamanho > 0) f.setPointSize(dados.tamanho);
+    f.setBold(dados.estilo & fsBold);
+    f.setItalic(dados.estilo & fsItalic);
+    f.setUnderline(dados.estilo & fsUnderline);
+    f.setStrikeOut(dados.estilo & fsStrikeOut);
     return f;
 }
 
 bool AplicaFonte(EstiloGrade& estilo, int corFundo, const QStringList& linhas)
 {
-    EspecFonte e;
-    const bool completa = LeEspecFonte(linhas, e);
-    estilo.fonte = FonteDaEspec(e);
+    DadosFonte e;
+    const bool completa = LeDadosFonte(linhas, e);
+    estilo.fonte = FonteDosDados(e);
     estilo.corFundo = CorParaQColor(corFundo);
     estilo.corTexto = CorParaQColor(e.cor);
     return completa;

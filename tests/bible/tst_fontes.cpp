@@ -76,9 +76,9 @@ void TestFontes::escreve()
     QFETCH(int, estilo);
     QFETCH(bool, comSombra);
     QFETCH(QString, texto);
-    EspecFonte e;
+    DadosFonte e;
     e.estilo = EstilosFonte(estilo);
-    QCOMPARE(TextoDaFonte(EspecParaLinhas(e, comSombra)), texto);
+    QCOMPARE(TextoDaFonte(DadosParaLinhas(e, comSombra)), texto);
 }
 
 void TestFontes::le_data()
@@ -124,9 +124,9 @@ void TestFontes::le()
     QFETCH(int, estilo);
     QFETCH(int, profundidade);
     QFETCH(int, corSombra);
-    EspecFonte e;
+    DadosFonte e;
     QString erro;
-    QCOMPARE(LeEspecFonte(LinhasDaFonte(texto), e, &erro), completa);
+    QCOMPARE(LeDadosFonte(LinhasDaFonte(texto), e, &erro), completa);
     QCOMPARE(erro.isEmpty(), completa);
     QCOMPARE(e.fonte, fonte);
     QCOMPARE(e.tamanho, tamanho);
@@ -161,23 +161,23 @@ void TestFontes::idaEVolta()
     QFETCH(int, profundidade);
     QFETCH(int, corSombra);
     QFETCH(bool, comSombra);
-    EspecFonte e;
+    DadosFonte e;
     e.fonte = fonte;
     e.tamanho = tamanho;
     e.cor = cor;
     e.estilo = EstilosFonte(estilo);
     e.profundidadeSombra = profundidade;
     e.corSombra = corSombra;
-    const QString texto = TextoDaFonte(EspecParaLinhas(e, comSombra));
-    EspecFonte lida;
-    QVERIFY(LeEspecFonte(LinhasDaFonte(texto), lida));
+    const QString texto = TextoDaFonte(DadosParaLinhas(e, comSombra));
+    DadosFonte lida;
+    QVERIFY(LeDadosFonte(LinhasDaFonte(texto), lida));
     QCOMPARE(lida.fonte, fonte);
     QCOMPARE(lida.tamanho, tamanho);
     QCOMPARE(lida.cor, cor);
     QCOMPARE(int(lida.estilo), estilo);
     QCOMPARE(lida.profundidadeSombra, profundidade);
     QCOMPARE(lida.corSombra, corSombra);
-    QCOMPARE(TextoDaFonte(EspecParaLinhas(lida, comSombra)), texto);
+    QCOMPARE(TextoDaFonte(DadosParaLinhas(lida, comSombra)), texto);
 }
 
 void TestFontes::defineValor()
@@ -200,7 +200,7 @@ void TestFontes::aplicaFonte()
     QVERIFY(g.fonte.bold() && g.fonte.italic() && !g.fonte.underline());
     QCOMPARE(g.corTexto, QColor(255, 0, 0));
     QCOMPARE(g.corFundo, CorParaQColor(16764057));
-    // An incomplete spec is reported and drawn with the defaults.
+    // An incomplete font text is reported and drawn with the defaults.
     QVERIFY(!::AplicaFonte(g, 0, Linhas("font=Serif\r\nstyle=[]")));
     QCOMPARE(g.fonte.pointSize(), 10);
 
@@ -264,7 +264,7 @@ void TestFontes::frmFonteOk()
     QCOMPARE(Achar<QPushButton>(f, "btnOK")->text(), QStringLiteral("&OK"));
     QTest::mouseClick(Achar<QPushButton>(f, "btnOK"), Qt::LeftButton);
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(f.EspecEscolhida(), (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
+    QCOMPARE(f.FonteEscolhida(), (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
                                               QStringLiteral("color=255"), QStringLiteral("style=[fsUnderline]"),
                                               QStringLiteral("extra=x")}));
 }
@@ -303,7 +303,7 @@ void TestFontes::frmFonteTamanhoDigitado()
     QCOMPARE(caixa->text(), QStringLiteral("24"));
     QCOMPARE(lista->currentItem()->text(), QStringLiteral("24"));
     QCOMPARE(f.amostra()->fonte().pointSize(), 24);
-    QVERIFY(f.EspecEscolhida().contains(QStringLiteral("size=24")));
+    QVERIFY(f.FonteEscolhida().contains(QStringLiteral("size=24")));
 
     // Esc in the box still cancels the dialog.
     QTest::keyClick(caixa, Qt::Key_Escape);
@@ -312,7 +312,7 @@ void TestFontes::frmFonteTamanhoDigitado()
 
 void TestFontes::frmFonteSombra_data()
 {
-    QTest::addColumn<QString>("espec");
+    QTest::addColumn<QString>("dados");
     QTest::addColumn<int>("profundidade");
     QTest::addColumn<int>("corSombra");
     QTest::newRow("com sombra") << QStringLiteral(
@@ -323,23 +323,23 @@ void TestFontes::frmFonteSombra_data()
 
 void TestFontes::frmFonteSombra()
 {
-    QFETCH(QString, espec);
+    QFETCH(QString, dados);
     QFETCH(int, profundidade);
     QFETCH(int, corSombra);
     TfrmFonte f;
-    f.Preenche(LinhasDaFonte(espec), 0, true, QStringLiteral("/nao/existe.jpg"));
+    f.Preenche(LinhasDaFonte(dados), 0, true, QStringLiteral("/nao/existe.jpg"));
     f.open();
     QVERIFY(Achar<QGroupBox>(f, "gbSombra")->isVisible());
     QCOMPARE(Achar<QSlider>(f, "tkbSombra")->value(), profundidade);
     QCOMPARE(f.amostra()->profundidadeSombra(), profundidade);
     QVERIFY(!f.amostra()->temImagem());
     if (profundidade) QCOMPARE(f.amostra()->corSombra(), CorParaQColor(corSombra));
-    QVERIFY(f.EspecEscolhida().contains(QStringLiteral("shadowDepth=%1").arg(profundidade)));
-    QVERIFY(f.EspecEscolhida().contains(QStringLiteral("shadowColor=%1").arg(corSombra)));
+    QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowDepth=%1").arg(profundidade)));
+    QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowColor=%1").arg(corSombra)));
 
     Achar<QSlider>(f, "tkbSombra")->setValue(7);
     QCOMPARE(f.amostra()->profundidadeSombra(), 7);
-    QVERIFY(f.EspecEscolhida().contains(QStringLiteral("shadowDepth=7")));
+    QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowDepth=7")));
 }
 
 void TestFontes::frmFonteCorPersonalizada()
@@ -371,7 +371,7 @@ void TestFontes::frmFonteFonteAusente()
     TfrmFonte f;
     f.Preenche(Linhas("font=Fonte Que Nao Existe\r\nsize=10\r\ncolor=0\r\nstyle=[]"), 16777215);
     QCOMPARE(Achar<QComboBox>(f, "cbFonte")->currentText(), QStringLiteral("Fonte Que Nao Existe"));
-    QCOMPARE(f.EspecEscolhida().value(0), QStringLiteral("font=Fonte Que Nao Existe"));
+    QCOMPARE(f.FonteEscolhida().value(0), QStringLiteral("font=Fonte Que Nao Existe"));
 }
 
 void TestFontes::escolheFonteRoteiro()

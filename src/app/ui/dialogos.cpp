@@ -63,9 +63,9 @@ void RoteiroDialogos::RespondeCor(std::optional<QColor> cor)
 {
     roteiro().cores.enqueue(std::move(cor));
 }
-void RoteiroDialogos::RespondeFonte(std::optional<QStringList> espec)
+void RoteiroDialogos::RespondeFonte(std::optional<QStringList> dados)
 {
-    roteiro().fontes.enqueue(std::move(espec));
+    roteiro().fontes.enqueue(std::move(dados));
 }
 const QList<MensagemMostrada>& RoteiroDialogos::Mensagens()
 {
@@ -139,7 +139,7 @@ std::optional<QColor> EscolheCor(QWidget* pai, const QColor& inicial)
     return c;
 }
 
-std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& espec, int corFundo, bool comSombra,
+std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra,
                                         const QString& imagem)
 {
     Roteiro& r = roteiro();
@@ -148,7 +148,7 @@ std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& espec, 
         return r.fontes.isEmpty() ? std::nullopt : r.fontes.dequeue();
     }
     TfrmFonte janela(pai);
-    janela.Preenche(espec, corFundo, comSombra, imagem);
+    janela.Preenche(dados, corFundo, comSombra, imagem);
     if (janela.exec() != QDialog::Accepted) return std::nullopt;
-    return janela.EspecEscolhida();
+    return janela.FonteEscolhida();
 }

@@ -27,9 +27,9 @@ QString EscolheArquivoAbrir(QWidget* pai, const QString& titulo, const QString& 
 QString EscolheArquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro);
 // Colour dialog: nullopt when cancelled.
 std::optional<QColor> EscolheCor(QWidget* pai, const QColor& inicial);
-// Font dialog (title "Fonte") on a font spec, the sample over corFundo (or over the picture,
-// for the two full-screen specs with comSombra): the chosen spec, nullopt when cancelled.
-std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& espec, int corFundo, bool comSombra = false,
+// Font dialog (title "Fonte") on a font text, the sample over corFundo (or over the picture,
+// for the two full-screen fonts with comSombra): the chosen font text, nullopt when cancelled.
+std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra = false,
                                         const QString& imagem = QString());
 
 struct MensagemMostrada
@@ -51,7 +51,7 @@ void RespondeMensagem(int resultado);
 void RespondeTexto(std::optional<QString> texto);
 void RespondeArquivo(const QString& caminho);
 void RespondeCor(std::optional<QColor> cor);
-void RespondeFonte(std::optional<QStringList> espec);
+void RespondeFonte(std::optional<QStringList> dados);
 
 const QList<MensagemMostrada>& Mensagens(); // every message asked, in order
 QStringList Perguntas();                   // titles of every prompt and dialog asked, in order

@@ -197,7 +197,7 @@ int TfrmFonte::IndiceDaFonte(const QString& nome)
     for (int i = 0; i < m_lstFonte->count(); ++i)
         if (m_lstFonte->item(i)->text().compare(nome, Qt::CaseInsensitive) == 0) return i;
     if (nome.isEmpty()) return -1;
-    // A font the spec names but this computer lacks stays selectable, so OK keeps it.
+    // A font the font text names but this computer lacks stays selectable, so OK keeps it.
     int i = 0;
     while (i < m_lstFonte->count() && m_lstFonte->item(i)->text().compare(nome, Qt::CaseInsensitive) < 0) ++i;
     m_lstFonte->insertItem(i, nome);
@@ -206,24 +206,24 @@ int TfrmFonte::IndiceDaFonte(const QString& nome)
     return i;
 }
 
-void TfrmFonte::Preenche(const QStringList& espec, int corFundo, bool comSombra, const QString& imagem)
+void TfrmFonte::Preenche(const QStringList& dados, int corFundo, bool comSombra, const QString& imagem)
 {
-    m_espec = espec;
+    m_linhas = dados;
     m_comSombra = comSombra;
     m_sincronizando = true;
 
-    const int i = IndiceDaFonte(ValorDaFonte(espec, QStringLiteral("font")));
+    const int i = IndiceDaFonte(ValorDaFonte(dados, QStringLiteral("font")));
     m_lstFonte->setCurrentRow(i);
     m_cbFonte->setCurrentIndex(i);
     if (i >= 0) m_lstFonte->scrollToItem(m_lstFonte->item(i), QAbstractItemView::PositionAtCenter);
 
-    const QString tamanho = ValorDaFonte(espec, QStringLiteral("size"));
+    const QString tamanho = ValorDaFonte(dados, QStringLiteral("size"));
     m_cbSize->setEditText(tamanho);
     const QList<QListWidgetItem*> achados = m_lstSize->findItems(tamanho, Qt::MatchExactly);
     m_lstSize->setCurrentRow(achados.isEmpty() ? -1 : m_lstSize->row(achados.first()));
 
-    m_cbCor->defineCor(TextoParaInteiro(ValorDaFonte(espec, QStringLiteral("color"))));
-    const EstilosFonte estilo = TextoParaEstilo(ValorDaFonte(espec, QStringLiteral("style")));
+    m_cbCor->defineCor(TextoParaInteiro(ValorDaFonte(dados, QStringLiteral("color"))));
+    const EstilosFonte estilo = TextoParaEstilo(ValorDaFonte(dados, QStringLiteral("style")));
     m_ckNegrito->setChecked(estilo & fsBold);
     m_ckItalico->setChecked(estilo & fsItalic);
     m_ckSublinhado->setChecked(estilo & fsUnderline);
@@ -232,8 +232,8 @@ void TfrmFonte::Preenche(const QStringList& espec, int corFundo, bool comSombra,
     m_amostra->defineFundo(CorParaQColor(corFundo));
     m_amostra->defineImagem(QPixmap());
     if (comSombra) {
-        m_tkbSombra->setValue(TextoParaInteiro(ValorDaFonte(espec, QStringLiteral("shadowDepth"))));
-        m_cbCorSombra->defineCor(TextoParaInteiro(ValorDaFonte(espec, QStringLiteral("shadowColor"))));
+        m_tkbSombra->setValue(TextoParaInteiro(ValorDaFonte(dados, QStringLiteral("shadowDepth"))));
+        m_cbCorSombra->defineCor(TextoParaInteiro(ValorDaFonte(dados, QStringLiteral("shadowColor"))));
         if (!imagem.isEmpty() && QFileInfo::exists(imagem)) m_amostra->defineImagem(QPixmap(imagem));
     } else {
         m_tkbSombra->setValue(0);
@@ -244,9 +244,9 @@ void TfrmFonte::Preenche(const QStringList& espec, int corFundo, bool comSombra,
     AtualizaAmostra();
 }
 
-QStringList TfrmFonte::EspecEscolhida() const
+QStringList TfrmFonte::FonteEscolhida() const
 {
-    QStringList r = m_espec;
+    QStringList r = m_linhas;
     DefineValorDaFonte(r, QStringLiteral("font"), m_cbFonte->currentText());
     DefineValorDaFonte(r, QStringLiteral("size"), m_cbSize->currentText());
     DefineValorDaFonte(r, QStringLiteral("color"), QString::number(m_cbCor->cor()));

@@ -44,20 +44,20 @@ private:
     QPixmap m_imagem;
 };
 
-// The font dialog: filled by its caller from a font spec, shown modally, read back with
-// EspecEscolhida() when it closes with "&OK" (Accepted); "&Cancelar" (Rejected) leaves the
-// caller's spec as it was.
+// The font dialog: filled by its caller from a font text, shown modally, read back with
+// FonteEscolhida() when it closes with "&OK" (Accepted); "&Cancelar" (Rejected) leaves the
+// caller's font text as it was.
 class TfrmFonte : public TfrmBaseModal
 {
     Q_OBJECT
 public:
     explicit TfrmFonte(QWidget* parent = nullptr);
 
-    // comSombra: one of the two full-screen specs (the shadow group is shown); imagem: a
+    // comSombra: one of the two full-screen fonts (the shadow group is shown); imagem: a
     // picture to show the sample on, used when the file exists.
-    void Preenche(const QStringList& espec, int corFundo, bool comSombra = false, const QString& imagem = QString());
-    // The spec given to Preenche with font, size, color, style (and the shadow keys) rewritten.
-    QStringList EspecEscolhida() const;
+    void Preenche(const QStringList& dados, int corFundo, bool comSombra = false, const QString& imagem = QString());
+    // The font text given to Preenche with font, size, color, style (and the shadow keys) rewritten.
+    QStringList FonteEscolhida() const;
 
     TAmostraFonte* amostra() const { return m_amostra; }
 
@@ -86,7 +86,7 @@ private:
     TSeletorCor* m_cbCorSombra = nullptr;
     TAmostraFonte* m_amostra = nullptr;
     QPushButton* m_btnOK = nullptr;
-    QStringList m_espec;
+    QStringList m_linhas;
     bool m_comSombra = false;
     bool m_sincronizando = false;
 };

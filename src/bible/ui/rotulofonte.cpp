@@ -9,9 +9,9 @@
 bool AplicaFonte(QLabel* rotulo, const QStringList& linhas)
 {
     if (!rotulo) return false;
-    EspecFonte e;
-    const bool completa = LeEspecFonte(linhas, e);
-    rotulo->setFont(FonteDaEspec(e));
+    DadosFonte e;
+    const bool completa = LeDadosFonte(linhas, e);
+    rotulo->setFont(FonteDosDados(e));
     QPalette p = rotulo->palette();
     p.setColor(QPalette::WindowText, CorParaQColor(e.cor));
     rotulo->setPalette(p);
