@@ -540,7 +540,12 @@ bool TfrmPesquisa::eventFilter(QObject* objeto, QEvent* e)
             return false;
         }
         if (atalho) {
-            keyPressEvent(k);
+            if (noValor && enter && !ctrl) {
+                if (m_btnAdicionar->isEnabled()) Adicionar();
+                if ((k->modifiers() & Qt::ShiftModifier) && m_btnLocalizar->isEnabled()) Localizar();
+            } else {
+                keyPressEvent(k);
+            }
             return true;
         }
         if (deGrid) {
@@ -565,10 +570,7 @@ void TfrmPesquisa::keyPressEvent(QKeyEvent* e)
     }
     if (enter) {
         QWidget* foco = focusWidget();
-        if (foco == m_edtValor || (foco && m_edtValor->isAncestorOf(foco))) {
-            if (m_btnAdicionar->isEnabled()) Adicionar();
-            if ((e->modifiers() & Qt::ShiftModifier) && m_btnLocalizar->isEnabled()) Localizar();
-        } else if (m_pnlSalvarBusca->isVisible() && foco == m_edtDescricaoBusca) {
+        if (m_pnlSalvarBusca->isVisible() && foco == m_edtDescricaoBusca) {
             ConfirmaSalvarBusca();
         } else if (auto* b = qobject_cast<QPushButton*>(foco)) {
             b->click();
