@@ -346,7 +346,7 @@ void TfrmPrincipal::criaRibbon()
     m_ossRelatorios->setWrapping(true);
     m_ossRelatorios->setResizeMode(QListView::Adjust);
     m_ossRelatorios->setUniformItemSizes(true);
-    m_ossRelatorios->setGridSize(QSize(190, 21));
+    m_ossRelatorios->setGridSize(QSize(210, 20));
     m_ossRelatorios->setIconSize(QSize(16, 16));
     m_ossRelatorios->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ossRelatorios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -707,6 +707,7 @@ void TfrmPrincipal::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (m_jaExibida) return;
     m_jaExibida = true;
+    CarregaAcessoRapido(); // the first activation may come late, or not at all without a window manager
     aplicaLarguraPainel();
     posicionaBotaoSplit();
     emit exibida();

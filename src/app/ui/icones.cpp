@@ -390,14 +390,11 @@ QIcon IconePrograma(const QString& nome)
 
 QPixmap FiguraFundo()
 {
-    // A soft paper texture: light gradient with a faint diagonal weave.
+    // A soft paper texture with a faint diagonal weave; it tiles without seams.
     QPixmap pm(64, 64);
+    pm.fill(QColor(0xf1, 0xee, 0xe6));
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 64, 64);
-    g.setColorAt(0, QColor(0xf3, 0xf0, 0xe8));
-    g.setColorAt(1, QColor(0xee, 0xea, 0xe0));
-    p.fillRect(pm.rect(), g);
-    p.setPen(QColor(0xe6, 0xe1, 0xd4));
+    p.setPen(QColor(0xe9, 0xe5, 0xda));
     for (int i = -64; i < 64; i += 8) p.drawLine(i, 0, i + 64, 64);
     return pm;
 }

@@ -939,9 +939,15 @@ void TRibbon::exibeDicas(const QList<Dica>& dicas)
         badge->adjustSize();
         QRect area = d.alvo->rect();
         if (d.aba >= 0) area = m_abas->tabRect(d.aba);
-        QPoint centro(area.center().x(), area.bottom() - 2);
-        if (auto* b = qobject_cast<QToolButton*>(d.alvo.data()); b && b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
-            centro = QPoint(area.left() + 10, area.center().y() + 4);
+        // Tabs, the application button and the quick-access entries: just below them, so the
+        // caption stays readable; large buttons: over the bottom of the caption.
+        QPoint centro(area.center().x(), area.bottom() + badge->height() / 2 - 1);
+        auto* b = qobject_cast<QToolButton*>(d.alvo.data());
+        if (b && d.acao && b->parentWidget() != m_barraAcesso) {
+            centro.setY(area.bottom() + 3);
+            if (b->toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+                centro = QPoint(area.left() + 10, area.center().y() + 4);
+        }
         const QPoint global = d.alvo->mapToGlobal(centro);
         badge->move(global - QPoint(badge->width() / 2, badge->height() / 2));
         badge->show();
