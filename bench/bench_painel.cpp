@@ -103,7 +103,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString origem = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
+    const QString origem =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
     if (origem.isEmpty() || !QFile::exists(origem)) {
         std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
         return 1;
@@ -120,12 +121,15 @@ int main(int argc, char** argv)
     {
         // The user's marks on part of the chapter, another user's elsewhere.
         Transacao t;
-        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 1, 65535 "
-                                  "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 2 = 0"));
-        ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) select codigo, 1, 'nota' "
-                                  "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 3 = 0"));
-        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 2, 255 "
-                                  "from biblia where versiculo % 5 = 0"));
+        ExecutaSQL(QStringLiteral(
+            "insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 1, 65535 "
+            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 2 = 0"));
+        ExecutaSQL(QStringLiteral(
+            "insert into anotacoes (codigoVersiculo, usuario, anotacao) select codigo, 1, 'nota' "
+            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 3 = 0"));
+        ExecutaSQL(
+            QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 2, 255 "
+                           "from biblia where versiculo % 5 = 0"));
         t.confirma();
     }
     RoteiroDialogos::Ativa();

@@ -6,8 +6,9 @@
 // Column names are the program's own; only values are bound.
 static ResultadoSQL GravaColuna(const char* coluna, const QVariant& valor)
 {
-    return ExecutaSQL(QStringLiteral("update configPessoal set %1 = ? where usuario = ?").arg(QLatin1String(coluna)),
-                      {valor, Estado().UsuarioAtual});
+    return ExecutaSQL(
+        QStringLiteral("update configPessoal set %1 = ? where usuario = ?").arg(QLatin1String(coluna)),
+        {valor, Estado().UsuarioAtual});
 }
 
 ResultadoSQL GravaModoCopia(int modo)

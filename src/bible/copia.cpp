@@ -9,7 +9,8 @@ QString TextoSemBordas(const QString& texto)
     return texto.size() < 2 ? QString() : texto.mid(1, texto.size() - 2);
 }
 
-QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo, const OpcoesCopia& opcoes)
+QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+                   const OpcoesCopia& opcoes)
 {
     if (selecionados.isEmpty()) return QString();
 
@@ -41,9 +42,13 @@ QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& pre
     copia += aspas;
 
     switch (opcoes.modo) {
-    case 1: return copia + QuebraLinha + referencia;
-    case 2: return referencia + QuebraLinha + copia;
-    case 3: return copia;
-    default: return referencia;
+    case 1:
+        return copia + QuebraLinha + referencia;
+    case 2:
+        return referencia + QuebraLinha + copia;
+    case 3:
+        return copia;
+    default:
+        return referencia;
     }
 }

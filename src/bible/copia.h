@@ -28,4 +28,5 @@ QString TextoSemBordas(const QString& texto);
 // reference prefix ("João 11"). With two or more rows the first two decide the direction: the
 // rows are walked so that the verse numbers ascend for a selection made downwards or upwards.
 // Lines are separated by CR LF. Empty when nothing is selected.
-QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo, const OpcoesCopia& opcoes);
+QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+                   const OpcoesCopia& opcoes);

@@ -14,9 +14,9 @@ ResultadoSQL DestacaVersiculos(const QList<qint64>& codigos, int usuario, int co
     Transacao t(conexao);
     if (!t.iniciada()) return ErroSQL(t.erro());
     for (qint64 codigo : codigos) {
-        ResultadoSQL r = ExecutaSQL(
-            QStringLiteral("delete from coresDestaque where codigoVersiculo = ? and usuario = ?"), {codigo, usuario},
-            conexao);
+        ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("delete from coresDestaque where codigoVersiculo = ? and usuario = ?"),
+                       {codigo, usuario}, conexao);
         if (r)
             r = ExecutaSQL(
                 QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) values (?, ?, ?)"),
@@ -30,7 +30,8 @@ static QString Marcadores(qsizetype n)
 {
     QString m;
     m.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i) m += i ? QStringLiteral(",?") : QStringLiteral("?");
+    for (qsizetype i = 0; i < n; ++i)
+        m += i ? QStringLiteral(",?") : QStringLiteral("?");
     return m;
 }
 
@@ -39,7 +40,8 @@ ResultadoSQL RemoveDestaques(const QList<qint64>& codigos, int usuario, const QS
     if (codigos.isEmpty()) return {};
     QVariantList valores;
     valores.reserve(codigos.size() + 1);
-    for (qint64 c : codigos) valores << c;
+    for (qint64 c : codigos)
+        valores << c;
     valores << usuario;
     return ExecutaSQL(QStringLiteral("delete from coresDestaque where codigoVersiculo in(") +
                           Marcadores(codigos.size()) + QStringLiteral(") and usuario = ?"),
@@ -49,8 +51,9 @@ ResultadoSQL RemoveDestaques(const QList<qint64>& codigos, int usuario, const QS
 AnotacaoVersiculo PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao)
 {
     AnotacaoVersiculo a;
-    QSqlQuery q = CriaQuery(QStringLiteral("select anotacao from anotacoes where codigoVersiculo = ? and usuario = ?"),
-                            {codigoVersiculo, usuario}, conexao);
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select anotacao from anotacoes where codigoVersiculo = ? and usuario = ?"),
+                  {codigoVersiculo, usuario}, conexao);
     if (!q.exec()) {
         a.resultado = ErroSQL(TextoErroSQL(q));
         return a;
@@ -76,8 +79,9 @@ ResultadoSQL GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& t
         QStringLiteral("update anotacoes set anotacao = ? where codigoVersiculo = ? and usuario = ?"),
         {texto, codigoVersiculo, usuario}, conexao);
     if (r && r.linhasAfetadas == 0)
-        r = ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, ?, ?)"),
-                       {codigoVersiculo, texto, usuario}, conexao);
+        r = ExecutaSQL(
+            QStringLiteral("insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, ?, ?)"),
+            {codigoVersiculo, texto, usuario}, conexao);
     if (!r) return r;
     return t.confirma();
 }
@@ -95,7 +99,8 @@ QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Re
     if (siglas.isEmpty()) return contagem;
     // Driven from the user's annotations (few) rather than from the verses of the books.
     QVariantList valores{usuario};
-    for (const QString& s : siglas) valores << s;
+    for (const QString& s : siglas)
+        valores << s;
     QSqlQuery q = CriaQuery(
         QStringLiteral("select lv.codigo, lv.nome, count(lv.codigo) as nroAnot "
                        "from anotacoes a inner join biblia b on (b.codigo = a.codigoVersiculo) "
@@ -107,6 +112,7 @@ QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Re
         if (resultado) *resultado = ErroSQL(TextoErroSQL(q));
         return contagem;
     }
-    while (q.next()) contagem.insert(q.value(1).toString(), q.value(2).toInt());
+    while (q.next())
+        contagem.insert(q.value(1).toString(), q.value(2).toInt());
     return contagem;
 }

@@ -39,5 +39,5 @@ QString TextoInicialAnotacao(const QDate& data);
 
 // Number of the user's non-empty annotations per book name, for the given abbreviations
 // (books without any are absent).
-QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, ResultadoSQL* resultado = nullptr,
-                                      const QString& conexao = cnxBiblia);
+QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario,
+                                      ResultadoSQL* resultado = nullptr, const QString& conexao = cnxBiblia);

@@ -5,9 +5,9 @@
 qint64 CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario, QString* erro,
                       const QString& conexao)
 {
-    return PegaInteiroSQL(
-        QStringLiteral("select codigo from favoritos where livro = ? and capitulo = ? and versiculo = ? and usuario = ?"),
-        {sigla, capitulo, versiculo, usuario}, erro, conexao);
+    return PegaInteiroSQL(QStringLiteral("select codigo from favoritos where livro = ? and capitulo = ? and "
+                                         "versiculo = ? and usuario = ?"),
+                          {sigla, capitulo, versiculo, usuario}, erro, conexao);
 }
 
 ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
@@ -18,13 +18,14 @@ ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo,
     if (!t.iniciada()) return ErroSQL(t.erro());
 
     QString erro;
-    const qint64 contadores = PegaInteiroSQL(
-        QStringLiteral("select count(tabela) from codigos where tabela = ? and usuario = ?"), {tabela, usuario}, &erro,
-        conexao);
+    const qint64 contadores =
+        PegaInteiroSQL(QStringLiteral("select count(tabela) from codigos where tabela = ? and usuario = ?"),
+                       {tabela, usuario}, &erro, conexao);
     if (!erro.isEmpty()) return ErroSQL(erro);
     if (contadores == 0) {
-        const ResultadoSQL r = ExecutaSQL(
-            QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"), {tabela, usuario}, conexao);
+        const ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"),
+                       {tabela, usuario}, conexao);
         if (!r) return r;
     }
     const qint64 codigo =
@@ -33,13 +34,14 @@ ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo,
         1;
     if (!erro.isEmpty()) return ErroSQL(erro);
 
-    ResultadoSQL r = ExecutaSQL(
-        QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ? and usuario = ?"), {tabela, usuario},
-        conexao);
+    ResultadoSQL r =
+        ExecutaSQL(QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ? and usuario = ?"),
+                   {tabela, usuario}, conexao);
     if (!r) return r;
-    r = ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, livro, capitulo, versiculo, usuario, "
-                                  "anotacao) values (?, ?, ?, ?, ?, ?, ?)"),
-                   {codigo, descricao, sigla, capitulo, versiculo, usuario, anotacao}, conexao);
+    r = ExecutaSQL(
+        QStringLiteral("insert into favoritos (codigo, descricao, livro, capitulo, versiculo, usuario, "
+                       "anotacao) values (?, ?, ?, ?, ?, ?, ?)"),
+        {codigo, descricao, sigla, capitulo, versiculo, usuario, anotacao}, conexao);
     if (!r) return r;
     ResultadoSQL fim = t.confirma();
     if (fim) fim.ultimoId = codigo;
@@ -80,8 +82,8 @@ ResultadoSQL AtualizaFavorito(qint64 codigo, int usuario, const QString& descric
 
 ResultadoSQL ApagaFavorito(qint64 codigo, int usuario, const QString& conexao)
 {
-    return ExecutaSQL(QStringLiteral("delete from favoritos where codigo = ? and usuario = ?"), {codigo, usuario},
-                      conexao);
+    return ExecutaSQL(QStringLiteral("delete from favoritos where codigo = ? and usuario = ?"),
+                      {codigo, usuario}, conexao);
 }
 
 QString MaiusculasFavoritos(const QString& texto)

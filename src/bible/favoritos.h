@@ -22,7 +22,8 @@ qint64 CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usu
 
 // Numbers and stores a new bookmark in one transaction; ultimoId carries its number.
 ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
-                              const QString& descricao, const QString& anotacao, const QString& conexao = cnxBiblia);
+                              const QString& descricao, const QString& anotacao,
+                              const QString& conexao = cnxBiblia);
 
 struct ListaDeFavoritos
 {

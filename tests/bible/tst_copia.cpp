@@ -32,10 +32,11 @@ void TesteCopia::copia_data()
 
     const QString crlf = QStringLiteral("\r\n");
     QTest::newRow("um, só referência") << Linhas{V(35)} << 4 << true << true << QStringLiteral("Livro 11:35");
-    QTest::newRow("um, só texto sem aspas nem número") << Linhas{V(35)} << 3 << false << false
-                                                         << QStringLiteral("Texto 35.");
-    QTest::newRow("um, referência e texto") << Linhas{V(35)} << 2 << true << true
-                                            << QStringLiteral("Livro 11:35") + crlf + QStringLiteral("\"35 - Texto 35.\"");
+    QTest::newRow("um, só texto sem aspas nem número")
+        << Linhas{V(35)} << 3 << false << false << QStringLiteral("Texto 35.");
+    QTest::newRow("um, referência e texto")
+        << Linhas{V(35)} << 2 << true << true
+        << QStringLiteral("Livro 11:35") + crlf + QStringLiteral("\"35 - Texto 35.\"");
     QTest::newRow("dois, texto e referência")
         << Linhas{V(16), V(17)} << 1 << true << true
         << QStringLiteral("\"16 - Texto 16.") + crlf + QStringLiteral("17 - Texto 17.\"") + crlf +
@@ -44,12 +45,12 @@ void TesteCopia::copia_data()
         << Linhas{V(7), V(6), V(5)} << 2 << false << true
         << QStringLiteral("Livro 11:5-7") + crlf + QStringLiteral("5 - Texto 5.") + crlf +
                QStringLiteral("6 - Texto 6.") + crlf + QStringLiteral("7 - Texto 7.");
-    QTest::newRow("com lacunas vira intervalo") << Linhas{V(1), V(3), V(7)} << 4 << false << false
-                                                << QStringLiteral("Livro 11:1-7");
-    QTest::newRow("só os dois primeiros decidem") << Linhas{V(3), V(5), V(1)} << 4 << false << false
-                                                  << QStringLiteral("Livro 11:3-1");
-    QTest::newRow("modo desconhecido é referência") << Linhas{V(2)} << 0 << true << true
-                                                    << QStringLiteral("Livro 11:2");
+    QTest::newRow("com lacunas vira intervalo")
+        << Linhas{V(1), V(3), V(7)} << 4 << false << false << QStringLiteral("Livro 11:1-7");
+    QTest::newRow("só os dois primeiros decidem")
+        << Linhas{V(3), V(5), V(1)} << 4 << false << false << QStringLiteral("Livro 11:3-1");
+    QTest::newRow("modo desconhecido é referência")
+        << Linhas{V(2)} << 0 << true << true << QStringLiteral("Livro 11:2");
     QTest::newRow("nenhuma linha") << Linhas{} << 2 << true << true << QString();
 }
 

@@ -111,8 +111,10 @@ void TesteDestaques::destacaSelecionadosSubstituiCor()
     seleciona({0, 1, 2});
     RoteiroDialogos::RespondeCor(QColor(255, 0, 0));
     QVERIFY(m_grid->destacaSelecionados());
-    QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque where usuario = 1 and cor = 255")), 3);
-    for (int l : {0, 1, 2}) QCOMPARE(m_grid->modelo()->linha(l).cor, 255);
+    QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque where usuario = 1 and cor = 255")),
+             3);
+    for (int l : {0, 1, 2})
+        QCOMPARE(m_grid->modelo()->linha(l).cor, 255);
     QCOMPARE(m_grid->modelo()->linha(3).cor, -1);
 
     // Highlighting again replaces the row instead of adding one.
@@ -153,10 +155,12 @@ void TesteDestaques::destaqueDeDezVersiculosEhAtomico()
     // Verse 1 had a colour; the tenth insert fails: nothing of the step may remain.
     QVERIFY(DestacaVersiculos({CodigoVersiculo(QStringLiteral("GN"), 1, 1)}, 1, 77).ok);
     const qint64 decimo = CodigoVersiculo(QStringLiteral("GN"), 1, 10);
-    QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha before insert on coresDestaque when new.codigoVersiculo = %1 "
-                                      "begin select raise(abort, 'falha forçada'); end")
-                           .arg(decimo))
-                .ok);
+    QVERIFY(
+        ExecutaSQL(QStringLiteral(
+                       "create trigger falha before insert on coresDestaque when new.codigoVersiculo = %1 "
+                       "begin select raise(abort, 'falha forçada'); end")
+                       .arg(decimo))
+            .ok);
     carrega(QStringLiteral("GN"), 1);
     seleciona({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     RoteiroDialogos::RespondeCor(QColor(10, 20, 30));
@@ -166,7 +170,8 @@ void TesteDestaques::destaqueDeDezVersiculosEhAtomico()
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque")), 1);
     QCOMPARE(contaSQL(QStringLiteral("select cor from coresDestaque")), 77);
     QCOMPARE(m_grid->modelo()->linha(0).cor, 77);
-    for (int l = 1; l < 10; ++l) QCOMPARE(m_grid->modelo()->linha(l).cor, -1);
+    for (int l = 1; l < 10; ++l)
+        QCOMPARE(m_grid->modelo()->linha(l).cor, -1);
 
     QVERIFY(ExecutaSQL(QStringLiteral("drop trigger falha")).ok);
     RoteiroDialogos::RespondeCor(QColor(10, 20, 30));
@@ -185,7 +190,8 @@ void TesteDestaques::removeDestaqueMistoSoDoUsuario()
     QVERIFY(m_grid->removeDestaqueSelecionados());
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque where usuario = 1")), 0);
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque where usuario = 2")), 1);
-    for (int l : {0, 1, 2}) QCOMPARE(m_grid->modelo()->linha(l).cor, -1);
+    for (int l : {0, 1, 2})
+        QCOMPARE(m_grid->modelo()->linha(l).cor, -1);
 }
 
 void TesteDestaques::anotacaoGuardaCadaCaractere_data()
@@ -195,7 +201,8 @@ void TesteDestaques::anotacaoGuardaCadaCaractere_data()
     QTest::newRow("quebras de linha") << QStringLiteral("linha 1\nlinha 2\r\nlinha 3\n\n");
     QTest::newRow("emoji e acentos") << QStringLiteral("Oração 🙏 ✝️ ção ÇÃÕ");
     QTest::newRow("parece SQL") << QStringLiteral("'); delete from anotacoes; --");
-    QTest::newRow("dez mil caracteres") << QString(10000, QLatin1Char('x')).replace(5000, 3, QStringLiteral("\"é\""));
+    QTest::newRow("dez mil caracteres")
+        << QString(10000, QLatin1Char('x')).replace(5000, 3, QStringLiteral("\"é\""));
     QTest::newRow("só brancos") << QStringLiteral("   ");
 }
 
@@ -220,7 +227,9 @@ void TesteDestaques::anotacaoVaziaApagaEMarcaSome()
     QSignalSpy mudou(m_grid, &GridBiblia::anotacoesMudaram);
     QVERIFY(m_grid->gravaAnotacao(0, QStringLiteral("um")));
     QVERIFY(m_grid->gravaAnotacao(1, QStringLiteral("dois")));
-    QCOMPARE(AnotacoesPorLivro({QStringLiteral("GN"), QStringLiteral("ÊX")}, 1).value(QStringLiteral("Gênesis")), 2);
+    QCOMPARE(
+        AnotacoesPorLivro({QStringLiteral("GN"), QStringLiteral("ÊX")}, 1).value(QStringLiteral("Gênesis")),
+        2);
     QVERIFY(m_grid->gravaAnotacao(0, QString()));
     QCOMPARE(m_grid->modelo()->linha(0).nroAnotacoes, 0);
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from anotacoes")), 1);
@@ -231,7 +240,9 @@ void TesteDestaques::anotacaoVaziaApagaEMarcaSome()
 void TesteDestaques::anotacaoVaziaNaoContaNoTile()
 {
     const qint64 v = CodigoVersiculo(QStringLiteral("GN"), 1, 2);
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, '', 1)"), {v})
+    QVERIFY(ExecutaSQL(QStringLiteral(
+                           "insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, '', 1)"),
+                       {v})
                 .ok);
     QVERIFY(AnotacoesPorLivro({QStringLiteral("GN")}, 1).isEmpty());
     carrega(QStringLiteral("GN"), 1);
@@ -249,7 +260,8 @@ void TesteDestaques::dialogoAnotacao()
     {
         TfrmAnotacoes janela(QStringLiteral("Gênesis 1:1"), QString());
         QCOMPARE(janela.windowTitle(), QStringLiteral("Anotações"));
-        QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbReferencia"))->text(), QStringLiteral("Gênesis 1:1"));
+        QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbReferencia"))->text(),
+                 QStringLiteral("Gênesis 1:1"));
         QCOMPARE(janela.texto(), hoje + QStringLiteral("\n"));
         QCOMPARE(janela.mmAnotacoes()->textCursor().position(), janela.texto().size());
         janela.btnApagar()->click();
@@ -290,7 +302,8 @@ void TesteDestaques::dialogoAnotacao()
 
 void TesteDestaques::favoritosNumeradosPorUsuario()
 {
-    ResultadoSQL r = AdicionaFavorito(QStringLiteral("GN"), 1, 1, 1, QStringLiteral("Início \"um\""), QStringLiteral("n"));
+    ResultadoSQL r =
+        AdicionaFavorito(QStringLiteral("GN"), 1, 1, 1, QStringLiteral("Início \"um\""), QStringLiteral("n"));
     QVERIFY2(r.ok, qPrintable(r.erro));
     QCOMPARE(r.ultimoId.toLongLong(), 1);
     r = AdicionaFavorito(QStringLiteral("JÓ"), 2, 3, 1, QString(), QString());
@@ -338,7 +351,8 @@ void TesteDestaques::favoritoRepetidoNaoGrava()
     QVERIFY(!AdicionaAosFavoritos(nullptr, QStringLiteral("ÊX"), QStringLiteral("Êxodo"), 3, 4));
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from favoritos")), 1);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-    QCOMPARE(RoteiroDialogos::Mensagens().first().texto, QStringLiteral("Este versículo já é um dos seus favoritos."));
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("Este versículo já é um dos seus favoritos."));
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Atenção !"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().flags, 48);
     QCOMPARE(dialogos, (QStringList{QStringLiteral("Adicionar aos Favoritos"), QStringLiteral("Favoritos")}));
@@ -350,8 +364,8 @@ void TesteDestaques::procuraFavorito_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("inicio");
     QTest::addColumn<int>("esperado");
-    const QStringList refs = {QStringLiteral("Jó 1:1"), QStringLiteral("Josué 1:1"), QStringLiteral("João 11:1"),
-                              QStringLiteral("Gênesis 1:10")};
+    const QStringList refs = {QStringLiteral("Jó 1:1"), QStringLiteral("Josué 1:1"),
+                              QStringLiteral("João 11:1"), QStringLiteral("Gênesis 1:10")};
     QTest::newRow("jo não acha Jó") << refs << QStringLiteral("jo") << 0 << 1;
     QTest::newRow("jo depois de Josué") << refs << QStringLiteral("jo") << 2 << 2;
     QTest::newRow("1:1 acha 11:1 e 1:10") << refs << QStringLiteral("1:1") << 2 << 2;
@@ -379,7 +393,8 @@ void TesteDestaques::janelaFavoritos()
 
     TfrmFavoritos janela;
     QCOMPARE(janela.gridLista()->topLevelItemCount(), 4);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(), QStringLiteral("Qtde Registros: 4"));
+    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(),
+             QStringLiteral("Qtde Registros: 4"));
     QVERIFY(!janela.findChild<QPushButton*>(QStringLiteral("btnAbrir"))->isEnabled());
 
     // No focused row: both commands tell the user.
@@ -408,7 +423,8 @@ void TesteDestaques::janelaFavoritos()
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     janela.Procura();
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-    QCOMPARE(RoteiroDialogos::Mensagens().first().texto, QStringLiteral("Não há mais ítens com esta referência."));
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("Não há mais ítens com esta referência."));
     QCOMPARE(RoteiroDialogos::Mensagens().first().flags, 64);
     QCOMPARE(janela.posicaoPesquisa(), 0);
     QVERIFY(janela.findChild<QPushButton*>(QStringLiteral("btnAbrir"))->isEnabled());
@@ -440,10 +456,12 @@ void TesteDestaques::janelaFavoritos()
     RoteiroDialogos::Limpa();
     RoteiroDialogos::RespondeMensagem(mrSim);
     janela.Apaga();
-    QCOMPARE(RoteiroDialogos::Mensagens().first().texto, QStringLiteral("Deseja apagar o item selecionado ?"));
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("Deseja apagar o item selecionado ?"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Confirme !"));
     QCOMPARE(janela.gridLista()->topLevelItemCount(), 3);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(), QStringLiteral("Qtde Registros: 3"));
+    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(),
+             QStringLiteral("Qtde Registros: 3"));
 
     // "Abrir &Referência" accepts with the focused reference.
     janela.gridLista()->setCurrentItem(janela.gridLista()->topLevelItem(0));

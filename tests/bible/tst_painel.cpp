@@ -3,12 +3,12 @@
 // that store the user's settings.
 #include "app/estado.h"
 #include "app/ui/dialogos.h"
-#include "bible/referencias.h"
-#include "bible/ui/gridbiblia.h"
 #include "bible/favoritos.h"
+#include "bible/referencias.h"
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmbiblia.h"
 #include "bible/ui/frmfavoritos.h"
+#include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
 #include "support/ambiente.h"
@@ -128,7 +128,8 @@ void TestePainel::preparaComGenesis()
     QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("1"));
     QCOMPARE(filho<QTabBar>("pcLivros")->count(), 19);
     QCOMPARE(filho<QTabBar>("pcLivros")->currentIndex(), 0);
-    QCOMPARE(tilesVisiveis(), (QStringList{QStringLiteral("Gênesis"), QStringLiteral("Êxodo"), QStringLiteral("Levítico")}));
+    QCOMPARE(tilesVisiveis(),
+             (QStringList{QStringLiteral("Gênesis"), QStringLiteral("Êxodo"), QStringLiteral("Levítico")}));
     QCOMPARE(filho<QLabel>("lbCapitulos01")->text(), QStringLiteral("50"));
     QCOMPARE(filho<QLabel>("lbAnotacoes01")->text(), QStringLiteral("0 )"));
     QVERIFY(!m_painel->leituraVisivel());
@@ -174,7 +175,8 @@ void TestePainel::mudaTestamento()
     QCOMPARE(cb("cbLivro")->count(), livros);
     QCOMPARE(m_painel->siglas().size(), livros);
     QCOMPARE(m_painel->capitulo(), 1);
-    for (int i = 0; i < abas->count(); ++i) QCOMPARE(abas->isTabVisible(i), testamento == 0 ? i < 12 : i >= 12);
+    for (int i = 0; i < abas->count(); ++i)
+        QCOMPARE(abas->isTabVisible(i), testamento == 0 ? i < 12 : i >= 12);
     // Each step once; the chapter is loaded once, only while reading.
     QCOMPARE(livroMudou.count(), 1);
     QCOMPARE(capituloMudou.count(), 1);
@@ -193,8 +195,8 @@ void TestePainel::cliqueNaAba()
     QCOMPARE(m_painel->sigla(), QStringLiteral("SL"));
     QCOMPARE(cb("cbCapitulo")->count(), 150);
     QCOMPARE(livroMudou.count(), 1);
-    QCOMPARE(tilesVisiveis(),
-             (QStringList{QStringLiteral("Salmos"), QStringLiteral("Provérbios"), QStringLiteral("Eclesiastes")}));
+    QCOMPARE(tilesVisiveis(), (QStringList{QStringLiteral("Salmos"), QStringLiteral("Provérbios"),
+                                           QStringLiteral("Eclesiastes")}));
 
     // A tab of five books shows five tiles; choosing a book in the list moves the tab and
     // keeps the book.
@@ -227,13 +229,18 @@ void TestePainel::anteriorProximo_data()
     QTest::addColumn<bool>("proximo");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<int>("cargas");
-    QTest::newRow("anterior em Êxodo 1") << 2 << QStringLiteral("Êxodo 1:2") << false << QStringLiteral("Gênesis 50") << 1;
-    QTest::newRow("próximo em Gênesis 50") << 2 << QStringLiteral("Gênesis 50:3") << true << QStringLiteral("Êxodo 1") << 1;
-    QTest::newRow("dentro do livro") << 2 << QStringLiteral("Salmos 119:2") << true << QStringLiteral("Salmos 120") << 1;
-    QTest::newRow("livro de um capítulo") << 2 << QStringLiteral("Jonas 1:1") << false << QStringLiteral("Obadias 1") << 1;
-    QTest::newRow("Malaquias 4 só no Antigo") << 0 << QStringLiteral("Malaquias 4:1") << true
-                                             << QStringLiteral("Malaquias 4") << 0;
-    QTest::newRow("Mateus 1 só no Novo") << 1 << QStringLiteral("Mateus 1:1") << false << QStringLiteral("Mateus 1") << 0;
+    QTest::newRow("anterior em Êxodo 1")
+        << 2 << QStringLiteral("Êxodo 1:2") << false << QStringLiteral("Gênesis 50") << 1;
+    QTest::newRow("próximo em Gênesis 50")
+        << 2 << QStringLiteral("Gênesis 50:3") << true << QStringLiteral("Êxodo 1") << 1;
+    QTest::newRow("dentro do livro") << 2 << QStringLiteral("Salmos 119:2") << true
+                                     << QStringLiteral("Salmos 120") << 1;
+    QTest::newRow("livro de um capítulo")
+        << 2 << QStringLiteral("Jonas 1:1") << false << QStringLiteral("Obadias 1") << 1;
+    QTest::newRow("Malaquias 4 só no Antigo")
+        << 0 << QStringLiteral("Malaquias 4:1") << true << QStringLiteral("Malaquias 4") << 0;
+    QTest::newRow("Mateus 1 só no Novo")
+        << 1 << QStringLiteral("Mateus 1:1") << false << QStringLiteral("Mateus 1") << 0;
 }
 
 void TestePainel::anteriorProximo()
@@ -293,7 +300,8 @@ void TestePainel::localizaReferencia_data()
     QTest::addColumn<int>("linha");
     QTest::newRow("exata") << QStringLiteral("Êxodo 2:3") << true << QStringLiteral("Êxodo 2") << 2;
     QTest::newRow("sem caixa") << QStringLiteral("i joão 1:2") << true << QStringLiteral("I João 1") << 1;
-    QTest::newRow("último") << QStringLiteral("Apocalipse 22:3") << true << QStringLiteral("Apocalipse 22") << 2;
+    QTest::newRow("último") << QStringLiteral("Apocalipse 22:3") << true << QStringLiteral("Apocalipse 22")
+                            << 2;
     QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << false << QString() << -1;
     QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << false << QString() << -1;
     QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << false << QString() << -1;
@@ -429,19 +437,21 @@ void TestePainel::itensDoMenuGravamConfiguracao()
 
     RoteiroDialogos::RespondeCor(QColor(0, 0, 255));
     acao("popItemCorFundo")->trigger();
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")), 0xFF0000);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")),
+             0xFF0000);
     QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255));
     RoteiroDialogos::RespondeCor(QColor(1, 2, 3));
     acao("popItemCorSelecao")->trigger();
     QCOMPARE(Estado().corSelecaoVersiculo, 0x030201);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")),
-             0x030201);
+    QCOMPARE(
+        PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")),
+        0x030201);
     RoteiroDialogos::RespondeCor(std::nullopt);
     acao("popItemCorFundo")->trigger();
     QCOMPARE(Estado().CorFundoBiblia, 0xFF0000);
 
-    const QStringList fonte = {QStringLiteral("font=Courier"), QStringLiteral("size=14"), QStringLiteral("color=255"),
-                               QStringLiteral("style=[fsBold,fsItalic]")};
+    const QStringList fonte = {QStringLiteral("font=Courier"), QStringLiteral("size=14"),
+                               QStringLiteral("color=255"), QStringLiteral("style=[fsBold,fsItalic]")};
     RoteiroDialogos::RespondeFonte(fonte);
     acao("popItemFonte")->trigger();
     QCOMPARE(Estado().fonteBiblia, fonte);
@@ -463,13 +473,15 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     outro.Prepara();
     QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemReferencia"))->isChecked());
     QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemAspas"))->isChecked());
-    QCOMPARE(outro.findChild<QAction*>(QStringLiteral("popItemCorFundo"))->text(), QStringLiteral("Cor de &Fundo"));
+    QCOMPARE(outro.findChild<QAction*>(QStringLiteral("popItemCorFundo"))->text(),
+             QStringLiteral("Cor de &Fundo"));
     QCOMPARE(outro.grid()->corFundo(), QColor(0, 0, 255));
     QCOMPARE(outro.grid()->fonte().pointSize(), 14);
 
-    QVERIFY(ExecutaSQL(QStringLiteral("update configPessoal set ModoCopia = 2, UsaAspas = 0, UsaNro = 1, "
-                                      "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057, FonteBiblia = ?"),
-                       {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")})
+    QVERIFY(ExecutaSQL(
+                QStringLiteral("update configPessoal set ModoCopia = 2, UsaAspas = 0, UsaNro = 1, "
+                               "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057, FonteBiblia = ?"),
+                {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")})
                 .ok);
     QVERIFY(CarregaConfigPessoal().ok);
 }
@@ -479,7 +491,8 @@ void TestePainel::copiaParaAreaDeTransferencia()
     vaiPara(QStringLiteral("Gênesis 3:3"));
     GridBiblia* grid = m_painel->grid();
     grid->focaLinha(2);
-    grid->selectionModel()->select(grid->modelo()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(grid->modelo()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_painel->CopiaTexto();
     // Rows reported bottom first are walked upwards: ascending verses.
     const QString copia = QApplication::clipboard()->text();

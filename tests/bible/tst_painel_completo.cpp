@@ -60,7 +60,8 @@ void TestePainelCompleto::salmo119Versiculo176()
     referencia->setEditText(QStringLiteral("Salmos 119:176"));
     QTest::keyClick(referencia, Qt::Key_Return);
     QVERIFY(m_painel->leituraVisivel());
-    QCOMPARE(m_painel->findChild<QLabel*>(QStringLiteral("lbTituloLeitura"))->text(), QStringLiteral("Salmos 119"));
+    QCOMPARE(m_painel->findChild<QLabel*>(QStringLiteral("lbTituloLeitura"))->text(),
+             QStringLiteral("Salmos 119"));
     GridBiblia* grid = m_painel->grid();
     QCOMPARE(grid->modelo()->rowCount(), 176);
     QCOMPARE(grid->linhaFocada(), 175);

@@ -11,8 +11,9 @@ QString TextoFicticio(const QString& sigla, int capitulo, int versiculo)
 
 qint64 CodigoVersiculo(const QString& sigla, int capitulo, int versiculo)
 {
-    return PegaInteiroSQL(QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-                          {sigla, capitulo, versiculo});
+    return PegaInteiroSQL(
+        QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
+        {sigla, capitulo, versiculo});
 }
 
 QString CriaBibliaFicticia(int versiculosPorCapitulo)
@@ -22,23 +23,25 @@ QString CriaBibliaFicticia(int versiculosPorCapitulo)
     qint64 codigo = 0;
     for (const Livro& l : TabelaLivros) {
         const QString sigla = SiglaLivro(l);
-        ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
-                                                   "testamento) values (?, ?, ?, ?, ?, ?)"),
-                                    {l.codigo, sigla, NomeLivro(l), l.capitulos, l.capitulos * versiculosPorCapitulo,
-                                     l.testamento});
+        ResultadoSQL r = ExecutaSQL(
+            QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+                           "testamento) values (?, ?, ?, ?, ?, ?)"),
+            {l.codigo, sigla, NomeLivro(l), l.capitulos, l.capitulos * versiculosPorCapitulo, l.testamento});
         if (!r) return r.erro;
         for (int c = 1; c <= l.capitulos; ++c)
             for (int v = 1; v <= versiculosPorCapitulo; ++v) {
-                r = ExecutaSQL(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
-                                              "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-                               {++codigo, sigla, c, v, TextoFicticio(sigla, c, v), versiculosPorCapitulo});
+                r = ExecutaSQL(
+                    QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
+                                   "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
+                    {++codigo, sigla, c, v, TextoFicticio(sigla, c, v), versiculosPorCapitulo});
                 if (!r) return r.erro;
             }
     }
     const ResultadoSQL u = ExecutaSQL(
-        QStringLiteral("insert into configPessoal (usuario, CorSelecaoVersiculo, CorFundoBiblia, CorLinha1, CorLinha2, "
-                       "FonteBiblia, ModoCopia, UsaAspas, UsaNro, TipoBiblia, widthPnlBiblia) "
-                       "values (1, 16764057, 16777215, 15066597, 16777215, ?, 2, 0, 1, 'P', 0)"),
+        QStringLiteral(
+            "insert into configPessoal (usuario, CorSelecaoVersiculo, CorFundoBiblia, CorLinha1, CorLinha2, "
+            "FonteBiblia, ModoCopia, UsaAspas, UsaNro, TipoBiblia, widthPnlBiblia) "
+            "values (1, 16764057, 16777215, 15066597, 16777215, ?, 2, 0, 1, 'P', 0)"),
         {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")});
     if (!u) return u.erro;
     const ResultadoSQL fim = t.confirma();

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmAdicionarFavoritos::TfrmAdicionarFavoritos(const QString& referencia, QWidget* parent) : TfrmBaseModal(parent)
+TfrmAdicionarFavoritos::TfrmAdicionarFavoritos(const QString& referencia, QWidget* parent)
+    : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmAdicionarFavoritos"));
     setWindowTitle(QStringLiteral("Adicionar aos Favoritos"));

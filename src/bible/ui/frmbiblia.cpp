@@ -121,7 +121,8 @@ void AbreFavoritos(QWidget* pai)
 QString TextoArrasteBiblia()
 {
     TPainelBiblia* painel =
-        Estado().tipoBiblia == QLatin1String("F") ? (TfrmBiblia::Instancia(false) ? TfrmBiblia::Instancia(false)->painel() : nullptr)
-                                                   : PainelDocado().data();
+        Estado().tipoBiblia == QLatin1String("F")
+            ? (TfrmBiblia::Instancia(false) ? TfrmBiblia::Instancia(false)->painel() : nullptr)
+            : PainelDocado().data();
     return painel ? painel->TextoCopia() : QString();
 }

@@ -62,7 +62,8 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     auto* pesquisa = new QGridLayout(grpPesquisa);
     m_edtReferencia = new QLineEdit(grpPesquisa);
     m_edtReferencia->setObjectName(QStringLiteral("edtReferencia"));
-    AplicaHint(m_edtReferencia, QStringLiteral("Digite parte da referência do favorito que deseja localizar"));
+    AplicaHint(m_edtReferencia,
+               QStringLiteral("Digite parte da referência do favorito que deseja localizar"));
     m_edtDescricao = new QLineEdit(grpPesquisa);
     m_edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
     AplicaHint(m_edtDescricao, QStringLiteral("Digite parte da descrição do favorito que deseja localizar"));
@@ -81,8 +82,8 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     m_gridLista = new QTreeWidget(pnlFundo());
     m_gridLista->setObjectName(QStringLiteral("gridLista"));
     m_gridLista->setColumnCount(4);
-    m_gridLista->setHeaderLabels({QStringLiteral("Referência"), QStringLiteral("Descrição"), QStringLiteral("Código"),
-                                  QStringLiteral("Anotação")});
+    m_gridLista->setHeaderLabels({QStringLiteral("Referência"), QStringLiteral("Descrição"),
+                                  QStringLiteral("Código"), QStringLiteral("Anotação")});
     m_gridLista->setColumnHidden(cfCodigo, true);
     m_gridLista->setRootIsDecorated(false);
     m_gridLista->setUniformRowHeights(true);
@@ -114,7 +115,8 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     adicionaBotao(m_btnAbrir);
 
     // Enter belongs to the search boxes, not to a default button.
-    for (QPushButton* b : {btnProcurar, btnEditar, btnApagar, m_btnAbrir}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnProcurar, btnEditar, btnApagar, m_btnAbrir})
+        b->setAutoDefault(false);
 
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmFavoritos::Procura);
     connect(btnEditar, &QPushButton::clicked, this, &TfrmFavoritos::Edita);
@@ -157,8 +159,10 @@ void TfrmFavoritos::CarregaLista()
 bool TfrmFavoritos::eventFilter(QObject* objeto, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (objeto == m_edtReferencia) ativaPesquisa(m_edtReferencia);
-        else if (objeto == m_edtDescricao) ativaPesquisa(m_edtDescricao);
+        if (objeto == m_edtReferencia)
+            ativaPesquisa(m_edtReferencia);
+        else if (objeto == m_edtDescricao)
+            ativaPesquisa(m_edtDescricao);
     }
     return TfrmBaseModal::eventFilter(objeto, e);
 }
@@ -185,7 +189,8 @@ void TfrmFavoritos::Procura()
     const int coluna = caixa == m_edtReferencia ? cfReferencia : cfDescricao;
     QStringList celulas;
     celulas.reserve(linhas);
-    for (int i = 0; i < linhas; ++i) celulas << m_gridLista->topLevelItem(i)->text(coluna);
+    for (int i = 0; i < linhas; ++i)
+        celulas << m_gridLista->topLevelItem(i)->text(coluna);
     const int achada = ProcuraFavorito(celulas, texto, m_posicao);
     if (achada < 0) {
         m_posicao = 0;
@@ -227,9 +232,11 @@ void TfrmFavoritos::Apaga()
                  QStringLiteral("Atenção !"), 48);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) != mrSim)
+    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) !=
+        mrSim)
         return;
-    const ResultadoSQL r = ApagaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(), Estado().UsuarioAtual);
+    const ResultadoSQL r =
+        ApagaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(), Estado().UsuarioAtual);
     if (!r) {
         MostraErro(r);
         return;
@@ -247,7 +254,8 @@ void TfrmFavoritos::Abre()
 std::optional<QString> OrganizaFavoritos(QWidget* pai)
 {
     TfrmFavoritos janela(pai);
-    if (ExecutaDialogo(&janela) != QDialog::Accepted || janela.referenciaEscolhida().isEmpty()) return std::nullopt;
+    if (ExecutaDialogo(&janela) != QDialog::Accepted || janela.referenciaEscolhida().isEmpty())
+        return std::nullopt;
     return janela.referenciaEscolhida();
 }
 
@@ -262,11 +270,12 @@ std::optional<QString> AdicionaAosFavoritos(QWidget* pai, const QString& sigla, 
         return std::nullopt;
     }
     if (existente != 0) {
-        Mensagem(QStringLiteral("Este versículo já é um dos seus favoritos."), QStringLiteral("Atenção !"), 48);
+        Mensagem(QStringLiteral("Este versículo já é um dos seus favoritos."), QStringLiteral("Atenção !"),
+                 48);
         return OrganizaFavoritos(pai);
     }
-    TfrmAdicionarFavoritos janela(nomeLivro + QLatin1Char(' ') + QString::number(capitulo) + QLatin1Char(':') +
-                                      QString::number(versiculo),
+    TfrmAdicionarFavoritos janela(nomeLivro + QLatin1Char(' ') + QString::number(capitulo) +
+                                      QLatin1Char(':') + QString::number(versiculo),
                                   pai);
     if (ExecutaDialogo(&janela) != QDialog::Accepted) return std::nullopt;
     const ResultadoSQL r =

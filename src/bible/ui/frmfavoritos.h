@@ -46,7 +46,13 @@ private:
 };
 
 // Columns of gridLista.
-enum ColunaFavoritos { cfReferencia = 0, cfDescricao, cfCodigo, cfAnotacao };
+enum ColunaFavoritos
+{
+    cfReferencia = 0,
+    cfDescricao,
+    cfCodigo,
+    cfAnotacao
+};
 
 // "&Organizar Favoritos": the reference to open when the window closes with "Abrir &Referência".
 std::optional<QString> OrganizaFavoritos(QWidget* pai);

@@ -68,12 +68,18 @@ QVariant ModeloCapitulo::data(const QModelIndex& indice, int papel) const
     if (papel != Qt::DisplayRole && papel != Qt::EditRole) return {};
     const LinhaCapitulo& l = m_linhas.at(indice.row());
     switch (indice.column()) {
-    case cxNumero: return l.versiculo;
-    case cxTexto: return l.texto;
-    case cxCor: return l.cor;
-    case cxAnotacao: return l.nroAnotacoes > 0;
-    case cxCodVersiculo: return l.codigo;
-    default: return {};
+    case cxNumero:
+        return l.versiculo;
+    case cxTexto:
+        return l.texto;
+    case cxCor:
+        return l.cor;
+    case cxAnotacao:
+        return l.nroAnotacoes > 0;
+    case cxCodVersiculo:
+        return l.codigo;
+    default:
+        return {};
     }
 }
 
@@ -147,7 +153,8 @@ void DelegateCapitulo::paint(QPainter* p, const QStyleOptionViewItem& opcao, con
     case cxAnotacao:
         if (l.nroAnotacoes > 0) DesenhaMarcaAnotacao(p, opcao.rect, QFontMetrics(fonte).height());
         break;
-    default: break;
+    default:
+        break;
     }
 
     // The focused row gets a thin frame across its cells.
@@ -167,10 +174,12 @@ QSize DelegateCapitulo::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 {
     const QFontMetrics fm(m_grid->fonte());
     const int simples = fm.height() + 2 * MargemV;
-    if (indice.column() != cxTexto || indice.row() >= m_grid->modelo()->rowCount()) return QSize(LarguraMarca, simples);
+    if (indice.column() != cxTexto || indice.row() >= m_grid->modelo()->rowCount())
+        return QSize(LarguraMarca, simples);
     const int largura = qMax(40, m_grid->columnWidth(cxTexto) - 2 * MargemH);
-    const QRect r = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                    m_grid->modelo()->linha(indice.row()).texto);
+    const QRect r =
+        fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        m_grid->modelo()->linha(indice.row()).texto);
     return QSize(largura, qMax(simples, r.height() + 2 * MargemV));
 }
 
@@ -210,9 +219,11 @@ GridBiblia::GridBiblia(QWidget* parent) : QTreeView(parent), m_modelo(new Modelo
     connect(h, &QHeaderView::sectionResized, this, [this](int secao, int, int) {
         if (secao == cxTexto) scheduleDelayedItemsLayout();
     });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
-        if (atual.isValid() && hasFocus()) emit versiculoFocado(m_modelo->linha(atual.row()).versiculo);
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && hasFocus())
+                    emit versiculoFocado(m_modelo->linha(atual.row()).versiculo);
+            });
 
     // A new user's look until the settings are applied.
     AplicaFonte(m_estiloTexto, 16777215, FontePadrao());
@@ -224,7 +235,8 @@ void GridBiblia::relayout()
 {
     QFont negrito = m_estiloTexto.fonte;
     negrito.setBold(true);
-    header()->resizeSection(cxNumero, QFontMetrics(negrito).horizontalAdvance(QStringLiteral("000")) + 2 * MargemH + 2);
+    header()->resizeSection(cxNumero,
+                            QFontMetrics(negrito).horizontalAdvance(QStringLiteral("000")) + 2 * MargemH + 2);
     QPalette p = palette();
     p.setColor(QPalette::Base, m_estiloTexto.corFundo);
     p.setColor(QPalette::Highlight, m_estiloSelecao.corFundo);
@@ -285,7 +297,8 @@ QList<int> GridBiblia::linhasSelecionadas() const
     QList<int> r;
     const QModelIndexList indices = selectionModel()->selectedRows(cxNumero);
     r.reserve(indices.size());
-    for (const QModelIndex& i : indices) r << i.row();
+    for (const QModelIndex& i : indices)
+        r << i.row();
     return r;
 }
 
@@ -334,19 +347,22 @@ bool GridBiblia::destacaSelecionados()
     const int focada = linhaFocada();
     if (focada < 0) return false;
     const qint64 atual = m_modelo->linha(focada).cor;
-    const std::optional<QColor> escolhida = EscolheCor(this, atual > -1 ? CorParaQColor(int(atual)) : corFundo());
+    const std::optional<QColor> escolhida =
+        EscolheCor(this, atual > -1 ? CorParaQColor(int(atual)) : corFundo());
     if (!escolhida) return false;
     const int cor = CorDestaqueGravada(QColorParaCor(*escolhida));
 
     const QList<int> linhas = linhasSelecionadas();
     QList<qint64> codigos;
-    for (int linha : linhas) codigos << m_modelo->linha(linha).codigo;
+    for (int linha : linhas)
+        codigos << m_modelo->linha(linha).codigo;
     const ResultadoSQL r = DestacaVersiculos(codigos, Estado().UsuarioAtual, cor);
     if (!r) {
         MostraErro(r);
         return false;
     }
-    for (int linha : linhas) m_modelo->defineCor(linha, cor);
+    for (int linha : linhas)
+        m_modelo->defineCor(linha, cor);
     return true;
 }
 
@@ -355,13 +371,15 @@ bool GridBiblia::removeDestaqueSelecionados()
     if (linhaFocada() < 0) return false;
     const QList<int> linhas = linhasSelecionadas();
     QList<qint64> codigos;
-    for (int linha : linhas) codigos << m_modelo->linha(linha).codigo;
+    for (int linha : linhas)
+        codigos << m_modelo->linha(linha).codigo;
     const ResultadoSQL r = RemoveDestaques(codigos, Estado().UsuarioAtual);
     if (!r) {
         MostraErro(r);
         return false;
     }
-    for (int linha : linhas) m_modelo->defineCor(linha, -1);
+    for (int linha : linhas)
+        m_modelo->defineCor(linha, -1);
     return true;
 }
 
@@ -430,12 +448,23 @@ void GridBiblia::keyPressEvent(QKeyEvent* e)
 {
     if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
         switch (e->key()) {
-        case Qt::Key_Left: emit capituloAnteriorPedido(); return;
-        case Qt::Key_Right: emit proximoCapituloPedido(); return;
-        case Qt::Key_Home: focaLinha(0); return;
-        case Qt::Key_End: focaLinha(m_modelo->rowCount() - 1); return;
-        case Qt::Key_F5: emit telaCheiaPedida(); return;
-        default: break;
+        case Qt::Key_Left:
+            emit capituloAnteriorPedido();
+            return;
+        case Qt::Key_Right:
+            emit proximoCapituloPedido();
+            return;
+        case Qt::Key_Home:
+            focaLinha(0);
+            return;
+        case Qt::Key_End:
+            focaLinha(m_modelo->rowCount() - 1);
+            return;
+        case Qt::Key_F5:
+            emit telaCheiaPedida();
+            return;
+        default:
+            break;
         }
     }
     QTreeView::keyPressEvent(e);

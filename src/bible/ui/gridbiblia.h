@@ -13,7 +13,8 @@
 class QMimeData;
 
 // Columns of a chapter row, the same in every grid that shows a chapter.
-enum ColunaCapitulo {
+enum ColunaCapitulo
+{
     cxNumero = 0,   // verse number, drawn bold
     cxTexto,        // verse text as stored, wrapped
     cxCor,          // highlight colour, -1 for none (hidden)
@@ -91,9 +92,9 @@ public:
     // Contents. The prefix names the chapter in copies ("João 11").
     void defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo);
     const QString& prefixoReferencia() const { return m_prefixo; }
-    int linhaFocada() const;                // -1 when none
-    QList<int> linhasSelecionadas() const;  // in the order the selection reports them
-    void focaLinha(int linha);              // focused, selected alone and scrolled into view
+    int linhaFocada() const;               // -1 when none
+    QList<int> linhasSelecionadas() const; // in the order the selection reports them
+    void focaLinha(int linha);             // focused, selected alone and scrolled into view
     bool focaVersiculo(int versiculo);
 
     // The copy of the selected rows under the user's copy settings; empty without a focused row.
@@ -102,16 +103,16 @@ public:
     QMimeData* criaDadosArraste() const;
 
 public slots:
-    void copiaTexto();               // "&Copiar": the copy text to the clipboard
-    bool destacaSelecionados();      // "Destacar": colour dialog, then every selected verse
+    void copiaTexto();          // "&Copiar": the copy text to the clipboard
+    bool destacaSelecionados(); // "Destacar": colour dialog, then every selected verse
     bool removeDestaqueSelecionados();
     // Stores the annotation of a row (an empty text deletes it), updates its mark.
     bool gravaAnotacao(int linha, const QString& texto);
     // "Anotações" on the focused row; the reference heads the dialog.
     bool editaAnotacao(const QString& referencia);
-    bool escolheCorSelecao();        // "Cor de &Seleção"
-    bool escolheCorFundo();          // "Cor de F&undo"
-    bool escolheFonte();             // "&Fonte"
+    bool escolheCorSelecao(); // "Cor de &Seleção"
+    bool escolheCorFundo();   // "Cor de F&undo"
+    bool escolheFonte();      // "&Fonte"
 
 signals:
     void capituloAnteriorPedido();

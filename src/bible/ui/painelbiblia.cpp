@@ -109,7 +109,8 @@ TileLivro::TileLivro(int numero, QWidget* parent) : QFrame(parent)
     l->addWidget(lbVersiculos, 1, 3);
     l->setColumnStretch(1, 1);
     l->setColumnStretch(3, 2);
-    for (QLabel* lb : findChildren<QLabel*>()) lb->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QLabel* lb : findChildren<QLabel*>())
+        lb->setAttribute(Qt::WA_TransparentForMouseEvents);
     pinta(0);
 }
 
@@ -231,7 +232,8 @@ void TPainelBiblia::montaProcura()
                      QStringLiteral("Clique para ler o versículo selecionado"), m_pnlProcura);
 
     auto* lbReferencia =
-        new QLabel(QStringLiteral("Você pode digitar a referência que deseja localizar (ex.: I João 1:3):"), m_pnlProcura);
+        new QLabel(QStringLiteral("Você pode digitar a referência que deseja localizar (ex.: I João 1:3):"),
+                   m_pnlProcura);
     lbReferencia->setObjectName(QStringLiteral("lbReferencia"));
     lbReferencia->setWordWrap(true);
     m_cbReferencia = new QComboBox(m_pnlProcura);
@@ -284,7 +286,8 @@ void TPainelBiblia::montaSelecao()
     m_pcLivros->setExpanding(false);
     m_pcLivros->setDrawBase(true);
     m_pcLivros->setFocusPolicy(Qt::StrongFocus);
-    for (const AbaLivros& aba : AbasLivros()) m_pcLivros->addTab(aba.legenda);
+    for (const AbaLivros& aba : AbasLivros())
+        m_pcLivros->addTab(aba.legenda);
     l->addWidget(m_pcLivros);
 
     m_areaTiles = new QScrollArea(m_tsSelecao);
@@ -341,26 +344,31 @@ void TPainelBiblia::montaLeitura()
     auto* botoes = new QHBoxLayout(barra);
     botoes->setContentsMargins(0, 0, 0, 0);
     botoes->setSpacing(2);
-    m_btnAnterior = Botao(QStringLiteral("btnAnterior"), QStringLiteral("Anterior"),
-                          QStringLiteral("Capítulo Anterior|Clique ou pressione a tecla [ Left ] para ler o capítulo "
-                                         "anterior ao que está na tela"),
-                          barra);
+    m_btnAnterior =
+        Botao(QStringLiteral("btnAnterior"), QStringLiteral("Anterior"),
+              QStringLiteral("Capítulo Anterior|Clique ou pressione a tecla [ Left ] para ler o capítulo "
+                             "anterior ao que está na tela"),
+              barra);
     m_btnAnterior->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_btnProximo = Botao(QStringLiteral("btnProximo"), QStringLiteral("Próximo"),
-                         QStringLiteral("Próximo Capítulo|Clique ou pressione a tecla [ Right ] para ler o capítulo "
-                                        "posterior ao que está na tela"),
-                         barra);
+    m_btnProximo =
+        Botao(QStringLiteral("btnProximo"), QStringLiteral("Próximo"),
+              QStringLiteral("Próximo Capítulo|Clique ou pressione a tecla [ Right ] para ler o capítulo "
+                             "posterior ao que está na tela"),
+              barra);
     m_btnProximo->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     m_btnProximo->setLayoutDirection(Qt::RightToLeft);
-    m_btnDestacar = Botao(QStringLiteral("btnDestacar"), QStringLiteral("Destacar"),
-                          QStringLiteral("Destacar Versículos|Clique para destacar os versículos selecionados"), barra);
-    m_btnAnotacoes =
-        Botao(QStringLiteral("btnAnotacoes"), QStringLiteral("Anotações"),
-              QStringLiteral("Anotações|Clique para visualizar as anotações feitas para o versículo selecionado"), barra);
-    m_btnTelaCheia = Botao(QStringLiteral("btnTelaCheia"), QStringLiteral("Tela Cheia"),
-                           QStringLiteral("Exibir Tela Cheia|Clique ou pressione F5 para exibir o versículo em tela "
-                                          "cheia"),
-                           barra);
+    m_btnDestacar =
+        Botao(QStringLiteral("btnDestacar"), QStringLiteral("Destacar"),
+              QStringLiteral("Destacar Versículos|Clique para destacar os versículos selecionados"), barra);
+    m_btnAnotacoes = Botao(
+        QStringLiteral("btnAnotacoes"), QStringLiteral("Anotações"),
+        QStringLiteral("Anotações|Clique para visualizar as anotações feitas para o versículo selecionado"),
+        barra);
+    m_btnTelaCheia =
+        Botao(QStringLiteral("btnTelaCheia"), QStringLiteral("Tela Cheia"),
+              QStringLiteral("Exibir Tela Cheia|Clique ou pressione F5 para exibir o versículo em tela "
+                             "cheia"),
+              barra);
     // The five buttons share the bar in equal fifths.
     for (QPushButton* b : {m_btnAnterior, m_btnProximo, m_btnDestacar, m_btnAnotacoes, m_btnTelaCheia}) {
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -448,12 +456,12 @@ void TPainelBiblia::montaMenu()
     });
 
     m_popOpcoesGrid->addSeparator();
-    QAction* fonte =
-        item(m_popOpcoesGrid, "popItemFonte", QStringLiteral("&Fonte"), QStringLiteral("Mostra as configurações de fonte da bíblia"));
+    QAction* fonte = item(m_popOpcoesGrid, "popItemFonte", QStringLiteral("&Fonte"),
+                          QStringLiteral("Mostra as configurações de fonte da bíblia"));
     QAction* corSelecao = item(m_popOpcoesGrid, "popItemCorSelecao", QStringLiteral("Cor de &Seleção"));
-    QAction* corFundo =
-        item(m_popOpcoesGrid, "popItemCorFundo",
-             m_hospede == Hospede::Janela ? QStringLiteral("Cor de &Fundo") : QStringLiteral("Cor de F&undo"));
+    QAction* corFundo = item(m_popOpcoesGrid, "popItemCorFundo",
+                             m_hospede == Hospede::Janela ? QStringLiteral("Cor de &Fundo")
+                                                          : QStringLiteral("Cor de F&undo"));
     m_popOpcoesGrid->addSeparator();
     m_popItemRemover = item(m_popOpcoesGrid, "popItemRemover", QStringLiteral("&Remover Destaque"));
     m_popItemRemover->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -495,7 +503,8 @@ void TPainelBiblia::abreMenu(const QPoint& posicao)
 void TPainelBiblia::marcaOpcoesCopia()
 {
     const EstadoPrograma& e = Estado();
-    for (int i = 0; i < m_itensModo.size(); ++i) m_itensModo.at(i)->setChecked(e.modoCopia == i + 1);
+    for (int i = 0; i < m_itensModo.size(); ++i)
+        m_itensModo.at(i)->setChecked(e.modoCopia == i + 1);
     m_popItemAspas->setChecked(e.usaAspas);
     m_popItemNumero->setChecked(e.usaNro);
 }
@@ -535,12 +544,13 @@ void TPainelBiblia::Prepara()
     }
     {
         const QSignalBlocker b(m_pcLivros);
-        for (int i = 0; i < m_pcLivros->count(); ++i) m_pcLivros->setTabVisible(i, true);
+        for (int i = 0; i < m_pcLivros->count(); ++i)
+            m_pcLivros->setTabVisible(i, true);
         m_pcLivros->setCurrentIndex(0);
     }
-    const ResultadoSQL r = PreencheCombo(m_cbLivro, m_siglas, SQLLivros(FiltroTestamento::Ambos),
-                                         QStringLiteral("nome"), QStringLiteral("livro"),
-                                         ValoresSQLLivros(FiltroTestamento::Ambos));
+    const ResultadoSQL r =
+        PreencheCombo(m_cbLivro, m_siglas, SQLLivros(FiltroTestamento::Ambos), QStringLiteral("nome"),
+                      QStringLiteral("livro"), ValoresSQLLivros(FiltroTestamento::Ambos));
     if (!r) mostraErro(r.erro);
     m_grid->aplicaConfiguracao();
     marcaOpcoesCopia();
@@ -711,9 +721,10 @@ void TPainelBiblia::preencheTiles(int aba)
         marcadores += marcadores.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         valores << s;
     }
-    QSqlQuery q = CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
-                                marcadores + QStringLiteral(") order by codigo"),
-                            valores);
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
+                      marcadores + QStringLiteral(") order by codigo"),
+                  valores);
     if (!q.exec()) {
         mostraErro(TextoErroSQL(q));
         return;
@@ -726,17 +737,20 @@ void TPainelBiblia::preencheTiles(int aba)
         t->lbVersiculos->setText(q.value(2).toString());
     }
     // As many tiles as the tab has books.
-    for (int i = 0; i < m_tiles.size(); ++i) m_tiles.at(i)->setVisible(i < siglas.size());
+    for (int i = 0; i < m_tiles.size(); ++i)
+        m_tiles.at(i)->setVisible(i < siglas.size());
     PoeNroAnotacoes();
 }
 
 void TPainelBiblia::PoeNroAnotacoes()
 {
-    for (TileLivro* t : m_tiles) t->lbAnotacoes->setText(QStringLiteral("0 )"));
+    for (TileLivro* t : m_tiles)
+        t->lbAnotacoes->setText(QStringLiteral("0 )"));
     const int aba = m_pcLivros->currentIndex();
     if (aba < 0 || aba >= AbasLivros().size()) return;
     ResultadoSQL r;
-    const QHash<QString, int> contagem = AnotacoesPorLivro(AbasLivros().at(aba).siglas, Estado().UsuarioAtual, &r);
+    const QHash<QString, int> contagem =
+        AnotacoesPorLivro(AbasLivros().at(aba).siglas, Estado().UsuarioAtual, &r);
     if (!r) {
         mostraErro(r.erro);
         return;
@@ -753,8 +767,10 @@ void TPainelBiblia::clicouTile(int numero)
     const int livro = m_cbLivro->findText(m_tiles.at(numero - 1)->lbLivro->text(), Qt::MatchExactly);
     if (livro < 0) return;
     CascataBiblia cascata(this);
-    if (livro != m_cbLivro->currentIndex()) m_cbLivro->setCurrentIndex(livro);
-    else mudouLivro();
+    if (livro != m_cbLivro->currentIndex())
+        m_cbLivro->setCurrentIndex(livro);
+    else
+        mudouLivro();
     Ler();
 }
 
@@ -862,7 +878,8 @@ void TPainelBiblia::Anotacoes()
 void TPainelBiblia::AdicionarFavoritos()
 {
     if (sigla().isEmpty() || capitulo() <= 0 || versiculo() <= 0) return;
-    const std::optional<QString> abrir = AdicionaAosFavoritos(this, sigla(), nomeLivro(), capitulo(), versiculo());
+    const std::optional<QString> abrir =
+        AdicionaAosFavoritos(this, sigla(), nomeLivro(), capitulo(), versiculo());
     if (abrir) AbreReferencia(*abrir);
 }
 
@@ -875,7 +892,8 @@ void TPainelBiblia::OrganizarFavoritos()
 void TPainelBiblia::TelaCheia()
 {
     if (m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
-    emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1, m_siglas);
+    emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1,
+                         m_siglas);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -892,9 +910,11 @@ bool TPainelBiblia::eventFilter(QObject* objeto, QEvent* e)
             Proximo();
             return true;
         }
-    } else if ((objeto == m_cbReferencia || objeto == m_cbReferencia->lineEdit()) && e->type() == QEvent::FocusIn) {
+    } else if ((objeto == m_cbReferencia || objeto == m_cbReferencia->lineEdit()) &&
+               e->type() == QEvent::FocusIn) {
         m_cbTestamento->setCurrentIndex(int(FiltroTestamento::Ambos));
-    } else if (objeto == m_areaTiles->viewport() && e->type() == QEvent::Wheel && m_hospede == Hospede::Janela) {
+    } else if (objeto == m_areaTiles->viewport() && e->type() == QEvent::Wheel &&
+               m_hospede == Hospede::Janela) {
         const auto* roda = static_cast<QWheelEvent*>(e);
         QScrollBar* barra = m_areaTiles->verticalScrollBar();
         barra->setValue(barra->value() - qRound(roda->angleDelta().y() / 3.0));

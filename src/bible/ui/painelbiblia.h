@@ -46,7 +46,11 @@ class TPainelBiblia : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Hospede { Painel, Janela };
+    enum class Hospede
+    {
+        Painel,
+        Janela
+    };
     explicit TPainelBiblia(Hospede hospede, QWidget* parent = nullptr);
 
     // Fills the lists (all 66 books, Gênesis 1), the tiles and the grid styles from the
@@ -54,9 +58,9 @@ public:
     void Prepara();
 
     // The verse the panel points at: the selected book, chapter and verse.
-    QString sigla() const;       // "GN"; empty when no book is selected
-    QString nomeLivro() const;   // "Gênesis"
-    int capitulo() const;        // 0 when none
+    QString sigla() const;     // "GN"; empty when no book is selected
+    QString nomeLivro() const; // "Gênesis"
+    int capitulo() const;      // 0 when none
     int versiculo() const;
     const QStringList& siglas() const { return m_siglas; } // abbreviations beside cbLivro
     bool leituraVisivel() const;
