@@ -1052,8 +1052,9 @@ bool TRibbon::eventFilter(QObject* objeto, QEvent* evento)
         if (m_modoDicas != ModoDicas::Nenhum) escondeDicasTeclas();
         break;
     case QEvent::WindowDeactivate:
-        if (objeto == window() && m_modoDicas != ModoDicas::Nenhum && !(m_popup && m_popup->isVisible()))
-            escondeDicasTeclas();
+        if (objeto != window()) break;
+        m_altSozinho = false; // Alt+Tab: the release comes back without the Tab
+        if (m_modoDicas != ModoDicas::Nenhum && !(m_popup && m_popup->isVisible())) escondeDicasTeclas();
         break;
     default:
         break;
