@@ -2,6 +2,7 @@
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
+#include "app/ui/frmusuarios.h"
 #include "app/ui/janelamodal.h"
 #include "bible/ui/frmbiblia.h"
 
@@ -18,6 +19,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(QStringLiteral("btnAlterarSenhaUsuario"), [](TfrmPrincipal*) { AbreJanelaUnica<TfrmTrocaSenha>(); });
     RegistraAcao(QStringLiteral("btnBiblia"), [](TfrmPrincipal*) { MostraJanelaBiblia(); });
     RegistraAcao(QStringLiteral("btnFavoritos"), [](TfrmPrincipal* p) { AbreFavoritos(p); });
+    RegistraAcao(QStringLiteral("btnUsuarios"), [](TfrmPrincipal* p) { AbreUsuarios(p); });
 }
 
 // Parts of the main window that other areas bring.
