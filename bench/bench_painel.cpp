@@ -79,6 +79,21 @@ static void LocalizaEPintaSalmo119_176(benchmark::State& estado)
 }
 BENCHMARK(LocalizaEPintaSalmo119_176)->Unit(benchmark::kMillisecond);
 
+// A new panel made ready (the reference list already loaded at start-up): the lists, the
+// reference box's 31,104 entries, the tiles and the styles.
+static void PreparaPainel(benchmark::State& estado)
+{
+    Painel();
+    for (auto _ : estado) {
+        auto* p = new TPainelBiblia(TPainelBiblia::Hospede::Janela);
+        p->Prepara();
+        estado.PauseTiming();
+        delete p;
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(PreparaPainel)->Unit(benchmark::kMillisecond);
+
 // One key in the reference box: the inline completion over the 31,104 entries.
 static void CompletaReferencia(benchmark::State& estado, const char* digitado)
 {
