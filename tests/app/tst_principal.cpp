@@ -332,6 +332,7 @@ void TestPrincipal::registroDeAcoes()
 {
     TfrmPrincipal* j = criaJanela();
     QAction* oracoes = j->Ribbon()->comando(QStringLiteral("btnOracoes"));
+    RegistraAcao(QStringLiteral("btnOracoes"), {}); // the windows register themselves when the window is made
     QVERIFY(!oracoes->isEnabled());
     TfrmPrincipal* recebida = nullptr;
     RegistraAcao(QStringLiteral("btnOracoes"), [&recebida](TfrmPrincipal* p) { recebida = p; });
@@ -341,6 +342,7 @@ void TestPrincipal::registroDeAcoes()
 
     // The quick-access "Relatórios" does what "Abrir" does.
     int relatorios = 0;
+    RegistraAcao(QStringLiteral("btnAbrir"), {});
     QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
     RegistraAcao(QStringLiteral("btnAbrir"), [&relatorios](TfrmPrincipal*) { ++relatorios; });
     QVERIFY(j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
