@@ -2,7 +2,9 @@
 // the description rule, and deleting a prayer with or without everything below it.
 #include "app/estado.h"
 #include "app/ui/dialogos.h"
+#include "app/ui/frmprincipal.h"
 #include "app/ui/janelamodal.h"
+#include "app/ui/ribbon.h"
 #include "data/conexao.h"
 #include "study/arvore.h"
 #include "study/ui/frmincluindooracao.h"
@@ -13,6 +15,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -117,6 +121,7 @@ private slots:
     void apagaComSubitens_data();
     void apagaComSubitens();
     void apagaTudoOuNada();
+    void botoesDoRibbon();
 
 private:
     TfrmOracoes* abre();
@@ -138,8 +143,10 @@ void TesteOracoes::init()
 {
     RoteiroDialogos::Limpa();
     RoteiroJanelas::Limpa();
-    for (const char* sql : {"delete from oracoes", "delete from codigos", "drop trigger if exists falha"})
-        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok);
+    for (const char* sql : {"drop trigger if exists falha", "delete from oracoes", "delete from codigos"}) {
+        const ResultadoSQL r = ExecutaSQL(QString::fromLatin1(sql));
+        QVERIFY2(r.ok, qPrintable(r.erro));
+    }
 }
 
 void TesteOracoes::cleanup()
@@ -428,6 +435,26 @@ void TesteOracoes::apagaTudoOuNada()
     QVERIFY(RoteiroDialogos::Mensagens().last().texto.contains(QLatin1String("sub-item preso")));
     QCOMPARE(Arvore(j->gridOracoes()), QStringLiteral("P1[P2[P3]]"));
     QCOMPARE(j->codigoAtual(), 1);
+}
+
+// "Orações" and "Dicionário Bíblico" open one child window each, however often clicked.
+void TesteOracoes::botoesDoRibbon()
+{
+    Estado().PastaDados = m_pasta.caminho();
+    Estado().tipoBiblia = QStringLiteral("P");
+    auto* principal = new TfrmPrincipal;
+    for (const char* nome : {"btnOracoes", "btnDicionarioBiblico"}) {
+        QAction* acao = principal->Ribbon()->comando(QString::fromLatin1(nome));
+        QVERIFY(acao->isEnabled());
+        acao->trigger();
+        acao->trigger();
+    }
+    QStringList filhas;
+    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
+        filhas << sub->widget()->objectName();
+    QCOMPARE(filhas, (QStringList{QStringLiteral("frmOracoes"), QStringLiteral("frmDicionario")}));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
+    delete principal;
 }
 
 QTEST_MAIN(TesteOracoes)

@@ -5,6 +5,7 @@
 #include "app/ui/frmusuarios.h"
 #include "app/ui/janelamodal.h"
 #include "bible/ui/frmbiblia.h"
+#include "study/ui/acoesestudo.h"
 
 #include <QLineEdit>
 
@@ -20,6 +21,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(QStringLiteral("btnBiblia"), [](TfrmPrincipal*) { MostraJanelaBiblia(); });
     RegistraAcao(QStringLiteral("btnFavoritos"), [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(QStringLiteral("btnUsuarios"), [](TfrmPrincipal* p) { AbreUsuarios(p); });
+    RegistraAcoesEstudo();
 }
 
 // Parts of the main window that other areas bring.
