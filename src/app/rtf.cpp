@@ -637,7 +637,6 @@ class LeitorRTF {
   // Bytes of a multi-byte code page waiting to be decoded together.
   QByteArray bytesPendentes;
   int codigoPendentes = 0;
-  std::unordered_map<int, QStringDecoder> decodificadores;
 
   struct {
     int numero = -1;
@@ -1119,27 +1118,40 @@ void LeitorRTF::EmiteByte(uchar b) {
   bytesPendentes.append(char(b));
 }
 
-// Code pages without a table of ours (the multi-byte ones of Asian fonts) go through the
-// system's converters; when none knows the code page the bytes are read as 1252.
+// The multi-byte code pages go through the system's converters. Only these: any other
+// number is read as 1252, so that a document cannot have a converter opened for each of
+// the thousands of names the system knows.
+const char* NomeDoConversor(int codigo) {
+  switch (codigo) {
+    case 932: return "windows-932";
+    case 936: return "windows-936";
+    case 949: return "windows-949";
+    case 950: return "windows-950";
+    case 20932: return "EUC-JP";
+    case 51949: return "EUC-KR";
+    case 54936: return "GB18030";
+    case 65001: return "UTF-8";
+    default: return nullptr;
+  }
+}
+
 void LeitorRTF::DecodificaPendentes() {
   const QByteArray bytes = std::exchange(bytesPendentes, QByteArray());
-  auto it = decodificadores.find(codigoPendentes);
-  if (it == decodificadores.end()) {
-    QStringDecoder decodificador;
-    for (const char* prefixo : {"windows-", "cp", "ibm"}) {
-      decodificador = QStringDecoder((prefixo + QByteArray::number(codigoPendentes)).constData());
-      if (decodificador.isValid()) break;
+  // Opening a converter costs far more than using it: one of each per thread.
+  thread_local std::unordered_map<int, QStringDecoder> decodificadores;
+  if (const char* nome = NomeDoConversor(codigoPendentes)) {
+    auto it = decodificadores.find(codigoPendentes);
+    if (it == decodificadores.end())
+      it = decodificadores.emplace(codigoPendentes, QStringDecoder(nome)).first;
+    if (it->second.isValid()) {
+      it->second.resetState();
+      const QString texto = it->second.decode(bytes);
+      for (QChar c : texto) Emite(c.unicode());
+      return;
     }
-    it = decodificadores.emplace(codigoPendentes, std::move(decodificador)).first;
-  }
-  if (it->second.isValid()) {
-    it->second.resetState();
-    const QString texto = it->second.decode(bytes);
-    for (QChar c : texto) Emite(c.unicode());
-    return;
   }
   const char16_t* tabela = TabelaDoCodigo(1252);
-  for (char b : bytes) Emite(tabela[uchar(b) - 0x80]);
+  for (char b : bytes) Emite(uchar(b) < 0x80 ? char16_t(uchar(b)) : tabela[uchar(b) - 0x80]);
 }
 
 void LeitorRTF::Emite(char16_t c) {
@@ -1730,6 +1742,27 @@ QString TextoSimplesRTF(const QByteArray& rtf, ResultadoRTF* resultado) {
     else if (c == QChar::Nbsp) c = u' ';
   }
   return texto;
+}
+
+QByteArray BytesDeTextoRTF(const QString& texto) {
+  QByteArray bytes;
+  bytes.reserve(texto.size());
+  for (const QChar qc : texto) {
+    const char16_t c = qc.unicode();
+    if (c < 0x100) {
+      bytes.append(char(c));
+      continue;
+    }
+    const uchar b = Byte1252(c);
+    if (b != '?') {
+      bytes.append(char(b));
+    } else {
+      bytes.append("{\\uc0\\u");
+      bytes.append(QByteArray::number(c > 32767 ? int(c) - 65536 : int(c)));
+      bytes.append('}');
+    }
+  }
+  return bytes;
 }
 
 QByteArray EscreveRTF(const QTextDocument& documento) {

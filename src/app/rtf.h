@@ -45,5 +45,10 @@ ResultadoRTF InsereRTF(const QByteArray& rtf, QTextCursor& cursor);
 // (paragraphs and line breaks as "\n"), without building a document.
 QString TextoSimplesRTF(const QByteArray& rtf, ResultadoRTF* resultado = nullptr);
 
+// RTF kept as text (a database column) back to the bytes the reader takes. What we write
+// is ASCII; characters of older 8-bit RTF texts go back to their 1252 byte, and any other
+// character becomes a \uN of its own, so that none is lost.
+QByteArray BytesDeTextoRTF(const QString& texto);
+
 QByteArray EscreveRTF(const QTextDocument& documento);
 QByteArray EscreveRTF(const QTextDocumentFragment& trecho);

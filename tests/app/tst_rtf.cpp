@@ -507,6 +507,8 @@ void TstRTF::leitura_data() {
   caso("tab cru", "a\tb", QStringLiteral("a\tb"));
   caso("ansicpg1251", "\\ansicpg1251 \\'cf\\'f0", QStringLiteral("Пр"));
   caso("código desconhecido cai em 1252", "\\ansicpg99 \\'e9", QStringLiteral("é"));
+  caso("código desconhecido, byte ASCII", "\\ansicpg99 \\'41\\'e9\\'42", QStringLiteral("AéB"));
+  caso("UTF-8 em \\'hh", "\\ansicpg65001 \\'c3\\'a7\\'c3\\'a3o", QStringLiteral("ção"));
   caso("fonte sem charset usa o código do documento", "\\ansicpg1253\\f0 \\'e1",
        QStringLiteral("α"));
   QTest::newRow("sem fonttbl") << QByteArray("{\\rtf1 simples}") << QStringLiteral("simples");

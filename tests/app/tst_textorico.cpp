@@ -101,6 +101,9 @@ void TstTextoRico::poeTextoRTF() {
   QCOMPARE(caixa.toPlainText(), QStringLiteral("forte fraco"));
   PoeTextoRTF(&caixa, QStringLiteral("texto comum {\\b}"));
   QCOMPARE(caixa.toPlainText(), QStringLiteral("texto comum {\\b}"));
+  // RTF kept as text with raw 8-bit characters (decoded as 1252 or Latin-1) and others.
+  PoeTextoRTF(&caixa, QStringLiteral("{\\rtf1\\ansi cora\u00E7\u00E3o \u20AC \u4E2D\\'e9}"));
+  QCOMPARE(caixa.toPlainText(), QStringLiteral("coração € 中é"));
   // An RTF that cannot be read is shown as it is rather than lost.
   const QString quebrado = QStringLiteral("{\\rtf1 ") + QString(300, u'{');
   PoeTextoRTF(&caixa, quebrado);

@@ -17,9 +17,7 @@ QString PegaTextoRTF(const QTextEdit* caixa) {
 void PoeTextoRTF(QTextEdit* caixa, const QString& texto) {
   if (!caixa) return;
   if (texto.trimmed().startsWith(QLatin1StringView("{\\rtf"))) {
-    // RTF is 7-bit text; a stored RTF with 8-bit characters had them as Latin-1 bytes.
-    const QByteArray rtf = texto.toLatin1();
-    if (LeRTF(rtf, caixa->document()).ok) return;
+    if (LeRTF(BytesDeTextoRTF(texto), caixa->document()).ok) return;
   }
   caixa->setPlainText(texto);
 }
