@@ -55,7 +55,7 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("u
     vinculaControle(m_edtSenha);
     vinculaControle(m_edtConfirme);
     ajustaLogin();
-    resize(560, 330);
+    resize(560, 300);
 }
 
 ConsultaSQL TfrmUsuarios::consultaRegistros() const

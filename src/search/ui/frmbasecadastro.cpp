@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -99,21 +100,33 @@ TfrmBaseCadastro::~TfrmBaseCadastro()
 
 void TfrmBaseCadastro::criaBarra()
 {
+    // The buttons sit in a strip of fixed width, left-aligned: when the navigation buttons hide,
+    // Salvar and Cancelar stand where Primeiro and Anterior were.
+    const int largura = 36, espaco = 4, maisLargo = 8; // the browse state shows at most eight
+    auto* faixa = new QWidget(pnlBaixo());
+    faixa->setObjectName(QStringLiteral("pnlBotoesCadastro"));
+    faixa->setFixedWidth(maisLargo * largura + maisLargo * espaco + 8);
+    auto* l = new QHBoxLayout(faixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espaco);
+    if (auto* barra = qobject_cast<QHBoxLayout*>(pnlBaixo()->layout()))
+        barra->insertWidget(barra->indexOf(btnFecharForm()), faixa);
     for (BotaoCadastro b : kOrdemNaBarra) {
         const DefinicaoBotao& d = kBotoes[static_cast<int>(b)];
         auto* botao = new QPushButton;
         botao->setObjectName(QString::fromLatin1(d.nome));
         botao->setIcon(style()->standardIcon(d.figura));
         botao->setIconSize(QSize(22, 22));
-        botao->setFixedSize(36, 32);
+        botao->setFixedSize(largura, 32);
         botao->setFocusPolicy(Qt::NoFocus); // the focus stays in the record's controls
         const QString dica = QString::fromUtf8(d.dica);
         AplicaHint(botao, dica);
         botao->setAccessibleName(dica.section(QLatin1Char(' '), 0, 0));
-        adicionaBotao(botao);
+        l->addWidget(botao);
         connect(botao, &QPushButton::clicked, this, [this, b] { acionaBotao(b); });
         m_botoes[static_cast<int>(b)] = botao;
     }
+    l->addStretch();
 }
 
 void TfrmBaseCadastro::criaAtalhos()
