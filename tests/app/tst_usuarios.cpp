@@ -1,6 +1,7 @@
 #include "app/estado.h"
 #include "app/senhas.h"
 #include "app/ui/dialogos.h"
+#include "app/ui/frmprincipal.h"
 #include "app/ui/frmusuarios.h"
 #include "support/ambiente.h"
 
@@ -57,6 +58,7 @@ private slots:
     void exclui_data();
     void exclui();
     void codigoNaoReusado();
+    void botaoDaFaixa();
 
 private:
     TfrmUsuarios* abreJanela();
@@ -317,6 +319,26 @@ void TestUsuarios::codigoNaoReusado()
     // Code 4 left data behind in tables the deletion does not clear; a new user never gets it.
     QCOMPARE(adiciona(QStringLiteral("B")), 5);
     QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = 'usuarios'")), 5);
+}
+
+void TestUsuarios::botaoDaFaixa()
+{
+    RegistraAcoesPrincipal();
+    QVERIFY(AcaoRegistrada(QStringLiteral("btnUsuarios")));
+    auto abertas = [] {
+        QList<TfrmUsuarios*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* u = qobject_cast<TfrmUsuarios*>(w); u && u->isVisible()) r << u;
+        return r;
+    };
+    // One window at a time: the second call shows the same one.
+    AbreUsuarios();
+    QCOMPARE(abertas().size(), 1);
+    TfrmUsuarios* primeira = abertas().first();
+    AbreUsuarios();
+    QCOMPARE(abertas(), QList<TfrmUsuarios*>{primeira});
+    QCOMPARE(primeira->totalRegistros(), 1);
+    m_janela = primeira;
 }
 
 QTEST_MAIN(TestUsuarios)

@@ -38,10 +38,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("u
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setVerticalSpacing(10);
     m_edtLogin = Caixa(fundo, "edtLogin", false);
-    m_edtLogin->setMaxLength(50);
     ForcaMaiusculas(m_edtLogin);
     m_edtNome = Caixa(fundo, "edtNome", false);
-    m_edtNome->setMaxLength(255);
     m_edtSenha = Caixa(fundo, "edtSenha", true);
     m_edtConfirme = Caixa(fundo, "edtConfirme", true);
     layout->addRow(QStringLiteral("Login"), m_edtLogin);

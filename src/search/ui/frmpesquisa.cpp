@@ -188,7 +188,6 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
     ls->setContentsMargins(0, 0, 0, 0);
     m_edtDescricaoBusca = new QLineEdit(m_pnlSalvarBusca);
     m_edtDescricaoBusca->setObjectName(QStringLiteral("edtDescricaoBusca"));
-    m_edtDescricaoBusca->setMaxLength(255);
     m_ckPadrao = new QCheckBox(QStringLiteral("Usar essa busca por padrão"), m_pnlSalvarBusca);
     m_ckPadrao->setObjectName(QStringLiteral("ckPadrao"));
     m_btnConfirmaSalvar = new QPushButton(QStringLiteral("&Salvar"), m_pnlSalvarBusca);
