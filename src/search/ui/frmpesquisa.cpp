@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,30 @@ public:
         return QStyledItemDelegate::displayText(t.left(500), local);
     }
 };
+
+// Dates are stored as ISO text; the grid shows them the Brazilian way.
+class DelegadoData : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale& local) const override
+    {
+        const QString t = valor.toString();
+        const QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (dt.isValid()) return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid()) return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return QStyledItemDelegate::displayText(valor, local);
+    }
+};
+
+void TiraDelegados(QTableView* grid)
+{
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        delete grid->itemDelegateForColumn(i);
+        grid->setItemDelegateForColumn(i, nullptr);
+    }
+}
 
 QLabel* Rotulo(const QString& texto, QWidget* pai)
 {
@@ -451,10 +476,10 @@ void TfrmPesquisa::Localizar()
         Mensagem(TextoErroSQL(q), QStringLiteral("Erro"), 16);
         return;
     }
+    TiraDelegados(m_grid); // the previous result's, with it
     m_resultado->setQuery(std::move(q));
     while (m_resultado->canFetchMore()) m_resultado->fetchMore();
 
-    for (int i = 0; i < m_grid->model()->columnCount(); ++i) m_grid->setItemDelegateForColumn(i, nullptr);
     m_resultado->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     m_grid->setColumnWidth(0, 50);
     const int w = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('w'));
@@ -463,6 +488,8 @@ void TfrmPesquisa::Localizar()
         m_grid->setColumnWidth(i + 1, qMax(40, mostrados.at(i).tamanho * w));
         if (mostrados.at(i).tipoBusca() == TipoCampoBusca::Memo)
             m_grid->setItemDelegateForColumn(i + 1, new DelegadoMemo(m_grid));
+        else if (mostrados.at(i).tipoBusca() == TipoCampoBusca::DateTime)
+            m_grid->setItemDelegateForColumn(i + 1, new DelegadoData(m_grid));
     }
     // Few columns fill the grid's width.
     m_grid->horizontalHeader()->setStretchLastSection(m_resultado->columnCount() < 3);
@@ -478,6 +505,7 @@ void TfrmPesquisa::Localizar()
 void TfrmPesquisa::Limpar()
 {
     if (QLineEdit* le = m_edtValor->lineEdit()) le->clear();
+    TiraDelegados(m_grid);
     m_resultado->clear();
     qDeleteAll(m_paineis);
     m_paineis.clear();
