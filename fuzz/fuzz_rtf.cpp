@@ -4,33 +4,33 @@
 
 #include <QGuiApplication>
 #include <QTextDocument>
-
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argcQt = 1;
-  static char* argvQt[] = {(*argv)[0], nullptr};
-  (void)argc;
-  static QGuiApplication app(argcQt, argvQt);
-  return 0;
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argcQt = 1;
+    static char* argvQt[] = {(*argv)[0], nullptr};
+    (void)argc;
+    static QGuiApplication app(argcQt, argvQt);
+    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-  const QByteArray rtf =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
-  QTextDocument doc;
-  const ResultadoRTF r = LeRTF(rtf, &doc);
-  ResultadoRTF r2;
-  const QString simples = TextoSimplesRTF(rtf, &r2);
-  if (r.ok != r2.ok) std::abort();
-  if (!r.ok) return 0;
-  if (simples != doc.toPlainText()) std::abort();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    const QByteArray rtf = QByteArray::fromRawData(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
+    QTextDocument doc;
+    const ResultadoRTF r = LeRTF(rtf, &doc);
+    ResultadoRTF r2;
+    const QString simples = TextoSimplesRTF(rtf, &r2);
+    if (r.ok != r2.ok) std::abort();
+    if (!r.ok) return 0;
+    if (simples != doc.toPlainText()) std::abort();
 
-  const QByteArray escrito = EscreveRTF(doc);
-  QTextDocument relido;
-  if (!LeRTF(escrito, &relido).ok) std::abort();
-  if (relido.toRawText() != doc.toRawText()) std::abort();
-  return 0;
+    const QByteArray escrito = EscreveRTF(doc);
+    QTextDocument relido;
+    if (!LeRTF(escrito, &relido).ok) std::abort();
+    if (relido.toRawText() != doc.toRawText()) std::abort();
+    return 0;
 }

@@ -22,9 +22,10 @@ class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
 
-struct ResultadoRTF {
-  bool ok = true;
-  QString erro;
+struct ResultadoRTF
+{
+    bool ok = true;
+    QString erro;
 };
 
 // Limits against hostile input.

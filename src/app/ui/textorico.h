@@ -18,5 +18,5 @@ void PoeTextoRTF(QTextEdit* caixa, const QString& texto);
 // ignored; whole words only when `palavraInteira`) with `cor` (red in the low byte) at
 // `tamanho` points. Each search begins one character after the previous match, so
 // overlapping occurrences are painted too. The whole pass is one undo step.
-void DestacaPalavraRTF(QTextEdit* caixa, const QString& texto, const QString& palavra,
-                       bool palavraInteira, int cor, int tamanho);
+void DestacaPalavraRTF(QTextEdit* caixa, const QString& texto, const QString& palavra, bool palavraInteira,
+                       int cor, int tamanho);
