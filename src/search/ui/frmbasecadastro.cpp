@@ -302,7 +302,17 @@ void TfrmBaseCadastro::mostraRegistro()
         } else {
             mostraNoControle(v, temRegistro ? m_registro.value(v.coluna) : QVariant());
         }
-        v.controle->setEnabled(temRegistro);
+        // Only what the base itself disabled is enabled again: the derived window's own
+        // choices stay.
+        if (!temRegistro && v.controle->isEnabled()) {
+            v.controle->setEnabled(false);
+            m_desabilitados << v.controle;
+        }
+    }
+    if (temRegistro) {
+        for (const QPointer<QWidget>& c : std::as_const(m_desabilitados))
+            if (c) c->setEnabled(true);
+        m_desabilitados.clear();
     }
     --m_mostrando;
 }

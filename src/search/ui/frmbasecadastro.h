@@ -5,6 +5,7 @@
 #include "search/estadocadastro.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QSqlRecord>
@@ -207,6 +208,7 @@ private:
     QStringList m_colunas;      // the table's real columns (lower case)
     QList<Vinculo> m_vinculos;
     QList<QWidget*> m_editoresRicos;
+    QList<QPointer<QWidget>> m_desabilitados; // bound controls off while there is no record
     QList<QShortcut*> m_atalhos;
     std::array<QPushButton*, QtdBotoesCadastro> m_botoes{};
     bool m_aberta = false;
