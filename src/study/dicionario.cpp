@@ -2,6 +2,9 @@
 
 #include "app/conversoes.h"
 
+#include <QCollator>
+#include <algorithm>
+
 namespace {
 
 // Characters as the user counts them: a letter outside the basic plane is one, not two.
@@ -14,7 +17,7 @@ ListaDicionario Lista(const QString& filtro, const QVariantList& valores, const 
 {
     ListaDicionario r;
     QSqlQuery q = CriaQuery(QStringLiteral("select codigo, palavra, significado from dicionario") + filtro +
-                                QStringLiteral(" order by palavra, codigo"),
+                                QStringLiteral(" order by codigo"),
                             valores, conexao);
     if (!q.exec()) {
         r.resultado = ErroSQL(TextoErroSQL(q));
@@ -23,6 +26,13 @@ ListaDicionario Lista(const QString& filtro, const QVariantList& valores, const 
     while (q.next())
         r.palavras.append(
             PalavraDicionario{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    // In the order of a Portuguese dictionary: "ÊXODO" among the E words, not after "Z" where
+    // the bytes would put it. Equal words keep the order of their codes.
+    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    std::stable_sort(r.palavras.begin(), r.palavras.end(),
+                     [&ordem](const PalavraDicionario& a, const PalavraDicionario& b) {
+                         return ordem.compare(a.palavra, b.palavra) < 0;
+                     });
     return r;
 }
 

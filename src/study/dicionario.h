@@ -23,7 +23,7 @@ struct PalavraDicionario
 
 struct ListaDicionario
 {
-    QList<PalavraDicionario> palavras; // ordered by word
+    QList<PalavraDicionario> palavras; // by word, as Portuguese sorts them
     ResultadoSQL resultado;
 };
 

@@ -19,12 +19,12 @@
 
 namespace {
 
-// Made-up words of the test, in the order "order by palavra" gives them.
+// Made-up words of the test, in the order of a Portuguese dictionary.
 const QStringList kPalavras{
-    QStringLiteral("100% FIEL"),   QStringLiteral("ABC"),       QStringLiteral("ABRAÇO"),
-    QStringLiteral("ASPAS \"X\""), QStringLiteral("A_B"),       QStringLiteral("BARRA\\INVERTIDA"),
-    QStringLiteral("BORDA"),       QStringLiteral("D'OESTE"),   QStringLiteral("X' OR '1'='1"),
-    QStringLiteral("[COLCHETE]"),  QStringLiteral("ÁGUA VIVA"),
+    QStringLiteral("[COLCHETE]"),  QStringLiteral("100% FIEL"),        QStringLiteral("A_B"),
+    QStringLiteral("ABC"),         QStringLiteral("ABRAÇO"),           QStringLiteral("ÁGUA VIVA"),
+    QStringLiteral("ASPAS \"X\""), QStringLiteral("BARRA\\INVERTIDA"), QStringLiteral("BORDA"),
+    QStringLiteral("D'OESTE"),     QStringLiteral("X' OR '1'='1"),
 };
 
 QString Palavras(const ListaDicionario& l)
@@ -89,6 +89,7 @@ private slots:
     void letra();
     void janelaPesquisaELetras();
     void insereEmMaiusculas();
+    void significadoLongoQuebraLinha();
     void recusasDoDialogo_data();
     void recusasDoDialogo();
     void nucleoRecusaSemGravar_data();
@@ -174,7 +175,7 @@ void TesteDicionario::procura()
 
 void TesteDicionario::letra()
 {
-    QCOMPARE(Palavras(PalavrasDaLetra(QLatin1Char('A'))), QStringLiteral("ABC|ABRAÇO|ASPAS \"X\"|A_B"));
+    QCOMPARE(Palavras(PalavrasDaLetra(QLatin1Char('A'))), QStringLiteral("A_B|ABC|ABRAÇO|ASPAS \"X\""));
     QCOMPARE(Palavras(PalavrasDaLetra(QLatin1Char('b'))), QStringLiteral("BARRA\\INVERTIDA|BORDA"));
     QCOMPARE(Palavras(PalavrasDaLetra(QLatin1Char('['))), QStringLiteral("[COLCHETE]"));
     QCOMPARE(Palavras(PalavrasDaLetra(QChar(0x00c1))), QStringLiteral("ÁGUA VIVA"));
@@ -237,14 +238,14 @@ void TesteDicionario::insereEmMaiusculas()
 
     // The list shows the letter of the new word, with the new word focused.
     QCOMPARE(j->letraSelecionada(), QLatin1Char('B'));
-    QCOMPARE(Palavras(j->grid()), QStringLiteral("BARRA\\INVERTIDA|BORDA|BÊNÇÃO"));
+    QCOMPARE(Palavras(j->grid()), QStringLiteral("BARRA\\INVERTIDA|BÊNÇÃO|BORDA"));
     QCOMPARE(j->grid()->currentItem()->text(cdPalavra), QStringLiteral("BÊNÇÃO"));
     QCOMPARE(j->grid()->currentItem()->text(cdSignificado),
              QStringLiteral("primeira linha\nsegunda linha\n\nquarta"));
     // Its row is as tall as its four lines.
     const int alta = j->grid()->visualItemRect(j->grid()->currentItem()).height();
-    const int baixa = j->grid()->visualItemRect(j->grid()->topLevelItem(0)).height();
-    QVERIFY2(alta >= 3 * baixa, qPrintable(QStringLiteral("%1 / %2").arg(alta).arg(baixa)));
+    const int linha = j->grid()->fontMetrics().lineSpacing();
+    QVERIFY2(alta >= 4 * linha, qPrintable(QStringLiteral("%1 / %2").arg(alta).arg(linha)));
 
     // A word that begins with no letter of the bar lists the words of its first character.
     Digita(QStringLiteral("ágape"), QStringLiteral("amor"));
@@ -252,6 +253,23 @@ void TesteDicionario::insereEmMaiusculas()
     QVERIFY(j->letraSelecionada().isNull());
     QCOMPARE(Palavras(j->grid()), QStringLiteral("ÁGAPE|ÁGUA VIVA"));
     QCOMPARE(j->grid()->currentItem()->text(cdPalavra), QStringLiteral("ÁGAPE"));
+}
+
+// A meaning of one long line wraps in its column; its row grows instead of cutting it.
+void TesteDicionario::significadoLongoQuebraLinha()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral("update dicionario set significado = ? where palavra = 'BORDA'"),
+                       {QStringLiteral("lado de fora ").repeated(19)})
+                .ok);
+    m_janela->show();
+    m_janela->SelecionaLetra(QLatin1Char('B'));
+    // About 250 characters in a column of about 400 pixels: several lines.
+    const int linha = m_janela->grid()->fontMetrics().lineSpacing();
+    QTRY_VERIFY(m_janela->grid()->visualItemRect(m_janela->grid()->topLevelItem(1)).height() >= 3 * linha);
+    // Wider, fewer lines.
+    const int antes = m_janela->grid()->visualItemRect(m_janela->grid()->topLevelItem(1)).height();
+    m_janela->resize(1200, 500);
+    QTRY_VERIFY(m_janela->grid()->visualItemRect(m_janela->grid()->topLevelItem(1)).height() < antes);
 }
 
 void TesteDicionario::recusasDoDialogo_data()
@@ -431,8 +449,8 @@ void TesteDicionario::apaga()
 
     RoteiroDialogos::RespondeMensagem(mrSim);
     j->Apaga();
-    QCOMPARE(Palavras(j->grid()), QStringLiteral("ABRAÇO|ASPAS \"X\"|A_B"));
-    QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario where palavra = 'ABC'")), 0);
+    QCOMPARE(Palavras(j->grid()), QStringLiteral("ABC|ABRAÇO|ASPAS \"X\""));
+    QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario where palavra = 'A_B'")), 0);
     QCOMPARE(j->lbNroRegistros()->text(), QStringLiteral("Qtde Registros: 4")); // the last listing's figure
 }
 

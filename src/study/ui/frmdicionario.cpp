@@ -8,6 +8,7 @@
 #include "app/ui/janelamodal.h"
 #include "app/ui/janelas.h"
 #include "study/ui/frmincluindopalavra.h"
+#include "study/ui/linhasaltas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,15 +35,15 @@ const QColor kCorLetraSelecionada(209, 7, 7);
 const QString kAtencao = QStringLiteral("Atenção !");
 
 // Alternating line colours of the user, the word in bold.
-class DelegateDicionario : public QStyledItemDelegate
+class DelegateDicionario : public DelegateLinhasAltas
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegateLinhasAltas::DelegateLinhasAltas;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
+        DelegateLinhasAltas::initStyleOption(opcao, indice);
         int linha1 = Estado().CorLinha1, linha2 = Estado().CorLinha2;
         if (linha1 == 0 && linha2 == 0) { // settings not loaded
             linha1 = 15066597;
@@ -120,19 +120,12 @@ TfrmDicionario::TfrmDicionario(QWidget* parent) : TfrmBaseGeral(parent)
     m_grid->setColumnHidden(cdCodigo, true);
     m_grid->setRootIsDecorated(false);
     m_grid->setAllColumnsShowFocus(true);
-    m_grid->setItemDelegate(new DelegateDicionario(m_grid));
     // Rows grow to the height of their text; only a vertical scroll bar.
-    m_grid->setWordWrap(true);
-    m_grid->setUniformRowHeights(false);
-    m_grid->setTextElideMode(Qt::ElideNone);
+    AlturaPeloTexto(m_grid, new DelegateDicionario(m_grid));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->header()->setStretchLastSection(true);
     m_grid->header()->resizeSection(cdPalavra, 170);
-    connect(m_grid->header(), &QHeaderView::sectionResized, m_grid, [this] {
-        // Wrapped rows take their new heights.
-        QTimer::singleShot(0, m_grid, [this] { m_grid->doItemsLayout(); });
-    });
     l->addWidget(m_grid, 1);
 
     m_lbNroRegistros = new QLabel(QStringLiteral("Qtde Registros: 0"), pnlBackgroundBaseGeral());

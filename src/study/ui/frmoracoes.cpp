@@ -5,6 +5,7 @@
 #include "app/ui/dialogos.h"
 #include "app/ui/janelas.h"
 #include "study/ui/frmincluindooracao.h"
+#include "study/ui/linhasaltas.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -164,9 +165,7 @@ void TfrmOracoes::criaArvore(QWidget* pagina)
     m_gridOracoes->header()->setStretchLastSection(true);
     m_gridOracoes->header()->setSectionsMovable(false);
     // Rows grow to the height of their text.
-    m_gridOracoes->setWordWrap(true);
-    m_gridOracoes->setUniformRowHeights(false);
-    m_gridOracoes->setTextElideMode(Qt::ElideNone);
+    AlturaPeloTexto(m_gridOracoes);
     m_gridOracoes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridOracoes->setAllColumnsShowFocus(true);
     l->addWidget(m_gridOracoes);
