@@ -43,10 +43,12 @@ public:
 bool Preenche()
 {
     Transacao t;
-    QSqlQuery o = CriaQuery(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao, data, motivos, "
-                                           "referencia) values (?, 0, ?, ?, ?, ?, ?)"));
-    QSqlQuery d = CriaQuery(QStringLiteral("insert into devocionais (codigo, usuario, tipo, data, assunto, pregador, texto) "
-                                           "values (?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery o =
+        CriaQuery(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao, data, motivos, "
+                                 "referencia) values (?, 0, ?, ?, ?, ?, ?)"));
+    QSqlQuery d = CriaQuery(
+        QStringLiteral("insert into devocionais (codigo, usuario, tipo, data, assunto, pregador, texto) "
+                       "values (?, ?, ?, ?, ?, ?, ?)"));
     for (int usuario : {1, 2}) {
         for (int i = 1; i <= kRegistros; ++i) {
             const QString n = QString::number(i);
@@ -54,14 +56,16 @@ bool Preenche()
             o.bindValue(1, usuario);
             o.bindValue(2, QStringLiteral("Oração número ") + n);
             o.bindValue(3, QStringLiteral("2026-01-01"));
-            o.bindValue(4, QStringLiteral("Motivos da oração ") + n + QStringLiteral(": saúde, família e trabalho."));
+            o.bindValue(4, QStringLiteral("Motivos da oração ") + n +
+                               QStringLiteral(": saúde, família e trabalho."));
             o.bindValue(5, QStringLiteral("Fp 4:6"));
             if (!o.exec()) return false;
             d.bindValue(0, i);
             d.bindValue(1, usuario);
             d.bindValue(2, i % 2 ? QStringLiteral("Estudo") : QStringLiteral("Devocional"));
             d.bindValue(3, QDate(2020, 1, 1).addDays(i % 2000).toString(Qt::ISODate));
-            d.bindValue(4, (i % 10 == 0 ? QStringLiteral("A fé que vence ") : QStringLiteral("Graça e paz ")) + n);
+            d.bindValue(
+                4, (i % 10 == 0 ? QStringLiteral("A fé que vence ") : QStringLiteral("Graça e paz ")) + n);
             d.bindValue(5, QStringLiteral("Pregador ") + QString::number(i % 37));
             d.bindValue(6, QStringLiteral("Texto do estudo ") + n);
             if (!d.exec()) return false;
@@ -98,13 +102,15 @@ void PesquisaConsulta(benchmark::State& estado)
         if (c.campo == QLatin1String("data")) data = c;
         if (c.campo == QLatin1String("assunto")) assunto = c;
     }
-    const std::optional<CondicaoBusca> cond = MontaCondicao(assunto, cbContem, QStringLiteral("fé"), false, false);
+    const std::optional<CondicaoBusca> cond =
+        MontaCondicao(assunto, cbContem, QStringLiteral("fé"), false, false);
     for (auto _ : estado) {
         const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*cond}, 1);
         QSqlQuery q = CriaQuery(c.sql, c.valores);
         q.exec();
         int n = 0;
-        while (q.next()) ++n;
+        while (q.next())
+            ++n;
         if (n != kRegistros / 10) estado.SkipWithError("contagem errada");
     }
 }
@@ -134,7 +140,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
     qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
-    const ResultadoAbertura a = CriaBanco(cnxBiblia, pasta.filePath(QStringLiteral("b.db")), QStringLiteral("velutrino"));
+    const ResultadoAbertura a =
+        CriaBanco(cnxBiblia, pasta.filePath(QStringLiteral("b.db")), QStringLiteral("velutrino"));
     if (!a.ok() || !CriaEsquema() || !InsereCatalogoPesquisa() || !Preenche()) {
         std::fprintf(stderr, "could not build the bench database: %s\n", qPrintable(a.erro));
         return 1;

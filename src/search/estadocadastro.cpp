@@ -7,7 +7,8 @@ SituacaoBotoes CalculaBotoes(EstadoCadastro estado, int registro, int total, boo
         s[static_cast<int>(b)] = SituacaoBotao{visivel, habilitado};
     };
     if (estado != EstadoCadastro::Navegando) {
-        for (int i = 0; i < QtdBotoesCadastro; ++i) s[i] = SituacaoBotao{false, false};
+        for (int i = 0; i < QtdBotoesCadastro; ++i)
+            s[i] = SituacaoBotao{false, false};
         poe(BotaoCadastro::Salva, true, true);
         poe(BotaoCadastro::Cancela, true, true);
         return s;
@@ -52,7 +53,8 @@ bool BotaoAge(BotaoCadastro botao, EstadoCadastro estado, int total)
 
 TipoTabelaCadastro TipoDaTabela(const QString& tabela)
 {
-    if (tabela.compare(QLatin1String("usuarios"), Qt::CaseInsensitive) == 0) return TipoTabelaCadastro::Usuarios;
+    if (tabela.compare(QLatin1String("usuarios"), Qt::CaseInsensitive) == 0)
+        return TipoTabelaCadastro::Usuarios;
     if (tabela.compare(QLatin1String("imagens"), Qt::CaseInsensitive) == 0 ||
         tabela.compare(QLatin1String("conhecimento"), Qt::CaseInsensitive) == 0)
         return TipoTabelaCadastro::Compartilhada;
@@ -61,7 +63,8 @@ TipoTabelaCadastro TipoDaTabela(const QString& tabela)
 
 ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario)
 {
-    const QString inicio = QStringLiteral("select *, rowid as %1 from %2").arg(QLatin1String(ColunaRowid), tabela);
+    const QString inicio =
+        QStringLiteral("select *, rowid as %1 from %2").arg(QLatin1String(ColunaRowid), tabela);
     switch (TipoDaTabela(tabela)) {
     case TipoTabelaCadastro::Usuarios:
         return {inicio + QStringLiteral(" where codigo = ? order by codigo"), {usuario}};

@@ -7,10 +7,27 @@
 // The rules of the record windows that need no window: the three states, which bottom-bar
 // buttons show and act in each, the three kinds of tables and the statement that loads them.
 
-enum class EstadoCadastro { Navegando, Inserindo, Editando };
+enum class EstadoCadastro
+{
+    Navegando,
+    Inserindo,
+    Editando
+};
 
 // The bottom-bar buttons, in the order of their keys (Ctrl+Home ... Ctrl+D).
-enum class BotaoCadastro { Primeiro, Anterior, Proximo, Ultimo, Insere, Exclui, Salva, Cancela, Pesquisa, Edita };
+enum class BotaoCadastro
+{
+    Primeiro,
+    Anterior,
+    Proximo,
+    Ultimo,
+    Insere,
+    Exclui,
+    Salva,
+    Cancela,
+    Pesquisa,
+    Edita
+};
 inline constexpr int QtdBotoesCadastro = 10;
 
 struct SituacaoBotao
@@ -35,7 +52,12 @@ bool BotaoAge(BotaoCadastro botao, EstadoCadastro estado, int total);
 
 // usuarios: only the user's own row, no numbering; imagens and conhecimento: shared by every
 // user; any other table: the rows of the current user, with `usuario` set on new rows.
-enum class TipoTabelaCadastro { Usuarios, Compartilhada, PorUsuario };
+enum class TipoTabelaCadastro
+{
+    Usuarios,
+    Compartilhada,
+    PorUsuario
+};
 TipoTabelaCadastro TipoDaTabela(const QString& tabela);
 
 struct ConsultaSQL

@@ -19,15 +19,17 @@ qint64 ProximoCodigo(const QString& tabela, int usuario, bool porUsuario, QStrin
     if (porUsuario) chave << usuario;
 
     QString e;
-    const qint64 ct = PegaInteiroSQL(QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro,
-                                     chave, &e);
+    const qint64 ct = PegaInteiroSQL(
+        QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro, chave, &e);
     if (!e.isEmpty()) return Falha(erro, e);
     if (ct == 0) {
-        const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"),
-                                          {tabela, porUsuario ? usuario : 0});
+        const ResultadoSQL r =
+            ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"),
+                       {tabela, porUsuario ? usuario : 0});
         if (!r) return Falha(erro, r.erro);
     }
-    const qint64 n = PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?") + filtro, chave, &e);
+    const qint64 n =
+        PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?") + filtro, chave, &e);
     if (!e.isEmpty()) return Falha(erro, e);
     const ResultadoSQL r =
         ExecutaSQL(QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ?") + filtro, chave);
@@ -45,8 +47,8 @@ qint64 ProximoCodigoUsuario(QString* erro)
     if (!e.isEmpty()) return Falha(erro, e);
     if (contador > maior) return contador;
     // A counter behind the table (a database made before it counted users): catch up.
-    const ResultadoSQL r =
-        ExecutaSQL(QStringLiteral("update codigos set codigo = ? where tabela = ?"), {maior + 1, QStringLiteral("usuarios")});
+    const ResultadoSQL r = ExecutaSQL(QStringLiteral("update codigos set codigo = ? where tabela = ?"),
+                                      {maior + 1, QStringLiteral("usuarios")});
     if (!r) return Falha(erro, r.erro);
     return maior + 1;
 }

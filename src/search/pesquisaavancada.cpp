@@ -30,9 +30,10 @@ QList<CampoBusca> CamposDaPesquisa(const QString& tabela, QString* erro)
 {
     QList<CampoBusca> r;
     const QStringList colunas = ColunasDaTabela(tabela);
-    QSqlQuery q = CriaQuery(QStringLiteral("select codigo, campo, labelCampo, tabela, tamanho, datatype, opcoes, ordem "
-                                           "from pesquisa where Tabela = ? and visivel <> 0 order by ordem, labelCampo"),
-                            {tabela});
+    QSqlQuery q = CriaQuery(
+        QStringLiteral("select codigo, campo, labelCampo, tabela, tamanho, datatype, opcoes, ordem "
+                       "from pesquisa where Tabela = ? and visivel <> 0 order by ordem, labelCampo"),
+        {tabela});
     if (!q.exec()) {
         if (erro) *erro = TextoErroSQL(q);
         return r;
@@ -69,7 +70,8 @@ int CriterioParaTipo(TipoCampoBusca tipo, int criterio)
 {
     const bool semTexto =
         tipo == TipoCampoBusca::DateTime || tipo == TipoCampoBusca::Integer || tipo == TipoCampoBusca::Float;
-    if (semTexto && (criterio == cbContem || criterio == cbNaoContem || criterio == cbComecaCom)) return cbIgualA;
+    if (semTexto && (criterio == cbContem || criterio == cbNaoContem || criterio == cbComecaCom))
+        return cbIgualA;
     return criterio;
 }
 
@@ -143,8 +145,9 @@ QString EscapaLike(const QString& texto)
 }
 } // namespace
 
-std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, const QString& valorDigitado,
-                                           bool comLista, bool ou, QString* erro)
+std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio,
+                                           const QString& valorDigitado, bool comLista, bool ou,
+                                           QString* erro)
 {
     const TipoCampoBusca tipo = campo.tipoBusca();
     criterio = CriterioParaTipo(tipo, criterio);
@@ -239,13 +242,15 @@ ConsultaSQL MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& m
         if (erro) *erro = texto;
         return ConsultaSQL{};
     };
-    if (!TabelasDoBanco().contains(tabela.toLower())) return falha(QStringLiteral("Tabela desconhecida: ") + tabela);
+    if (!TabelasDoBanco().contains(tabela.toLower()))
+        return falha(QStringLiteral("Tabela desconhecida: ") + tabela);
     const QStringList colunas = ColunasDaTabela(tabela);
 
     ConsultaSQL c;
     c.sql = QStringLiteral("select codigo");
     for (const CampoBusca& m : mostrados) {
-        if (!colunas.contains(m.campo.toLower())) return falha(QStringLiteral("Coluna desconhecida: ") + m.campo);
+        if (!colunas.contains(m.campo.toLower()))
+            return falha(QStringLiteral("Coluna desconhecida: ") + m.campo);
         c.sql += QLatin1Char(',') + m.campo;
     }
     c.sql += QStringLiteral(" from ") + tabela + QStringLiteral(" where ");
@@ -256,7 +261,8 @@ ConsultaSQL MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& m
     c.sql += QStringLiteral("(1 = 1");
     for (int i = 0; i < condicoes.size(); ++i) {
         const CondicaoBusca& cond = condicoes.at(i);
-        if (!colunas.contains(cond.coluna.toLower())) return falha(QStringLiteral("Coluna desconhecida: ") + cond.coluna);
+        if (!colunas.contains(cond.coluna.toLower()))
+            return falha(QStringLiteral("Coluna desconhecida: ") + cond.coluna);
         c.sql += (i > 0 && cond.ou) ? QStringLiteral(" or ") : QStringLiteral(" and ");
         c.sql += QLatin1Char('(') + cond.sql + QLatin1Char(')');
         c.valores += cond.valores;
@@ -279,7 +285,8 @@ int UsuarioDaBusca(const QString& tabela)
 QString JuntaCamposBusca(const QStringList& captions)
 {
     QString r;
-    for (const QString& c : captions) r += QLatin1Char('<') + c + QLatin1Char('>');
+    for (const QString& c : captions)
+        r += QLatin1Char('<') + c + QLatin1Char('>');
     return r;
 }
 
@@ -307,13 +314,15 @@ BuscaSalva LeLinha(const QSqlQuery& q)
 QList<BuscaSalva> BuscasSalvas(const QString& janela, QString* erro)
 {
     QList<BuscaSalva> r;
-    QSqlQuery q = CriaQuery(QStringLiteral("select * from BuscasSalvas where Janela = ? order by Codigo"), {janela});
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select * from BuscasSalvas where Janela = ? order by Codigo"), {janela});
     if (!q.exec()) {
         if (erro) *erro = TextoErroSQL(q);
         return r;
     }
     if (erro) erro->clear();
-    while (q.next()) r << LeLinha(q);
+    while (q.next())
+        r << LeLinha(q);
     return r;
 }
 
@@ -334,14 +343,15 @@ ResultadoSQL GravaBuscaSalva(BuscaSalva& busca)
     Transacao t;
     if (!t.iniciada()) return ErroSQL(t.erro());
     if (busca.usarPorPadrao) {
-        const ResultadoSQL r =
-            ExecutaSQL(QStringLiteral("update BuscasSalvas set UsarPorPadrao = 0 where Janela = ?"), {busca.janela});
+        const ResultadoSQL r = ExecutaSQL(
+            QStringLiteral("update BuscasSalvas set UsarPorPadrao = 0 where Janela = ?"), {busca.janela});
         if (!r) return r;
     }
-    const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into BuscasSalvas (Janela, Descricao, Campo, Criterio, Campos, "
-                                                     "UsarPorPadrao) values (?, ?, ?, ?, ?, ?)"),
-                                      {busca.janela, busca.descricao, busca.campo, busca.criterio, busca.campos,
-                                       busca.usarPorPadrao ? 1 : 0});
+    const ResultadoSQL r =
+        ExecutaSQL(QStringLiteral("insert into BuscasSalvas (Janela, Descricao, Campo, Criterio, Campos, "
+                                  "UsarPorPadrao) values (?, ?, ?, ?, ?, ?)"),
+                   {busca.janela, busca.descricao, busca.campo, busca.criterio, busca.campos,
+                    busca.usarPorPadrao ? 1 : 0});
     if (!r) return r;
     const ResultadoSQL fim = t.confirma();
     if (fim) busca.codigo = r.ultimoId.toLongLong();

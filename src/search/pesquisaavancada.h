@@ -17,7 +17,15 @@
 // written. Table and column names come only from the catalogue and are checked against the
 // database's own tables and columns.
 
-enum class TipoCampoBusca { String, DateTime, Integer, Float, Memo, Outro };
+enum class TipoCampoBusca
+{
+    String,
+    DateTime,
+    Integer,
+    Float,
+    Memo,
+    Outro
+};
 TipoCampoBusca TipoDoCampo(const QString& dataType);
 
 struct CampoBusca
@@ -39,7 +47,15 @@ struct CampoBusca
 QList<CampoBusca> CamposDaPesquisa(const QString& tabela, QString* erro = nullptr);
 
 // The comparisons in the order of the window's list.
-enum CriterioBusca { cbContem = 0, cbNaoContem = 1, cbIgualA = 2, cbMaiorQue = 3, cbMenorQue = 4, cbComecaCom = 5 };
+enum CriterioBusca
+{
+    cbContem = 0,
+    cbNaoContem = 1,
+    cbIgualA = 2,
+    cbMaiorQue = 3,
+    cbMenorQue = 4,
+    cbComecaCom = 5
+};
 const QStringList& TextosCriterios(); // "contém", "não contém", "é igual a", ...
 // Dates and numbers take no "contém", "não contém" or "começa com": those become "é igual a".
 int CriterioParaTipo(TipoCampoBusca tipo, int criterio);
@@ -49,7 +65,12 @@ int CriterioParaTipo(TipoCampoBusca tipo, int criterio);
 QString CodigoDaOpcao(const QString& valor);
 
 // What the value box does with a typed value when it is left or added.
-enum class ValidacaoValor { Valido, Completado, Invalido };
+enum class ValidacaoValor
+{
+    Valido,
+    Completado,
+    Invalido
+};
 // "DateTime" d/m/yy or d/m/yyyy; "Integer" digits; "Float" digits "," digits: a value that is
 // not of that form but whose integer part is a number is completed to "N,00" (valor changes);
 // other types take anything. An empty value is valid.
@@ -60,9 +81,9 @@ QDate LeDataBusca(const QString& texto);
 
 struct CondicaoBusca
 {
-    bool ou = false;   // joined with " or " (else " and ")
-    QString coluna;    // the searched column (checked again when the statement is built)
-    QString sql;       // the condition without its connector, "?" for each value
+    bool ou = false; // joined with " or " (else " and ")
+    QString coluna;  // the searched column (checked again when the statement is built)
+    QString sql;     // the condition without its connector, "?" for each value
     QVariantList valores;
     QString labelCampo, textoCriterio, valorMostrado; // what the strip shows
 };
@@ -70,8 +91,9 @@ struct CondicaoBusca
 // One condition. valorDigitado is the value box's text; comLista when the box is a fixed list
 // (then only the option's code is searched). nullopt with *erro when the value cannot be read
 // for the field's type.
-std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, const QString& valorDigitado,
-                                           bool comLista, bool ou, QString* erro = nullptr);
+std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio,
+                                           const QString& valorDigitado, bool comLista, bool ou,
+                                           QString* erro = nullptr);
 
 // "select codigo, <shown columns> from <table> where ..." with the conditions in order (the
 // first one always joined with "and"), sorted on the first shown column. usuario > 0 limits

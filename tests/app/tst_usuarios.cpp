@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const kTabelasDoUsuario[] = {"configPessoal", "compromissos", "devocionais", "oracoes",     "planejamento",
-                                         "capitulosLidos", "anotacoes",    "favoritos",   "planoLeitura"};
+const char* const kTabelasDoUsuario[] = {"configPessoal", "compromissos", "devocionais",
+                                         "oracoes",       "planejamento", "capitulosLidos",
+                                         "anotacoes",     "favoritos",    "planoLeitura"};
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
 {
@@ -22,21 +23,24 @@ qint64 Conta(const QString& sql, const QVariantList& valores = {})
 
 QString Senha(qint64 codigo)
 {
-    return PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"), QStringLiteral("senha"), {codigo});
+    return PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"),
+                        QStringLiteral("senha"), {codigo});
 }
 
 // One row of the user's data in every table that goes with the user.
 void DadosDe(int usuario)
 {
     for (const char* tabela : kTabelasDoUsuario)
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into %1 (usuario) values (?)").arg(QLatin1String(tabela)), {usuario}));
+        QVERIFY(ExecutaSQL(QStringLiteral("insert into %1 (usuario) values (?)").arg(QLatin1String(tabela)),
+                           {usuario}));
 }
 
 qint64 LinhasDe(int usuario)
 {
     qint64 total = 0;
     for (const char* tabela : kTabelasDoUsuario)
-        total += Conta(QStringLiteral("select count(*) from %1 where usuario = ?").arg(QLatin1String(tabela)), {usuario});
+        total += Conta(QStringLiteral("select count(*) from %1 where usuario = ?").arg(QLatin1String(tabela)),
+                       {usuario});
     return total;
 }
 
@@ -81,9 +85,10 @@ void TestUsuarios::init()
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     Estado() = EstadoPrograma();
     Estado().UsuarioAtual = 1;
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into usuarios (codigo, login, nome, senha) values (1, 'UM', 'Um', ?), "
-                                      "(2, 'DOIS', 'Dois', ''), (3, 'TRES', 'Três', 'antiga')"),
-                       {GeraHashSenha(QStringLiteral("segredo"))}));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into usuarios (codigo, login, nome, senha) values (1, 'UM', 'Um', ?), "
+                       "(2, 'DOIS', 'Dois', ''), (3, 'TRES', 'Três', 'antiga')"),
+        {GeraHashSenha(QStringLiteral("segredo"))}));
 }
 
 void TestUsuarios::cleanup()
@@ -118,7 +123,7 @@ void TestUsuarios::abre()
     QCOMPARE(j->totalRegistros(), 1); // only the logged-in user, though there are three
     QCOMPARE(j->edtLogin()->text(), QStringLiteral("UM"));
     QVERIFY(j->edtLogin()->isReadOnly());
-    QCOMPARE(j->edtSenha()->text(), QString());   // never the stored hash
+    QCOMPARE(j->edtSenha()->text(), QString()); // never the stored hash
     QCOMPARE(j->edtConfirme()->text(), QString());
     QCOMPARE(j->edtSenha()->echoMode(), QLineEdit::Password);
 
@@ -140,15 +145,38 @@ void TestUsuarios::inclui_data()
     QTest::addColumn<QString>("confirme");
     QTest::addColumn<QString>("mensagem"); // empty when saved
 
-    QTest::newRow("sem login") << "" << "Maria" << "a" << "a" << "Digite o <b>Login</b> do usuário.";
-    QTest::newRow("sem nome") << "maria" << " " << "a" << "a" << "Digite o <b>Nome</b> do usuário.";
-    QTest::newRow("senhas diferentes") << "maria" << "Maria" << "abc" << "abC"
-                                       << "As senhas informadas são diferentes. Você deve informar a mesma senha no "
-                                          "campo <b>Senha</b> e no campo <b>Confirme a Senha</b>.";
-    QTest::newRow("login de outro") << "tres" << "Maria" << "" << ""
+    QTest::newRow("sem login") << ""
+                               << "Maria"
+                               << "a"
+                               << "a"
+                               << "Digite o <b>Login</b> do usuário.";
+    QTest::newRow("sem nome") << "maria"
+                              << " "
+                              << "a"
+                              << "a"
+                              << "Digite o <b>Nome</b> do usuário.";
+    QTest::newRow("senhas diferentes")
+        << "maria"
+        << "Maria"
+        << "abc"
+        << "abC"
+        << "As senhas informadas são diferentes. Você deve informar a mesma senha no "
+           "campo <b>Senha</b> e no campo <b>Confirme a Senha</b>.";
+    QTest::newRow("login de outro") << "tres"
+                                    << "Maria"
+                                    << ""
+                                    << ""
                                     << "Já existe um usuário com o login <b>TRES</b>. Escolha outro login.";
-    QTest::newRow("com senha") << "maria" << "Maria \"da\" Silva" << "Sênha'%_" << "Sênha'%_" << "";
-    QTest::newRow("sem senha") << "maria" << "Maria" << "" << "" << "";
+    QTest::newRow("com senha") << "maria"
+                               << "Maria \"da\" Silva"
+                               << "Sênha'%_"
+                               << "Sênha'%_"
+                               << "";
+    QTest::newRow("sem senha") << "maria"
+                               << "Maria"
+                               << ""
+                               << ""
+                               << "";
 }
 
 void TestUsuarios::inclui()
@@ -185,9 +213,12 @@ void TestUsuarios::inclui()
     QCOMPARE(j->codigoAtual(), 4);
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString());
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login")),
-             QStringLiteral("MARIA"));
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome")), nome);
+    QCOMPARE(
+        PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login")),
+        QStringLiteral("MARIA"));
+    QCOMPARE(
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome")),
+        nome);
     const QString guardada = Senha(4);
     if (senha.isEmpty()) {
         QCOMPARE(guardada, QString());
@@ -203,9 +234,12 @@ void TestUsuarios::alteraSenha_data()
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("confirme");
     QTest::addColumn<bool>("salva");
-    QTest::newRow("vazia mantém a guardada") << "" << "" << true;
-    QTest::newRow("nova") << "outra" << "outra" << true;
-    QTest::newRow("só a confirmação") << "" << "outra" << false;
+    QTest::newRow("vazia mantém a guardada") << ""
+                                             << "" << true;
+    QTest::newRow("nova") << "outra"
+                          << "outra" << true;
+    QTest::newRow("só a confirmação") << ""
+                                      << "outra" << false;
 }
 
 void TestUsuarios::alteraSenha()
@@ -226,8 +260,9 @@ void TestUsuarios::alteraSenha()
         QCOMPARE(j->edtConfirme()->text(), confirme);
         return;
     }
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome")),
-             QStringLiteral("Um Novo"));
+    QCOMPARE(
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome")),
+        QStringLiteral("Um Novo"));
     if (senha.isEmpty()) {
         QCOMPARE(Senha(1), antes);
         QVERIFY(ConfereSenha(QStringLiteral("segredo"), Senha(1)));
@@ -248,22 +283,26 @@ void TestUsuarios::exclui_data()
     QTest::addColumn<QString>("ultima");
     QTest::addColumn<bool>("excluiu");
 
-    QTest::newRow("único listado") << false << true << 0 << false
-                                   << "Não é possível excluir este usuário, pois ele é o único usuário cadastrado no "
-                                      "programa. Cadastre outro usuário para poder excluir o atual."
-                                   << false;
-    QTest::newRow("usuário atual") << true << true << 0 << false
-                                   << "Este usuário não pode ser excluído no momento, pois está sendo usado pelo "
-                                      "sistema. Faça a troca de usuário logado para poder excluir o atual."
-                                   << false;
-    QTest::newRow("não confirma") << true << false << int(mrNao) << false
-                                  << "<b>ATENÇÃO ! </b>\r\n\r\nVocê está prestes a excluir o usuário <b>Nome de NOVO"
-                                     "</b>. Ao excluí-lo, todos os dados ligados a ele serão eliminados do banco de "
-                                     "dados. Deseja realmente excluir este usuário ?"
-                                  << false;
+    QTest::newRow("único listado")
+        << false << true << 0 << false
+        << "Não é possível excluir este usuário, pois ele é o único usuário cadastrado no "
+           "programa. Cadastre outro usuário para poder excluir o atual."
+        << false;
+    QTest::newRow("usuário atual")
+        << true << true << 0 << false
+        << "Este usuário não pode ser excluído no momento, pois está sendo usado pelo "
+           "sistema. Faça a troca de usuário logado para poder excluir o atual."
+        << false;
+    QTest::newRow("não confirma")
+        << true << false << int(mrNao) << false
+        << "<b>ATENÇÃO ! </b>\r\n\r\nVocê está prestes a excluir o usuário <b>Nome de NOVO"
+           "</b>. Ao excluí-lo, todos os dados ligados a ele serão eliminados do banco de "
+           "dados. Deseja realmente excluir este usuário ?"
+        << false;
     QTest::newRow("confirma") << true << false << int(mrSim) << false
                               << "Os dados do usuário foram <b>excluídos</b> com sucesso !" << true;
-    QTest::newRow("tabela faltando") << true << false << int(mrSim) << true << "no such table: planoLeitura" << false;
+    QTest::newRow("tabela faltando") << true << false << int(mrSim) << true << "no such table: planoLeitura"
+                                     << false;
 }
 
 void TestUsuarios::exclui()
@@ -300,8 +339,11 @@ void TestUsuarios::exclui()
         QCOMPARE(j->totalRegistros(), 1);
     } else {
         QCOMPARE(Conta(QStringLiteral("select count(*) from usuarios where codigo = ?"), {alvo}), 1);
-        if (!semTabela) QCOMPARE(LinhasDe(int(alvo)), linhasAntes);
-        else QCOMPARE(Conta(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {alvo}), 1);
+        if (!semTabela)
+            QCOMPARE(LinhasDe(int(alvo)), linhasAntes);
+        else
+            QCOMPARE(Conta(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {alvo}),
+                     1);
         QCOMPARE(j->totalRegistros(), adicionaOutro ? 2 : 1);
     }
     // The other users' data is never touched.

@@ -91,14 +91,17 @@ qint64 Conta(const QString& sql, const QVariantList& valores = {})
 QString EstadoTexto(EstadoCadastro e)
 {
     switch (e) {
-    case EstadoCadastro::Navegando: return QStringLiteral("navega");
-    case EstadoCadastro::Inserindo: return QStringLiteral("insere");
-    case EstadoCadastro::Editando: return QStringLiteral("edita");
+    case EstadoCadastro::Navegando:
+        return QStringLiteral("navega");
+    case EstadoCadastro::Inserindo:
+        return QStringLiteral("insere");
+    case EstadoCadastro::Editando:
+        return QStringLiteral("edita");
     }
     return {};
 }
 
-const char* const kNomes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo", "Insere",
+const char* const kNomes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo",   "Insere",
                               "Exclui",   "Salva",    "Cancela", "Pesquisa", "Edita"};
 
 } // namespace
@@ -150,11 +153,14 @@ void TestCadastro::init()
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     Estado() = EstadoPrograma();
     Estado().UsuarioAtual = 1;
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into usuarios (codigo, login, nome) values (1, 'UM', 'Um'), (2, 'DOIS', 'Dois')")));
+    QVERIFY(ExecutaSQL(QStringLiteral(
+        "insert into usuarios (codigo, login, nome) values (1, 'UM', 'Um'), (2, 'DOIS', 'Dois')")));
     // Three prayers of user 1, one of user 2 that the window never lists, and the counter.
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values "
-                                      "(1, 0, 1, 'Um'), (2, 0, 1, 'Dois'), (3, 0, 1, 'Tres'), (1, 0, 2, 'Outro')")));
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values ('oracoes', 1, 3)")));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values "
+                       "(1, 0, 1, 'Um'), (2, 0, 1, 'Dois'), (3, 0, 1, 'Tres'), (1, 0, 2, 'Outro')")));
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values ('oracoes', 1, 3)")));
 }
 
 void TestCadastro::cleanup()
@@ -184,20 +190,25 @@ void TestCadastro::botoes_data()
 
     const int nav = int(EstadoCadastro::Navegando), ins = int(EstadoCadastro::Inserindo),
               edi = int(EstadoCadastro::Editando);
-    QTest::newRow("primeiro de tres") << nav << 1 << 3 << false
-                                      << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
-                                      << "Proximo Ultimo Insere Exclui Pesquisa";
-    QTest::newRow("meio") << nav << 2 << 3 << false << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+    QTest::newRow("primeiro de tres")
+        << nav << 1 << 3 << false << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+        << "Proximo Ultimo Insere Exclui Pesquisa";
+    QTest::newRow("meio") << nav << 2 << 3 << false
+                          << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa";
-    QTest::newRow("ultimo, com Editar") << nav << 3 << 3 << true
-                                        << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
-                                        << "Primeiro Anterior Insere Exclui Pesquisa Edita";
-    QTest::newRow("unico") << nav << 1 << 1 << false << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+    QTest::newRow("ultimo, com Editar")
+        << nav << 3 << 3 << true << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
+        << "Primeiro Anterior Insere Exclui Pesquisa Edita";
+    QTest::newRow("unico") << nav << 1 << 1 << false
+                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
                            << "Insere Exclui Pesquisa";
-    QTest::newRow("vazio") << nav << 0 << 0 << true << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
+    QTest::newRow("vazio") << nav << 0 << 0 << true
+                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
                            << "Insere Pesquisa";
-    QTest::newRow("inserindo") << ins << 2 << 3 << true << "Salva Cancela" << "Salva Cancela";
-    QTest::newRow("editando") << edi << 2 << 3 << false << "Salva Cancela" << "Salva Cancela";
+    QTest::newRow("inserindo") << ins << 2 << 3 << true << "Salva Cancela"
+                               << "Salva Cancela";
+    QTest::newRow("editando") << edi << 2 << 3 << false << "Salva Cancela"
+                              << "Salva Cancela";
 }
 
 void TestCadastro::botoes()
@@ -223,10 +234,13 @@ void TestCadastro::consultaPorTipo_data()
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("onde");
-    QTest::newRow("usuarios") << "usuarios" << int(TipoTabelaCadastro::Usuarios) << " where codigo = ? order by codigo";
+    QTest::newRow("usuarios") << "usuarios" << int(TipoTabelaCadastro::Usuarios)
+                              << " where codigo = ? order by codigo";
     QTest::newRow("imagens") << "imagens" << int(TipoTabelaCadastro::Compartilhada) << " order by codigo";
-    QTest::newRow("conhecimento") << "conhecimento" << int(TipoTabelaCadastro::Compartilhada) << " order by codigo";
-    QTest::newRow("oracoes") << "oracoes" << int(TipoTabelaCadastro::PorUsuario) << " where usuario = ? order by codigo";
+    QTest::newRow("conhecimento") << "conhecimento" << int(TipoTabelaCadastro::Compartilhada)
+                                  << " order by codigo";
+    QTest::newRow("oracoes") << "oracoes" << int(TipoTabelaCadastro::PorUsuario)
+                             << " where usuario = ? order by codigo";
 }
 
 void TestCadastro::consultaPorTipo()
@@ -251,33 +265,60 @@ void TestCadastro::acoes_data()
     QTest::addColumn<QString>("mostrado"); // edtDescricao afterwards
 
     const int sim = mrSim, nao = mrNao;
-    QTest::newRow("navega Ctrl+Home") << "navega" << "Ctrl+Home" << 0 << "navega" << 1 << 3 << "Um";
-    QTest::newRow("navega Ctrl+Left") << "navega" << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
-    QTest::newRow("navega Ctrl+Right") << "navega" << "Ctrl+Right" << 0 << "navega" << 3 << 3 << "Tres";
-    QTest::newRow("navega Ctrl+End") << "navega" << "Ctrl+End" << 0 << "navega" << 3 << 3 << "Tres";
-    QTest::newRow("navega Ctrl+Ins") << "navega" << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "";
-    QTest::newRow("navega Ctrl+Del sim") << "navega" << "Ctrl+Del" << sim << "navega" << 2 << 2 << "Tres";
-    QTest::newRow("navega Ctrl+Del nao") << "navega" << "Ctrl+Del" << nao << "navega" << 2 << 3 << "Dois";
-    QTest::newRow("navega Ctrl+S") << "navega" << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Dois";
-    QTest::newRow("navega Ctrl+Backspace") << "navega" << "Ctrl+Backspace" << 0 << "navega" << 2 << 3 << "Dois";
-    QTest::newRow("navega Ctrl+D") << "navega" << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Dois";
-    QTest::newRow("navega btnBasePrimeiro") << "navega" << "btnBasePrimeiro" << 0 << "navega" << 1 << 3 << "Um";
-    QTest::newRow("navega btnBaseUltimo") << "navega" << "btnBaseUltimo" << 0 << "navega" << 3 << 3 << "Tres";
-    QTest::newRow("navega btnBaseInsere") << "navega" << "btnBaseInsere" << 0 << "insere" << 2 << 3 << "";
-    QTest::newRow("insere Ctrl+Home") << "insere" << "Ctrl+Home" << 0 << "insere" << 2 << 3 << "Novo";
-    QTest::newRow("insere Ctrl+Del") << "insere" << "Ctrl+Del" << 0 << "insere" << 2 << 3 << "Novo";
-    QTest::newRow("insere Ctrl+Ins") << "insere" << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "Novo";
-    QTest::newRow("insere Ctrl+S") << "insere" << "Ctrl+S" << 0 << "navega" << 4 << 4 << "Novo";
-    QTest::newRow("insere btnBaseSalva") << "insere" << "btnBaseSalva" << 0 << "navega" << 4 << 4 << "Novo";
-    QTest::newRow("insere Ctrl+Backspace sim") << "insere" << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
-    QTest::newRow("insere Ctrl+Backspace nao") << "insere" << "Ctrl+Backspace" << nao << "insere" << 2 << 3 << "Novo";
-    QTest::newRow("insere btnBaseCancela sim") << "insere" << "btnBaseCancela" << sim << "navega" << 2 << 3 << "Dois";
-    QTest::newRow("edita Ctrl+Left salva e volta") << "edita" << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
-    QTest::newRow("edita Ctrl+Right") << "edita" << "Ctrl+Right" << 0 << "edita" << 2 << 3 << "Novo";
-    QTest::newRow("edita Ctrl+End") << "edita" << "Ctrl+End" << 0 << "edita" << 2 << 3 << "Novo";
-    QTest::newRow("edita Ctrl+D") << "edita" << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Novo";
-    QTest::newRow("edita Ctrl+S") << "edita" << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Novo";
-    QTest::newRow("edita Ctrl+Backspace sim") << "edita" << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+Home") << "navega"
+                                      << "Ctrl+Home" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega Ctrl+Left") << "navega"
+                                      << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega Ctrl+Right") << "navega"
+                                       << "Ctrl+Right" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega Ctrl+End") << "navega"
+                                     << "Ctrl+End" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega Ctrl+Ins") << "navega"
+                                     << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "";
+    QTest::newRow("navega Ctrl+Del sim") << "navega"
+                                         << "Ctrl+Del" << sim << "navega" << 2 << 2 << "Tres";
+    QTest::newRow("navega Ctrl+Del nao") << "navega"
+                                         << "Ctrl+Del" << nao << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+S") << "navega"
+                                   << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+Backspace") << "navega"
+                                           << "Ctrl+Backspace" << 0 << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+D") << "navega"
+                                   << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Dois";
+    QTest::newRow("navega btnBasePrimeiro") << "navega"
+                                            << "btnBasePrimeiro" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega btnBaseUltimo") << "navega"
+                                          << "btnBaseUltimo" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega btnBaseInsere") << "navega"
+                                          << "btnBaseInsere" << 0 << "insere" << 2 << 3 << "";
+    QTest::newRow("insere Ctrl+Home") << "insere"
+                                      << "Ctrl+Home" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+Del") << "insere"
+                                     << "Ctrl+Del" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+Ins") << "insere"
+                                     << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+S") << "insere"
+                                   << "Ctrl+S" << 0 << "navega" << 4 << 4 << "Novo";
+    QTest::newRow("insere btnBaseSalva") << "insere"
+                                         << "btnBaseSalva" << 0 << "navega" << 4 << 4 << "Novo";
+    QTest::newRow("insere Ctrl+Backspace sim") << "insere"
+                                               << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("insere Ctrl+Backspace nao") << "insere"
+                                               << "Ctrl+Backspace" << nao << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere btnBaseCancela sim") << "insere"
+                                               << "btnBaseCancela" << sim << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("edita Ctrl+Left salva e volta") << "edita"
+                                                   << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("edita Ctrl+Right") << "edita"
+                                      << "Ctrl+Right" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+End") << "edita"
+                                    << "Ctrl+End" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+D") << "edita"
+                                  << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+S") << "edita"
+                                  << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+Backspace sim") << "edita"
+                                              << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
 }
 
 void TestCadastro::acoes()
@@ -345,7 +386,8 @@ void TestCadastro::numeracao()
         QVERIFY(t.confirma());
         QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = ?"), {tabela}), esperado);
     }
-    QCOMPARE(Conta(QStringLiteral("select usuario from codigos where tabela = ?"), {tabela}), porUsuario ? usuario : 0);
+    QCOMPARE(Conta(QStringLiteral("select usuario from codigos where tabela = ?"), {tabela}),
+             porUsuario ? usuario : 0);
     // Another user's counter of a per-user table is its own.
     Transacao t;
     QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario), porUsuario ? 1 : 3);
@@ -367,7 +409,8 @@ void TestCadastro::insercaoCanceladaPerdeNumero()
     j->edtDescricao->setText(QStringLiteral("Segundo"));
     QVERIFY(j->Salva());
     QCOMPARE(Descricao(2, 2), QStringLiteral("Segundo"));
-    QCOMPARE(Conta(QStringLiteral("select usuario from oracoes where codigo = 2 and descricao = 'Segundo'")), 2);
+    QCOMPARE(Conta(QStringLiteral("select usuario from oracoes where codigo = 2 and descricao = 'Segundo'")),
+             2);
     QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = 'oracoes' and usuario = 2")), 2);
     // Deleted numbers are not given again.
     RoteiroDialogos::RespondeMensagem(mrSim);
@@ -391,9 +434,10 @@ void TestCadastro::eventosNaOrdem()
     QVERIFY(j->Cancela());
     RoteiroDialogos::RespondeMensagem(mrSim);
     QVERIFY(j->Exclui());
-    QCOMPARE(j->eventos, QStringList({"antesEditar", "depoisEditar", "antesCancelar", "depoisCancelar", "antesExcluir",
-                                      "depoisExcluir"}));
-    QCOMPARE(RoteiroDialogos::Mensagens().at(1).texto, QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"));
+    QCOMPARE(j->eventos, QStringList({"antesEditar", "depoisEditar", "antesCancelar", "depoisCancelar",
+                                      "antesExcluir", "depoisExcluir"}));
+    QCOMPARE(RoteiroDialogos::Mensagens().at(1).texto,
+             QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"));
     QCOMPARE(RoteiroDialogos::Mensagens().at(1).flags, 292);
     QCOMPARE(RoteiroDialogos::Mensagens().at(0).flags, 36);
 }
@@ -404,13 +448,18 @@ void TestCadastro::irPara_data()
     QTest::addColumn<QString>("digitado"); // empty with "nenhum" start: the window is not asked
     QTest::addColumn<int>("registro");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("vazio vai ao primeiro") << "navega" << "" << 1 << "";
-    QTest::newRow("zero vai ao primeiro") << "navega" << "0" << 1 << "";
-    QTest::newRow("codigo existente") << "navega" << "3" << 3 << "";
-    QTest::newRow("codigo de outro usuario") << "navega" << "4" << 2
-                                             << "<b>Não foi encontrado</b> nenhum registro com esse código!";
-    QTest::newRow("em edicao") << "edita" << "" << 2
-                               << "<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!";
+    QTest::newRow("vazio vai ao primeiro") << "navega"
+                                           << "" << 1 << "";
+    QTest::newRow("zero vai ao primeiro") << "navega"
+                                          << "0" << 1 << "";
+    QTest::newRow("codigo existente") << "navega"
+                                      << "3" << 3 << "";
+    QTest::newRow("codigo de outro usuario")
+        << "navega"
+        << "4" << 2 << "<b>Não foi encontrado</b> nenhum registro com esse código!";
+    QTest::newRow("em edicao")
+        << "edita"
+        << "" << 2 << "<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!";
 }
 
 void TestCadastro::irPara()
@@ -463,8 +512,9 @@ void TestCadastro::fechar()
     QCOMPARE(j->close(), fechou);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     const MensagemMostrada m = RoteiroDialogos::Mensagens().first();
-    QCOMPARE(m.texto, QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> estas "
-                                     "alterações  ?"));
+    QCOMPARE(m.texto,
+             QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> estas "
+                            "alterações  ?"));
     QCOMPARE(m.titulo, QStringLiteral("Atenção !"));
     QCOMPARE(m.flags, 35);
     QCOMPARE(Descricao(2), gravado);
@@ -550,9 +600,10 @@ void TestCadastro::falhaAoSalvar()
     QVERIFY(!j->Salva());
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Erro"));
-    QVERIFY2(RoteiroDialogos::Mensagens().first().texto.contains(peloGatilho ? QStringLiteral("recusado pelo banco")
-                                                                            : QStringLiteral("tabela_que_nao_existe")),
-             qPrintable(RoteiroDialogos::Mensagens().first().texto));
+    QVERIFY2(
+        RoteiroDialogos::Mensagens().first().texto.contains(
+            peloGatilho ? QStringLiteral("recusado pelo banco") : QStringLiteral("tabela_que_nao_existe")),
+        qPrintable(RoteiroDialogos::Mensagens().first().texto));
     QCOMPARE(j->estado(), antes);
     QCOMPARE(j->edtDescricao->text(), QStringLiteral("Digitado"));
     QCOMPARE(j->edtMotivos->toPlainText(), QStringLiteral("Motivos digitados"));
@@ -637,8 +688,9 @@ void TestCadastro::pesquisaLevaAoRegistro()
     QCOMPARE(j->codigoAtual(), 3);
     QCOMPARE(j->estado(), EstadoCadastro::Editando);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
-             QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!"));
+    QCOMPARE(
+        RoteiroDialogos::Mensagens().first().texto,
+        QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!"));
 }
 
 void TestCadastro::tabelaVazia()

@@ -32,14 +32,16 @@ QString Codigos(const ConsultaSQL& c)
     QSqlQuery q = CriaQuery(c.sql, c.valores);
     if (!q.exec()) return QStringLiteral("erro: ") + TextoErroSQL(q);
     QStringList r;
-    while (q.next()) r << q.value(0).toString();
+    while (q.next())
+        r << q.value(0).toString();
     return r.join(QLatin1Char(','));
 }
 
 void MarcaSo(QListWidget* lista, const QStringList& captions)
 {
     for (int i = 0; i < lista->count(); ++i)
-        lista->item(i)->setCheckState(captions.contains(lista->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+        lista->item(i)->setCheckState(captions.contains(lista->item(i)->text()) ? Qt::Checked
+                                                                                : Qt::Unchecked);
 }
 
 QStringList Marcados(QListWidget* lista)
@@ -110,11 +112,16 @@ void TestPesquisa::init()
         {1, 2, QStringLiteral("Fé de outro"), QStringLiteral("2026-01-05")},
     };
     for (const auto& [codigo, usuario, assunto, data] : devocionais)
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into devocionais (codigo, usuario, assunto, data, tipo) values (?, ?, ?, ?, ?)"),
-                           {codigo, usuario, assunto, data.isEmpty() ? QVariant() : QVariant(data), QStringLiteral("Estudo")}));
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into Biblioteca (Codigo, Usuario, Titulo, Classificacao, Paginas, Ano) values "
-                                      "(1, 1, 'Um', 3, 120, 1999), (2, 1, 'Dois', 5, 80, 2005), (3, 1, 'Tres', 3, 300, 2020)")));
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into imagens (codigo, titulo) values (1, 'Mapa'), (2, 'Monte')")));
+        QVERIFY(ExecutaSQL(
+            QStringLiteral(
+                "insert into devocionais (codigo, usuario, assunto, data, tipo) values (?, ?, ?, ?, ?)"),
+            {codigo, usuario, assunto, data.isEmpty() ? QVariant() : QVariant(data),
+             QStringLiteral("Estudo")}));
+    QVERIFY(ExecutaSQL(QStringLiteral(
+        "insert into Biblioteca (Codigo, Usuario, Titulo, Classificacao, Paginas, Ano) values "
+        "(1, 1, 'Um', 3, 120, 1999), (2, 1, 'Dois', 5, 80, 2005), (3, 1, 'Tres', 3, 300, 2020)")));
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into imagens (codigo, titulo) values (1, 'Mapa'), (2, 'Monte')")));
 }
 
 void TestPesquisa::cleanup()
@@ -132,12 +139,14 @@ TfrmPesquisa* TestPesquisa::janela(const QString& tabela)
 void TestPesquisa::catalogo()
 {
     // A row naming a column the table does not have is never offered.
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into pesquisa (Tabela, Campo, LabelCampo, Ordem, Tamanho, Visivel, DataType) "
-                                      "values ('imagens', 'titulo) or 1=1 --', 'Falso', 0, 10, 1, 'String'), "
-                                      "('imagens', 'path', 'Oculto', 0, 10, 0, 'String')")));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into pesquisa (Tabela, Campo, LabelCampo, Ordem, Tamanho, Visivel, DataType) "
+                       "values ('imagens', 'titulo) or 1=1 --', 'Falso', 0, 10, 1, 'String'), "
+                       "('imagens', 'path', 'Oculto', 0, 10, 0, 'String')")));
     const QList<CampoBusca> campos = CamposDaPesquisa(QStringLiteral("imagens"));
     QStringList labels;
-    for (const CampoBusca& c : campos) labels << c.labelCampo + QLatin1Char('#') + QString::number(c.codigo);
+    for (const CampoBusca& c : campos)
+        labels << c.labelCampo + QLatin1Char('#') + QString::number(c.codigo);
     QCOMPARE(labels, QStringList({"Título#1", "Descrição#2"}));
     QCOMPARE(campos.first().tipoBusca(), TipoCampoBusca::String);
     QCOMPARE(Campo(QStringLiteral("compromissos"), QStringLiteral("Status")).listaOpcoes(),
@@ -151,26 +160,46 @@ void TestPesquisa::condicoes_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("codigos");
 
-    QTest::newRow("contém, letras e acentos") << "Assunto" << int(cbContem) << "fé" << "1,7";
-    QTest::newRow("contém aspas duplas") << "Assunto" << int(cbContem) << "\"sim\"" << "2";
-    QTest::newRow("contém % literal") << "Assunto" << int(cbContem) << "0%" << "3";
-    QTest::newRow("contém _ literal") << "Assunto" << int(cbContem) << "a_b" << "4";
-    QTest::newRow("contém aspa simples") << "Assunto" << int(cbContem) << "d'á" << "5";
-    QTest::newRow("contém colchetes") << "Assunto" << int(cbContem) << "[x]" << "6";
-    QTest::newRow("contém barra invertida") << "Assunto" << int(cbContem) << "\\" << "";
-    QTest::newRow("contém SQL") << "Assunto" << int(cbContem) << "x\") or 1=1 --" << "";
-    QTest::newRow("não contém") << "Assunto" << int(cbNaoContem) << "FÉ" << "2,3,4,5,6,8,9";
-    QTest::newRow("é igual a, sem caixa") << "Assunto" << int(cbIgualA) << "A_B" << "4";
-    QTest::newRow("é igual a, aspas") << "Assunto" << int(cbIgualA) << "ele disse \"sim\"" << "2";
-    QTest::newRow("é maior que") << "Assunto" << int(cbMaiorQue) << "d" << "1,2,5,6,7";
-    QTest::newRow("é menor que") << "Assunto" << int(cbMenorQue) << "a_" << "3,8,9";
-    QTest::newRow("começa com %") << "Assunto" << int(cbComecaCom) << "100%" << "3";
-    QTest::newRow("começa com") << "Assunto" << int(cbComecaCom) << "fé " << "1,7";
-    QTest::newRow("data é igual a (com hora guardada)") << "Data" << int(cbIgualA) << "5/1/2026" << "1,4";
-    QTest::newRow("data contém vira igual") << "Data" << int(cbContem) << "05/01/26" << "1,4";
-    QTest::newRow("data é maior que") << "Data" << int(cbMaiorQue) << "05/01/2026" << "2";
-    QTest::newRow("data é menor que") << "Data" << int(cbMenorQue) << "01/01/2026" << "3";
-    QTest::newRow("memo contém") << "Texto" << int(cbContem) << "%" << "";
+    QTest::newRow("contém, letras e acentos") << "Assunto" << int(cbContem) << "fé"
+                                              << "1,7";
+    QTest::newRow("contém aspas duplas") << "Assunto" << int(cbContem) << "\"sim\""
+                                         << "2";
+    QTest::newRow("contém % literal") << "Assunto" << int(cbContem) << "0%"
+                                      << "3";
+    QTest::newRow("contém _ literal") << "Assunto" << int(cbContem) << "a_b"
+                                      << "4";
+    QTest::newRow("contém aspa simples") << "Assunto" << int(cbContem) << "d'á"
+                                         << "5";
+    QTest::newRow("contém colchetes") << "Assunto" << int(cbContem) << "[x]"
+                                      << "6";
+    QTest::newRow("contém barra invertida") << "Assunto" << int(cbContem) << "\\"
+                                            << "";
+    QTest::newRow("contém SQL") << "Assunto" << int(cbContem) << "x\") or 1=1 --"
+                                << "";
+    QTest::newRow("não contém") << "Assunto" << int(cbNaoContem) << "FÉ"
+                                << "2,3,4,5,6,8,9";
+    QTest::newRow("é igual a, sem caixa") << "Assunto" << int(cbIgualA) << "A_B"
+                                          << "4";
+    QTest::newRow("é igual a, aspas") << "Assunto" << int(cbIgualA) << "ele disse \"sim\""
+                                      << "2";
+    QTest::newRow("é maior que") << "Assunto" << int(cbMaiorQue) << "d"
+                                 << "1,2,5,6,7";
+    QTest::newRow("é menor que") << "Assunto" << int(cbMenorQue) << "a_"
+                                 << "3,8,9";
+    QTest::newRow("começa com %") << "Assunto" << int(cbComecaCom) << "100%"
+                                  << "3";
+    QTest::newRow("começa com") << "Assunto" << int(cbComecaCom) << "fé "
+                                << "1,7";
+    QTest::newRow("data é igual a (com hora guardada)") << "Data" << int(cbIgualA) << "5/1/2026"
+                                                        << "1,4";
+    QTest::newRow("data contém vira igual") << "Data" << int(cbContem) << "05/01/26"
+                                            << "1,4";
+    QTest::newRow("data é maior que") << "Data" << int(cbMaiorQue) << "05/01/2026"
+                                      << "2";
+    QTest::newRow("data é menor que") << "Data" << int(cbMenorQue) << "01/01/2026"
+                                      << "3";
+    QTest::newRow("memo contém") << "Texto" << int(cbContem) << "%"
+                                 << "";
 }
 
 void TestPesquisa::condicoes()
@@ -193,16 +222,19 @@ void TestPesquisa::textoDaConsulta()
 {
     const CampoBusca assunto = Campo(QStringLiteral("devocionais"), QStringLiteral("Assunto"));
     const CampoBusca data = Campo(QStringLiteral("devocionais"), QStringLiteral("Data"));
-    const std::optional<CondicaoBusca> a = MontaCondicao(assunto, cbContem, QStringLiteral(" fé "), false, false);
-    const std::optional<CondicaoBusca> b = MontaCondicao(data, cbIgualA, QStringLiteral("10/02/2026"), false, true);
+    const std::optional<CondicaoBusca> a =
+        MontaCondicao(assunto, cbContem, QStringLiteral(" fé "), false, false);
+    const std::optional<CondicaoBusca> b =
+        MontaCondicao(data, cbIgualA, QStringLiteral("10/02/2026"), false, true);
     QVERIFY(a && b);
     QCOMPARE(a->sql, QStringLiteral("ucase(devocionais.assunto) like ? escape '\\'"));
     QCOMPARE(a->valores, QVariantList{QStringLiteral("%FÉ%")});
     QCOMPARE(a->valorMostrado, QStringLiteral("fé"));
     const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*a, *b}, 1);
-    QCOMPARE(c.sql, QStringLiteral("select codigo,data,assunto from devocionais where usuario = ? and (1 = 1 and "
-                                   "(ucase(devocionais.assunto) like ? escape '\\') or (date(devocionais.data) = ?)) "
-                                   "order by data, codigo"));
+    QCOMPARE(c.sql, QStringLiteral(
+                        "select codigo,data,assunto from devocionais where usuario = ? and (1 = 1 and "
+                        "(ucase(devocionais.assunto) like ? escape '\\') or (date(devocionais.data) = ?)) "
+                        "order by data, codigo"));
     QCOMPARE(c.valores, QVariantList({1, QStringLiteral("%FÉ%"), QStringLiteral("2026-02-10")}));
     QCOMPARE(Codigos(c), QStringLiteral("7,1,2")); // null date first, then by date
     // A name that is not the database's is refused before any SQL is run.
@@ -221,8 +253,10 @@ void TestPesquisa::numerosEOpcoes_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<bool>("comLista");
     QTest::addColumn<QString>("codigos");
-    QTest::newRow("opção com código") << "Classificação" << int(cbIgualA) << "3 - 3 estrelas" << true << "1,3";
-    QTest::newRow("opção, contém vira igual") << "Classificação" << int(cbContem) << "5 - 5 estrelas" << true << "2";
+    QTest::newRow("opção com código")
+        << "Classificação" << int(cbIgualA) << "3 - 3 estrelas" << true << "1,3";
+    QTest::newRow("opção, contém vira igual")
+        << "Classificação" << int(cbContem) << "5 - 5 estrelas" << true << "2";
     QTest::newRow("inteiro maior") << "Páginas" << int(cbMaiorQue) << "100" << false << "1,3";
     QTest::newRow("inteiro menor") << "Páginas" << int(cbMenorQue) << "100" << false << "2";
     QTest::newRow("inteiro igual") << "Ano" << int(cbComecaCom) << "2005" << false << "2";
@@ -239,14 +273,16 @@ void TestPesquisa::numerosEOpcoes()
         MontaCondicao(Campo(QStringLiteral("biblioteca"), label), criterio, valor, comLista, false);
     QVERIFY(c);
     QCOMPARE(c->valorMostrado, valor);
-    QCOMPARE(c->textoCriterio, criterio == cbMaiorQue || criterio == cbMenorQue ? TextosCriterios().at(criterio)
-                                                                                : QStringLiteral("é igual a"));
+    QCOMPARE(c->textoCriterio, criterio == cbMaiorQue || criterio == cbMenorQue
+                                   ? TextosCriterios().at(criterio)
+                                   : QStringLiteral("é igual a"));
     QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*c}, 1)), codigos);
 
     // A Float value takes "," as its decimal separator.
     CampoBusca decimal = Campo(QStringLiteral("biblioteca"), QStringLiteral("Páginas"));
     decimal.tipo = QStringLiteral("Float");
-    const std::optional<CondicaoBusca> f = MontaCondicao(decimal, cbMaiorQue, QStringLiteral("119,5"), false, false);
+    const std::optional<CondicaoBusca> f =
+        MontaCondicao(decimal, cbMaiorQue, QStringLiteral("119,5"), false, false);
     QVERIFY(f);
     QCOMPARE(f->valores, QVariantList{119.5});
     QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*f}, 1)), QStringLiteral("1,3"));
@@ -296,9 +332,15 @@ void TestPesquisa::soDoUsuario_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<int>("usuario");
     QTest::addColumn<QString>("codigos");
-    QTest::newRow("usuario 1") << "devocionais" << "Assunto" << "fé" << 1 << "1,7";
-    QTest::newRow("usuario 2") << "devocionais" << "Assunto" << "fé" << 2 << "1";
-    QTest::newRow("tabela compartilhada") << "imagens" << "Título" << "m" << 2 << "1,2";
+    QTest::newRow("usuario 1") << "devocionais"
+                               << "Assunto"
+                               << "fé" << 1 << "1,7";
+    QTest::newRow("usuario 2") << "devocionais"
+                               << "Assunto"
+                               << "fé" << 2 << "1";
+    QTest::newRow("tabela compartilhada") << "imagens"
+                                          << "Título"
+                                          << "m" << 2 << "1,2";
 }
 
 void TestPesquisa::soDoUsuario()
@@ -315,15 +357,21 @@ void TestPesquisa::soDoUsuario()
     p->edtValor()->setCurrentText(valor);
     p->Localizar();
     QStringList achados;
-    for (int i = 0; i < p->grid()->model()->rowCount(); ++i) achados << p->grid()->model()->index(i, 0).data().toString();
+    for (int i = 0; i < p->grid()->model()->rowCount(); ++i)
+        achados << p->grid()->model()->index(i, 0).data().toString();
     achados.sort();
     QCOMPARE(achados.join(QLatin1Char(',')), codigos);
 }
 
 void TestPesquisa::buscasSalvas()
 {
-    BuscaSalva a{0, QStringLiteral("devocionais"), QStringLiteral("Por assunto \"x\""), QStringLiteral("Assunto"),
-                 QStringLiteral("contém"), JuntaCamposBusca({QStringLiteral("Data"), QStringLiteral("Assunto")}), true};
+    BuscaSalva a{0,
+                 QStringLiteral("devocionais"),
+                 QStringLiteral("Por assunto \"x\""),
+                 QStringLiteral("Assunto"),
+                 QStringLiteral("contém"),
+                 JuntaCamposBusca({QStringLiteral("Data"), QStringLiteral("Assunto")}),
+                 true};
     QVERIFY(GravaBuscaSalva(a));
     QVERIFY(a.codigo > 0);
     BuscaSalva b = a;
@@ -353,7 +401,9 @@ void TestPesquisa::buscasSalvas()
     BuscaSalva c = a;
     c.usarPorPadrao = false;
     QVERIFY(GravaBuscaSalva(c));
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral(
+                 "select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1")),
+             1);
 
     QVERIFY(ApagaBuscaSalva(b.codigo));
     QCOMPARE(BuscasSalvas(QStringLiteral("devocionais")).size(), 2);
@@ -403,7 +453,8 @@ void TestPesquisa::janelaOpcaoComCodigo()
     p->cboxTipo()->setCurrentIndex(cbIgualA);
     p->Adicionar();
     QCOMPARE(p->paineis().size(), 1);
-    QCOMPARE(p->paineis().first()->textoMostrado(), QStringLiteral("Classificação é igual a \"3 - 3 estrelas\""));
+    QCOMPARE(p->paineis().first()->textoMostrado(),
+             QStringLiteral("Classificação é igual a \"3 - 3 estrelas\""));
     QCOMPARE(Marcados(p->cblCampos()), QStringList{QStringLiteral("Classificação")});
     QCOMPARE(p->cboxEOU()->currentText(), QStringLiteral("E"));
     QVERIFY(p->cboxEOU()->isEnabled());
@@ -451,7 +502,8 @@ void TestPesquisa::janelaSemCriterio()
     TfrmPesquisa* p = janela();
     p->Localizar();
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-    QCOMPARE(RoteiroDialogos::Mensagens().first().texto, QStringLiteral("Não foi selecionado nenhum critério de busca !!"));
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("Não foi selecionado nenhum critério de busca !!"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Erro"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().flags, 16);
     QCOMPARE(p->grid()->model()->columnCount(), 0);
@@ -474,7 +526,8 @@ void TestPesquisa::janelaSemCampoMarcado()
     QCOMPARE(p->paineis().size(), 0);
     QCOMPARE(p->grid()->model()->columnCount(), 0);
     QCOMPARE(p->lbResultado()->text(), QString());
-    QVERIFY(!p->btnSelecionar()->isEnabled() && !p->btnLimpar()->isEnabled() && !p->btnAdicionar()->isEnabled());
+    QVERIFY(!p->btnSelecionar()->isEnabled() && !p->btnLimpar()->isEnabled() &&
+            !p->btnAdicionar()->isEnabled());
 }
 
 void TestPesquisa::janelaValorInvalido_data()
@@ -484,10 +537,26 @@ void TestPesquisa::janelaValorInvalido_data()
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("digitado");
     QTest::addColumn<QString>("fica");
-    QTest::newRow("data inexistente") << "devocionais" << "Data" << "" << "31/02/2026" << "";
-    QTest::newRow("inteiro com letras") << "biblioteca" << "Páginas" << "" << "12a" << "";
-    QTest::newRow("decimal com ponto") << "biblioteca" << "Ano" << "Float" << "12.5" << "12,5";
-    QTest::newRow("decimal completado") << "biblioteca" << "Ano" << "Float" << "12" << "12,00";
+    QTest::newRow("data inexistente") << "devocionais"
+                                      << "Data"
+                                      << ""
+                                      << "31/02/2026"
+                                      << "";
+    QTest::newRow("inteiro com letras") << "biblioteca"
+                                        << "Páginas"
+                                        << ""
+                                        << "12a"
+                                        << "";
+    QTest::newRow("decimal com ponto") << "biblioteca"
+                                       << "Ano"
+                                       << "Float"
+                                       << "12.5"
+                                       << "12,5";
+    QTest::newRow("decimal completado") << "biblioteca"
+                                        << "Ano"
+                                        << "Float"
+                                        << "12"
+                                        << "12,00";
 }
 
 void TestPesquisa::janelaValorInvalido()
@@ -498,21 +567,24 @@ void TestPesquisa::janelaValorInvalido()
     QFETCH(QString, digitado);
     QFETCH(QString, fica);
     if (!tipo.isEmpty())
-        QVERIFY(ExecutaSQL(QStringLiteral("update pesquisa set DataType = ? where Tabela = ? and LabelCampo = ?"),
-                           {tipo, tabela, label}));
+        QVERIFY(
+            ExecutaSQL(QStringLiteral("update pesquisa set DataType = ? where Tabela = ? and LabelCampo = ?"),
+                       {tipo, tabela, label}));
     TfrmPesquisa* p = janela(tabela);
     p->cboxCampo()->setCurrentIndex(p->cboxCampo()->findText(label));
     QTest::keyClicks(p->edtValor()->lineEdit(), digitado);
     p->Adicionar();
     if (fica.isEmpty()) {
         QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
-        QCOMPARE(RoteiroDialogos::Mensagens().first().texto, QStringLiteral("O valor digitado não é válido !!"));
+        QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+                 QStringLiteral("O valor digitado não é válido !!"));
         QCOMPARE(p->paineis().size(), 0);
         QCOMPARE(p->edtValor()->currentText(), QString());
     } else {
         QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
         QCOMPARE(p->paineis().size(), 1);
-        QCOMPARE(p->paineis().first()->textoMostrado(), label + QStringLiteral(" é igual a \"") + fica + QLatin1Char('"'));
+        QCOMPARE(p->paineis().first()->textoMostrado(),
+                 label + QStringLiteral(" é igual a \"") + fica + QLatin1Char('"'));
     }
 }
 

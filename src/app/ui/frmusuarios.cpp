@@ -23,8 +23,9 @@ QLineEdit* Caixa(QWidget* pai, const char* nome, bool senha)
 }
 
 // The tables of a user's own data that go with the user, in this order.
-const char* const kDadosDoUsuario[] = {"configPessoal", "compromissos",   "devocionais", "oracoes",    "planejamento",
-                                       "capitulosLidos", "anotacoes",     "favoritos",   "planoLeitura"};
+const char* const kDadosDoUsuario[] = {"configPessoal", "compromissos", "devocionais",
+                                       "oracoes",       "planejamento", "capitulosLidos",
+                                       "anotacoes",     "favoritos",    "planoLeitura"};
 } // namespace
 
 TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("usuarios"), parent)
@@ -59,7 +60,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("u
 ConsultaSQL TfrmUsuarios::consultaRegistros() const
 {
     ConsultaSQL c;
-    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?").arg(QLatin1String(ColunaRowid));
+    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?")
+                .arg(QLatin1String(ColunaRowid));
     c.valores << Estado().UsuarioAtual;
     if (!m_adicionados.isEmpty()) {
         QStringList marcas;
@@ -88,8 +90,10 @@ void TfrmUsuarios::novoRegistro()
     Transacao t;
     const qint64 codigo = t.iniciada() ? ProximoCodigoUsuario(&erro) : 0;
     const ResultadoSQL r = codigo > 0 ? t.confirma() : ErroSQL(t.iniciada() ? erro : t.erro());
-    if (r) defineCampo(QStringLiteral("codigo"), codigo);
-    else Mensagem(r.erro, QStringLiteral("Erro"), 16); // the database then numbers the row itself
+    if (r)
+        defineCampo(QStringLiteral("codigo"), codigo);
+    else
+        Mensagem(r.erro, QStringLiteral("Erro"), 16); // the database then numbers the row itself
 }
 
 void TfrmUsuarios::depoisInserir()
@@ -116,22 +120,25 @@ bool TfrmUsuarios::antesSalvar()
         return false;
     }
     if (m_edtSenha->text() != m_edtConfirme->text()) {
-        Mensagem(QStringLiteral("As senhas informadas são diferentes. Você deve informar a mesma senha no campo "
-                                "<b>Senha</b> e no campo <b>Confirme a Senha</b>."),
-                 QStringLiteral("Atenção !"), 48);
+        Mensagem(
+            QStringLiteral("As senhas informadas são diferentes. Você deve informar a mesma senha no campo "
+                           "<b>Senha</b> e no campo <b>Confirme a Senha</b>."),
+            QStringLiteral("Atenção !"), 48);
         return false;
     }
     // Logins are looked up by name at login: two users with one login could not both log in.
     QString erro;
-    const qint64 outros = PegaInteiroSQL(QStringLiteral("select count(*) from usuarios where login = ? and codigo <> ?"),
-                                         {login, codigoAtual()}, &erro);
+    const qint64 outros =
+        PegaInteiroSQL(QStringLiteral("select count(*) from usuarios where login = ? and codigo <> ?"),
+                       {login, codigoAtual()}, &erro);
     if (!erro.isEmpty()) {
         Mensagem(erro, QStringLiteral("Erro"), 16);
         return false;
     }
     if (outros > 0) {
-        Mensagem(QStringLiteral("Já existe um usuário com o login <b>%1</b>. Escolha outro login.").arg(login),
-                 QStringLiteral("Atenção !"), 48);
+        Mensagem(
+            QStringLiteral("Já existe um usuário com o login <b>%1</b>. Escolha outro login.").arg(login),
+            QStringLiteral("Atenção !"), 48);
         return false;
     }
     if (!m_edtSenha->text().isEmpty()) {
@@ -179,21 +186,24 @@ void TfrmUsuarios::depoisRolar()
 bool TfrmUsuarios::antesExcluir()
 {
     if (totalRegistros() == 1) {
-        Mensagem(QStringLiteral("Não é possível excluir este usuário, pois ele é o único usuário cadastrado no "
-                                "programa. Cadastre outro usuário para poder excluir o atual."),
-                 QStringLiteral("Atenção !"), 0);
+        Mensagem(
+            QStringLiteral("Não é possível excluir este usuário, pois ele é o único usuário cadastrado no "
+                           "programa. Cadastre outro usuário para poder excluir o atual."),
+            QStringLiteral("Atenção !"), 0);
         return false;
     }
     if (codigoAtual() == Estado().UsuarioAtual) {
-        Mensagem(QStringLiteral("Este usuário não pode ser excluído no momento, pois está sendo usado pelo sistema. "
-                                "Faça a troca de usuário logado para poder excluir o atual."),
+        Mensagem(QStringLiteral(
+                     "Este usuário não pode ser excluído no momento, pois está sendo usado pelo sistema. "
+                     "Faça a troca de usuário logado para poder excluir o atual."),
                  QStringLiteral("Atenção !"), 0);
         return false;
     }
-    const QString texto = QStringLiteral("<b>ATENÇÃO ! </b>\r\n\r\nVocê está prestes a excluir o usuário <b>") +
-                          campo(QStringLiteral("nome")).toString() +
-                          QStringLiteral("</b>. Ao excluí-lo, todos os dados ligados a ele serão eliminados do banco "
-                                         "de dados. Deseja realmente excluir este usuário ?");
+    const QString texto =
+        QStringLiteral("<b>ATENÇÃO ! </b>\r\n\r\nVocê está prestes a excluir o usuário <b>") +
+        campo(QStringLiteral("nome")).toString() +
+        QStringLiteral("</b>. Ao excluí-lo, todos os dados ligados a ele serão eliminados do banco "
+                       "de dados. Deseja realmente excluir este usuário ?");
     return Mensagem(texto, QStringLiteral("Confirme !"), 52) == mrSim;
 }
 
@@ -201,8 +211,8 @@ ResultadoSQL TfrmUsuarios::excluiNaTransacao(qint64 codigo)
 {
     // In the delete's transaction: one failing statement leaves the user and all data as they were.
     for (const char* tabela : kDadosDoUsuario) {
-        const ResultadoSQL r =
-            ExecutaSQL(QStringLiteral("delete from %1 where usuario = ?").arg(QLatin1String(tabela)), {codigo});
+        const ResultadoSQL r = ExecutaSQL(
+            QStringLiteral("delete from %1 where usuario = ?").arg(QLatin1String(tabela)), {codigo});
         if (!r) return r;
     }
     m_excluido = codigo;

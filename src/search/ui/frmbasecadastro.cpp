@@ -41,17 +41,18 @@ struct DefinicaoBotao
 const DefinicaoBotao kBotoes[] = {
     {BotaoCadastro::Primeiro, "btnBasePrimeiro", "Primeiro [ Ctrl + Home ]", Qt::CTRL | Qt::Key_Home,
      QStyle::SP_MediaSkipBackward},
-    {BotaoCadastro::Anterior, "btnBaseAnterior", "Anterior [ Ctrl + Seta para Esquerda ]", Qt::CTRL | Qt::Key_Left,
-     QStyle::SP_MediaSeekBackward},
-    {BotaoCadastro::Proximo, "btnBaseProximo", "Próximo [ Ctrl + Seta para Direita ]", Qt::CTRL | Qt::Key_Right,
-     QStyle::SP_MediaSeekForward},
+    {BotaoCadastro::Anterior, "btnBaseAnterior", "Anterior [ Ctrl + Seta para Esquerda ]",
+     Qt::CTRL | Qt::Key_Left, QStyle::SP_MediaSeekBackward},
+    {BotaoCadastro::Proximo, "btnBaseProximo", "Próximo [ Ctrl + Seta para Direita ]",
+     Qt::CTRL | Qt::Key_Right, QStyle::SP_MediaSeekForward},
     {BotaoCadastro::Ultimo, "btnBaseUltimo", "Último [ Ctrl + End ]", Qt::CTRL | Qt::Key_End,
      QStyle::SP_MediaSkipForward},
     {BotaoCadastro::Insere, "btnBaseInsere", "Incluir [ Ctrl + Insert ]", Qt::CTRL | Qt::Key_Insert,
      QStyle::SP_FileIcon},
     {BotaoCadastro::Exclui, "btnBaseExclui", "Excluir [ Ctrl + Delete ]", Qt::CTRL | Qt::Key_Delete,
      QStyle::SP_TrashIcon},
-    {BotaoCadastro::Salva, "btnBaseSalva", "Salvar [ Ctrl + S ]", Qt::CTRL | Qt::Key_S, QStyle::SP_DialogSaveButton},
+    {BotaoCadastro::Salva, "btnBaseSalva", "Salvar [ Ctrl + S ]", Qt::CTRL | Qt::Key_S,
+     QStyle::SP_DialogSaveButton},
     {BotaoCadastro::Cancela, "btnBaseCancela", "Cancelar [ Ctrl + Backspace ]", Qt::CTRL | Qt::Key_Backspace,
      QStyle::SP_DialogCancelButton},
     {BotaoCadastro::Pesquisa, "btnBasePesquisa", "Pesquisar [ Ctrl + F ]", Qt::CTRL | Qt::Key_F,
@@ -64,12 +65,13 @@ const DefinicaoBotao kBotoes[] = {
 // Salvar and Cancelar take the places of Primeiro and Anterior; Pesquisar sits after Editar
 // and moves into its place when Editar is hidden.
 const BotaoCadastro kOrdemNaBarra[] = {
-    BotaoCadastro::Salva,  BotaoCadastro::Cancela, BotaoCadastro::Primeiro, BotaoCadastro::Anterior,
-    BotaoCadastro::Proximo, BotaoCadastro::Ultimo, BotaoCadastro::Insere,   BotaoCadastro::Exclui,
-    BotaoCadastro::Edita,  BotaoCadastro::Pesquisa,
+    BotaoCadastro::Salva,   BotaoCadastro::Cancela,  BotaoCadastro::Primeiro, BotaoCadastro::Anterior,
+    BotaoCadastro::Proximo, BotaoCadastro::Ultimo,   BotaoCadastro::Insere,   BotaoCadastro::Exclui,
+    BotaoCadastro::Edita,   BotaoCadastro::Pesquisa,
 };
 
-const QString kMsgNavegar = QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!");
+const QString kMsgNavegar =
+    QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!");
 
 QMetaProperty PropriedadeDe(const QWidget* controle, const QByteArray& nome)
 {
@@ -144,16 +146,36 @@ void TfrmBaseCadastro::acionaBotao(BotaoCadastro b)
 {
     if (!BotaoAge(b, m_estado, totalRegistros())) return;
     switch (b) {
-    case BotaoCadastro::Primeiro: Primeiro(); break;
-    case BotaoCadastro::Anterior: Anterior(); break;
-    case BotaoCadastro::Proximo: Proximo(); break;
-    case BotaoCadastro::Ultimo: Ultimo(); break;
-    case BotaoCadastro::Insere: Insere(); break;
-    case BotaoCadastro::Exclui: Exclui(); break;
-    case BotaoCadastro::Salva: Salva(); break;
-    case BotaoCadastro::Cancela: Cancela(); break;
-    case BotaoCadastro::Pesquisa: Pesquisa(); break;
-    case BotaoCadastro::Edita: Edita(); break;
+    case BotaoCadastro::Primeiro:
+        Primeiro();
+        break;
+    case BotaoCadastro::Anterior:
+        Anterior();
+        break;
+    case BotaoCadastro::Proximo:
+        Proximo();
+        break;
+    case BotaoCadastro::Ultimo:
+        Ultimo();
+        break;
+    case BotaoCadastro::Insere:
+        Insere();
+        break;
+    case BotaoCadastro::Exclui:
+        Exclui();
+        break;
+    case BotaoCadastro::Salva:
+        Salva();
+        break;
+    case BotaoCadastro::Cancela:
+        Cancela();
+        break;
+    case BotaoCadastro::Pesquisa:
+        Pesquisa();
+        break;
+    case BotaoCadastro::Edita:
+        Edita();
+        break;
     }
 }
 
@@ -170,7 +192,8 @@ void TfrmBaseCadastro::focoMudou(QWidget* novo)
 {
     if (!novo || !isAncestorOf(novo)) return;
     const bool livre = !noEditorRico(novo);
-    for (QShortcut* a : std::as_const(m_atalhos)) a->setEnabled(livre);
+    for (QShortcut* a : std::as_const(m_atalhos))
+        a->setEnabled(livre);
 }
 
 bool TfrmBaseCadastro::eventFilter(QObject* objeto, QEvent* e)
@@ -198,7 +221,8 @@ int TfrmBaseCadastro::totalRegistros() const
 
 void TfrmBaseCadastro::atualizaBotoes()
 {
-    const SituacaoBotoes s = CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Estado().usaBotaoEditar);
+    const SituacaoBotoes s =
+        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Estado().usaBotaoEditar);
     for (int i = 0; i < QtdBotoesCadastro; ++i) {
         m_botoes[i]->setVisible(s[i].visivel);
         m_botoes[i]->setEnabled(s[i].habilitado);
@@ -211,7 +235,8 @@ void TfrmBaseCadastro::vinculaCampo(const QString& coluna, QWidget* controle, co
 {
     if (!controle) return;
     if (!PropriedadeDe(controle, propriedade).isValid())
-        qWarning("vinculaCampo(%s): %s has no such property", qUtf8Printable(coluna), controle->metaObject()->className());
+        qWarning("vinculaCampo(%s): %s has no such property", qUtf8Printable(coluna),
+                 controle->metaObject()->className());
     m_vinculos.append(Vinculo{coluna, controle, propriedade, {}, {}, {}});
     vigia(controle);
 }
@@ -257,13 +282,16 @@ QVariant TfrmBaseCadastro::valorDoControle(const Vinculo& v) const
     const QMetaProperty p = PropriedadeDe(v.controle, v.propriedade);
     const QVariant valor = p.read(v.controle);
     switch (p.metaType().id()) {
-    case QMetaType::QDate: return DataParaBanco(valor.toDate());
+    case QMetaType::QDate:
+        return DataParaBanco(valor.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = valor.toDateTime();
         return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
     }
-    case QMetaType::Bool: return valor.toBool() ? 1 : 0;
-    default: return valor;
+    case QMetaType::Bool:
+        return valor.toBool() ? 1 : 0;
+    default:
+        return valor;
     }
 }
 
@@ -275,13 +303,22 @@ void TfrmBaseCadastro::mostraNoControle(const Vinculo& v, const QVariant& valor)
     } else {
         const QMetaProperty p = PropriedadeDe(v.controle, v.propriedade);
         switch (p.metaType().id()) {
-        case QMetaType::QDate: p.write(v.controle, BancoParaData(valor)); break;
-        case QMetaType::QDateTime:
-            p.write(v.controle, QDateTime::fromString(valor.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        case QMetaType::QDate:
+            p.write(v.controle, BancoParaData(valor));
             break;
-        case QMetaType::Bool: p.write(v.controle, ValorBooleano(valor)); break;
-        case QMetaType::QString: p.write(v.controle, valor.toString()); break;
-        default: p.write(v.controle, valor.isNull() ? QVariant() : valor); break;
+        case QMetaType::QDateTime:
+            p.write(v.controle,
+                    QDateTime::fromString(valor.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            break;
+        case QMetaType::Bool:
+            p.write(v.controle, ValorBooleano(valor));
+            break;
+        case QMetaType::QString:
+            p.write(v.controle, valor.toString());
+            break;
+        default:
+            p.write(v.controle, valor.isNull() ? QVariant() : valor);
+            break;
         }
     }
     --m_mostrando;
@@ -294,7 +331,8 @@ void TfrmBaseCadastro::mostraRegistro()
     const bool temRegistro = m_linha >= 0 || emEdicao();
     for (const Vinculo& v : std::as_const(m_vinculos)) {
         if (v.coluna.isEmpty()) {
-            if (v.mostraLivre) v.mostraLivre();
+            if (v.mostraLivre)
+                v.mostraLivre();
             else {
                 const QMetaProperty p = v.controle->metaObject()->userProperty();
                 if (p.isValid()) p.write(v.controle, QVariant());
@@ -375,7 +413,8 @@ bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
     QSqlQuery q(Conexao());
     bool ok = q.prepare(c.sql);
     if (ok) {
-        for (const QVariant& v : c.valores) q.addBindValue(v);
+        for (const QVariant& v : c.valores)
+            q.addBindValue(v);
         ok = q.exec();
     }
     if (!ok) {
@@ -390,7 +429,8 @@ bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
     }
     m_quPrincipal->setQuery(std::move(q));
     // Every row now: the buttons need the count, and no read stays open on the database.
-    while (m_quPrincipal->canFetchMore()) m_quPrincipal->fetchMore();
+    while (m_quPrincipal->canFetchMore())
+        m_quPrincipal->fetchMore();
 
     const int total = m_quPrincipal->rowCount();
     int linha = -1;
@@ -466,9 +506,10 @@ bool TfrmBaseCadastro::pedeEdicao()
 bool TfrmBaseCadastro::entraEdicao(bool pedidoDoBotao)
 {
     if (Estado().usaBotaoEditar && !pedidoDoBotao) {
-        Mensagem(QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
-                                "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"),
-                 QStringLiteral("Erro"), 16);
+        Mensagem(
+            QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
+                           "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"),
+            QStringLiteral("Erro"), 16);
         return false;
     }
     if (!antesEditar()) return false;
@@ -560,7 +601,8 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
     ResultadoSQL r;
     QStringList marcas;
     if (inserindo) {
-        for (int i = 0; i < colunas.size(); ++i) marcas << QStringLiteral("?");
+        for (int i = 0; i < colunas.size(); ++i)
+            marcas << QStringLiteral("?");
         r = colunas.isEmpty() ? ExecutaSQL(QStringLiteral("insert into %1 default values").arg(m_tabela))
                               : ExecutaSQL(QStringLiteral("insert into %1 (%2) values (%3)")
                                                .arg(m_tabela, colunas.join(QStringLiteral(", ")),
@@ -569,9 +611,11 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
         if (r) *rowid = r.ultimoId.toLongLong();
     } else {
         *rowid = m_registro.value(QLatin1String(ColunaRowid)).toLongLong();
-        for (const QString& c : std::as_const(colunas)) marcas << c + QStringLiteral(" = ?");
+        for (const QString& c : std::as_const(colunas))
+            marcas << c + QStringLiteral(" = ?");
         if (!colunas.isEmpty())
-            r = ExecutaSQL(QStringLiteral("update %1 set %2 where rowid = ?").arg(m_tabela, marcas.join(QStringLiteral(", "))),
+            r = ExecutaSQL(QStringLiteral("update %1 set %2 where rowid = ?")
+                               .arg(m_tabela, marcas.join(QStringLiteral(", "))),
                            valores + QVariantList{*rowid});
     }
     if (!r) {
@@ -635,8 +679,8 @@ bool TfrmBaseCadastro::Cancela()
 bool TfrmBaseCadastro::Exclui()
 {
     if (!BotaoAge(BotaoCadastro::Exclui, m_estado, totalRegistros()) || m_linha < 0) return false;
-    if (Mensagem(QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"), QStringLiteral("Atenção !"), 292) !=
-        mrSim)
+    if (Mensagem(QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"),
+                 QStringLiteral("Atenção !"), 292) != mrSim)
         return false;
     if (!antesExcluir()) return false;
 
@@ -674,8 +718,8 @@ void TfrmBaseCadastro::BuscaCodigo()
         return;
     }
     if (!VaiParaCodigo(codigo))
-        Mensagem(QStringLiteral("<b>Não foi encontrado</b> nenhum registro com esse código!"), QStringLiteral("Atenção"),
-                 64);
+        Mensagem(QStringLiteral("<b>Não foi encontrado</b> nenhum registro com esse código!"),
+                 QStringLiteral("Atenção"), 64);
 }
 
 void TfrmBaseCadastro::Pesquisa()
@@ -692,10 +736,10 @@ void TfrmBaseCadastro::Pesquisa()
 void TfrmBaseCadastro::closeEvent(QCloseEvent* e)
 {
     if (emEdicao()) {
-        const int r = Mensagem(QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
-                                              "estas alterações  ?"),
-                               QStringLiteral("Atenção !"), 35, true, QStringLiteral("&Salvar"),
-                               QStringLiteral("&Não Salvar"));
+        const int r = Mensagem(
+            QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
+                           "estas alterações  ?"),
+            QStringLiteral("Atenção !"), 35, true, QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
         if (r == mrSim) {
             if (!Salva()) {
                 e->ignore();

@@ -7,8 +7,8 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QStringList>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -203,9 +203,9 @@ private:
     EstadoCadastro m_estado = EstadoCadastro::Navegando;
     QSqlQueryModel* m_quPrincipal = nullptr;
     int m_linha = -1;
-    QSqlRecord m_registro;      // the current record (or the new one)
-    QSet<QString> m_alteradas;  // columns set through defineCampo since the last load
-    QStringList m_colunas;      // the table's real columns (lower case)
+    QSqlRecord m_registro;     // the current record (or the new one)
+    QSet<QString> m_alteradas; // columns set through defineCampo since the last load
+    QStringList m_colunas;     // the table's real columns (lower case)
     QList<Vinculo> m_vinculos;
     QList<QWidget*> m_editoresRicos;
     QList<QPointer<QWidget>> m_desabilitados; // bound controls off while there is no record

@@ -16,7 +16,8 @@ TfrmIrPara::TfrmIrPara(QWidget* parent) : TfrmBaseModal(parent)
 
     auto* l = new QVBoxLayout(pnlFundo());
     l->setContentsMargins(16, 16, 16, 16);
-    auto* texto = new QLabel(QStringLiteral("Digite o código do cadastro que você deseja visualizar:"), pnlFundo());
+    auto* texto =
+        new QLabel(QStringLiteral("Digite o código do cadastro que você deseja visualizar:"), pnlFundo());
     texto->setObjectName(QStringLiteral("lbTexto"));
     l->addWidget(texto);
     m_edtCodigo = new QLineEdit(pnlFundo());
@@ -24,7 +25,8 @@ TfrmIrPara::TfrmIrPara(QWidget* parent) : TfrmBaseModal(parent)
     m_edtCodigo->setAlignment(Qt::AlignRight);
     m_edtCodigo->setMaxLength(10);
     // Pasting goes round the key filter.
-    m_edtCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_edtCodigo));
+    m_edtCodigo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_edtCodigo));
     m_edtCodigo->installEventFilter(this);
     texto->setBuddy(m_edtCodigo);
     l->addWidget(m_edtCodigo);

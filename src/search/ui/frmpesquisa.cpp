@@ -109,7 +109,8 @@ TfrmFiltro_Painel::TfrmFiltro_Painel(const QString& conector, const QString& cam
     l->addWidget(m_lbCampo);
     l->addWidget(m_lbCriterio);
     l->addWidget(m_lbValor, 1);
-    for (QLabel* r : {m_lbConector, m_lbCampo, m_lbCriterio, m_lbValor}) r->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QLabel* r : {m_lbConector, m_lbCampo, m_lbCriterio, m_lbValor})
+        r->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -123,8 +124,8 @@ void TfrmFiltro_Painel::defineSelecionado(bool sim)
 
 QString TfrmFiltro_Painel::textoMostrado() const
 {
-    return m_lbConector->text() + m_lbCampo->text() + QLatin1Char(' ') + m_lbCriterio->text() + QLatin1Char(' ') +
-           m_lbValor->text();
+    return m_lbConector->text() + m_lbCampo->text() + QLatin1Char(' ') + m_lbCriterio->text() +
+           QLatin1Char(' ') + m_lbValor->text();
 }
 
 void TfrmFiltro_Painel::mousePressEvent(QMouseEvent* e)
@@ -195,7 +196,8 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
     auto* linhaBuscas = new QHBoxLayout;
     m_cbbBuscasSalvas = new QComboBox(gbCriterios);
     m_cbbBuscasSalvas->setObjectName(QStringLiteral("cbbBuscasSalvas"));
-    m_btnSalvarBusca = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), gbCriterios);
+    m_btnSalvarBusca =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), gbCriterios);
     m_btnSalvarBusca->setObjectName(QStringLiteral("btnSalvarBusca"));
     AplicaHint(m_btnSalvarBusca, QStringLiteral("Salva os critérios desta busca"));
     m_btnApagarBusca = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString(), gbCriterios);
@@ -339,8 +341,8 @@ void TfrmPesquisa::configuraValor()
         le->clear();
         le->installEventFilter(this);
         const TipoCampoBusca tipo = c ? c->tipoBusca() : TipoCampoBusca::String;
-        const bool direita =
-            tipo == TipoCampoBusca::DateTime || tipo == TipoCampoBusca::Integer || tipo == TipoCampoBusca::Float;
+        const bool direita = tipo == TipoCampoBusca::DateTime || tipo == TipoCampoBusca::Integer ||
+                             tipo == TipoCampoBusca::Float;
         le->setAlignment(direita ? Qt::AlignRight : Qt::AlignLeft);
         if (tipo == TipoCampoBusca::Float)
             connect(le, &QLineEdit::textEdited, this, [le](const QString& t) {
@@ -369,9 +371,13 @@ bool TfrmPesquisa::validaValor()
     if (!c || !le) return true; // a fixed list holds only valid values
     QString valor = le->text();
     switch (ValidaValorBusca(c->tipoBusca(), valor)) {
-    case ValidacaoValor::Valido: return true;
-    case ValidacaoValor::Completado: le->setText(valor); return true;
-    case ValidacaoValor::Invalido: break;
+    case ValidacaoValor::Valido:
+        return true;
+    case ValidacaoValor::Completado:
+        le->setText(valor);
+        return true;
+    case ValidacaoValor::Invalido:
+        break;
     }
     Mensagem(QStringLiteral("O valor digitado não é válido !!"), QStringLiteral("Erro"), 16);
     le->clear();
@@ -385,7 +391,8 @@ void TfrmPesquisa::avaliaBotoes()
     const bool temLista = c && !c->opcoes.isEmpty();
     m_btnAdicionar->setEnabled(c && (temLista || !m_edtValor->currentText().trimmed().isEmpty()));
     bool algum = false;
-    for (TfrmFiltro_Painel* p : std::as_const(m_paineis)) algum = algum || p->selecionado();
+    for (TfrmFiltro_Painel* p : std::as_const(m_paineis))
+        algum = algum || p->selecionado();
     m_btnRemover->setEnabled(algum);
     m_btnApagarBusca->setEnabled(m_cbbBuscasSalvas->count() > 0);
 }
@@ -404,8 +411,10 @@ void TfrmPesquisa::Adicionar()
         Mensagem(erro, QStringLiteral("Erro"), 16);
         return;
     }
-    const QString conector = m_paineis.isEmpty() ? QString() : (cond->ou ? QStringLiteral("ou ") : QStringLiteral("e "));
-    auto* painel = new TfrmFiltro_Painel(conector, cond->labelCampo, cond->textoCriterio, cond->valorMostrado);
+    const QString conector =
+        m_paineis.isEmpty() ? QString() : (cond->ou ? QStringLiteral("ou ") : QStringLiteral("e "));
+    auto* painel =
+        new TfrmFiltro_Painel(conector, cond->labelCampo, cond->textoCriterio, cond->valorMostrado);
     m_layoutCriterios->insertWidget(m_layoutCriterios->count() - 1, painel);
     QPalette p = painel->palette();
     p.setColor(QPalette::Window, palette().color(QPalette::Base));
@@ -418,7 +427,8 @@ void TfrmPesquisa::Adicionar()
     m_cboxEOU->setCurrentIndex(0);
     m_cboxEOU->setEnabled(true);
     for (int i = 0; i < m_cblCampos->count(); ++i)
-        if (m_cblCampos->item(i)->data(kPapelCodigo).toInt() == c->codigo) m_cblCampos->item(i)->setCheckState(Qt::Checked);
+        if (m_cblCampos->item(i)->data(kPapelCodigo).toInt() == c->codigo)
+            m_cblCampos->item(i)->setCheckState(Qt::Checked);
     if (QLineEdit* le = m_edtValor->lineEdit()) le->clear();
     avaliaBotoes();
 }
@@ -444,12 +454,14 @@ void TfrmPesquisa::Localizar()
 {
     if (m_paineis.isEmpty() && m_btnAdicionar->isEnabled()) Adicionar();
     if (m_paineis.isEmpty()) {
-        Mensagem(QStringLiteral("Não foi selecionado nenhum critério de busca !!"), QStringLiteral("Erro"), 16);
+        Mensagem(QStringLiteral("Não foi selecionado nenhum critério de busca !!"), QStringLiteral("Erro"),
+                 16);
         return;
     }
     QList<CampoBusca> mostrados;
     bool algum = false;
-    for (int i = 0; i < m_cblCampos->count(); ++i) algum = algum || m_cblCampos->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < m_cblCampos->count(); ++i)
+        algum = algum || m_cblCampos->item(i)->checkState() == Qt::Checked;
     if (!algum && m_cblCampos->count() > 0) m_cblCampos->item(0)->setCheckState(Qt::Checked);
     for (int i = 0; i < m_cblCampos->count(); ++i) {
         if (m_cblCampos->item(i)->checkState() != Qt::Checked) continue;
@@ -468,7 +480,8 @@ void TfrmPesquisa::Localizar()
     QSqlQuery q(Conexao());
     bool ok = q.prepare(m_ultimaConsulta.sql);
     if (ok) {
-        for (const QVariant& v : std::as_const(m_ultimaConsulta.valores)) q.addBindValue(v);
+        for (const QVariant& v : std::as_const(m_ultimaConsulta.valores))
+            q.addBindValue(v);
         ok = q.exec();
     }
     if (!ok) {
@@ -478,7 +491,8 @@ void TfrmPesquisa::Localizar()
     }
     TiraDelegados(m_grid); // the previous result's, with it
     m_resultado->setQuery(std::move(q));
-    while (m_resultado->canFetchMore()) m_resultado->fetchMore();
+    while (m_resultado->canFetchMore())
+        m_resultado->fetchMore();
 
     m_resultado->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     m_grid->setColumnWidth(0, 50);
@@ -532,16 +546,30 @@ void TfrmPesquisa::moveGrid(int tecla)
     const int total = m_resultado->rowCount();
     if (total == 0) return;
     const int atual = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    const int pagina = qMax(1, m_grid->viewport()->height() / qMax(1, m_grid->verticalHeader()->defaultSectionSize()));
+    const int pagina =
+        qMax(1, m_grid->viewport()->height() / qMax(1, m_grid->verticalHeader()->defaultSectionSize()));
     int nova = atual;
     switch (tecla) {
-    case Qt::Key_PageUp: nova = atual - pagina; break;
-    case Qt::Key_PageDown: nova = atual + pagina; break;
-    case Qt::Key_Home: nova = 0; break;
-    case Qt::Key_End: nova = total - 1; break;
-    case Qt::Key_Up: nova = atual - 1; break;
-    case Qt::Key_Down: nova = atual + 1; break;
-    default: return;
+    case Qt::Key_PageUp:
+        nova = atual - pagina;
+        break;
+    case Qt::Key_PageDown:
+        nova = atual + pagina;
+        break;
+    case Qt::Key_Home:
+        nova = 0;
+        break;
+    case Qt::Key_End:
+        nova = total - 1;
+        break;
+    case Qt::Key_Up:
+        nova = atual - 1;
+        break;
+    case Qt::Key_Down:
+        nova = atual + 1;
+        break;
+    default:
+        return;
     }
     m_grid->setCurrentIndex(m_resultado->index(qBound(0, nova, total - 1), 0));
 }
@@ -550,18 +578,21 @@ bool TfrmPesquisa::eventFilter(QObject* objeto, QEvent* e)
 {
     const bool noValor = objeto == m_edtValor || objeto == m_edtValor->lineEdit();
     if (noValor && e->type() == QEvent::FocusOut) {
-        if (QLineEdit* le = m_edtValor->lineEdit(); le && !le->text().isEmpty() && !m_pnlSalvarBusca->isVisible())
+        if (QLineEdit* le = m_edtValor->lineEdit();
+            le && !le->text().isEmpty() && !m_pnlSalvarBusca->isVisible())
             validaValor();
     }
-    if ((noValor || objeto == m_grid) && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+    if ((noValor || objeto == m_grid) &&
+        (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         const bool atalho = (ctrl && (enter || k->key() == Qt::Key_Delete)) || (noValor && enter);
         static const int teclasGrid[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
                                          Qt::Key_End,    Qt::Key_Up,       Qt::Key_Down};
-        const bool deGrid = noValor && !ctrl && std::find(std::begin(teclasGrid), std::end(teclasGrid), k->key()) !=
-                                                    std::end(teclasGrid);
+        const bool deGrid =
+            noValor && !ctrl &&
+            std::find(std::begin(teclasGrid), std::end(teclasGrid), k->key()) != std::end(teclasGrid);
         if (e->type() == QEvent::ShortcutOverride) {
             if (atalho || deGrid) e->accept(); // ours, not the box's own shortcut
             return false;
@@ -640,15 +671,16 @@ void TfrmPesquisa::AplicaBuscaSalva(int indice)
     if (criterio >= 0) m_cboxTipo->setCurrentIndex(criterio);
     ajustaCriterio();
     for (int i = 0; i < m_cblCampos->count(); ++i)
-        m_cblCampos->item(i)->setCheckState(CampoNaBusca(b->campos, m_cblCampos->item(i)->text()) ? Qt::Checked
-                                                                                                  : Qt::Unchecked);
+        m_cblCampos->item(i)->setCheckState(
+            CampoNaBusca(b->campos, m_cblCampos->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
 }
 
 void TfrmPesquisa::SalvarBusca()
 {
     m_edtDescricaoBusca->clear();
     m_ckPadrao->setChecked(false);
-    for (QWidget* w : std::as_const(m_travados)) w->setEnabled(false);
+    for (QWidget* w : std::as_const(m_travados))
+        w->setEnabled(false);
     m_pnlSalvarBusca->show();
     m_edtDescricaoBusca->setFocus();
 }
@@ -656,7 +688,8 @@ void TfrmPesquisa::SalvarBusca()
 void TfrmPesquisa::CancelaSalvarBusca()
 {
     m_pnlSalvarBusca->hide();
-    for (QWidget* w : std::as_const(m_travados)) w->setEnabled(true);
+    for (QWidget* w : std::as_const(m_travados))
+        w->setEnabled(true);
     m_cboxEOU->setEnabled(!m_paineis.isEmpty());
     m_btnSelecionar->setEnabled(m_resultado->rowCount() > 0);
     m_btnLimpar->setEnabled(!m_paineis.isEmpty() || m_resultado->columnCount() > 0);

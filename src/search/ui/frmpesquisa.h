@@ -23,8 +23,8 @@ class TfrmFiltro_Painel : public QFrame
 {
     Q_OBJECT
 public:
-    TfrmFiltro_Painel(const QString& conector, const QString& campo, const QString& criterio, const QString& valor,
-                      QWidget* parent = nullptr);
+    TfrmFiltro_Painel(const QString& conector, const QString& campo, const QString& criterio,
+                      const QString& valor, QWidget* parent = nullptr);
 
     bool selecionado() const { return m_selecionado; }
     void defineSelecionado(bool sim);
@@ -88,7 +88,7 @@ public slots:
     void Localizar();
     void Limpar();
     void Selecionar();
-    void SalvarBusca();      // shows the description panel
+    void SalvarBusca(); // shows the description panel
     void ConfirmaSalvarBusca();
     void CancelaSalvarBusca();
     void ApagarBusca();
