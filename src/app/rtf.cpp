@@ -1866,6 +1866,7 @@ ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino)
     QTextCursor cursor(destino);
     Aplica(leitor.modelo, cursor);
     destino->setUndoRedoEnabled(desfazer);
+    destino->setModified(false);
     return r;
 }
 

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -284,6 +286,7 @@ private slots:
     void entradaGrandeDemais();
     void erroNaoMexeNoDestino();
     void insereNoCursor();
+    void tabelaViraTexto();
     void trecho();
     void textoSimplesIgualAoDocumento_data();
     void textoSimplesIgualAoDocumento();
@@ -667,6 +670,25 @@ void TstRTF::erroNaoMexeNoDestino()
     QVERIFY(LeRTF("{\\rtf1 novo}", &doc).ok);
     QCOMPARE(doc.toPlainText(), QStringLiteral("novo"));
     QVERIFY(!doc.isUndoAvailable());
+    QVERIFY(!doc.isModified());
+}
+
+// What the writer cannot keep as structure (tables, lists) it keeps as text.
+void TstRTF::tabelaViraTexto()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("antes"));
+    QTextTable* tabela = c.insertTable(2, 2);
+    tabela->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("a1"));
+    tabela->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("b2"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("depois"));
+    c.insertList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("item"));
+    const QByteArray rtf = EscreveRTF(doc);
+    QVERIFY(!rtf.contains("\\u-560") && !rtf.contains("\\u-559"));
+    QCOMPARE(TextoSimplesRTF(rtf), QStringLiteral("antes\na1\n\n\nb2\ndepois\nitem"));
 }
 
 void TstRTF::insereNoCursor()
