@@ -1,13 +1,16 @@
 // Building the prayer tree of 2,000 prayers: in memory alone, and read from the database as the
 // window does on opening, after a save and after a delete.
+#include "app/estado.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
 #include "data/sql.h"
 #include "study/arvore.h"
+#include "study/ui/frmoracoes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -62,11 +65,27 @@ void CaminhosDoEscolhedor(benchmark::State& estado)
 }
 BENCHMARK(CaminhosDoEscolhedor)->Unit(benchmark::kMillisecond);
 
+// The window's whole rebuild (after a save or a delete): read, build, fill and expand the tree
+// widget, laid out at the window's size.
+void MontaNaJanela(benchmark::State& estado)
+{
+    TfrmOracoes janela;
+    janela.resize(640, 560);
+    janela.Abre();
+    for (auto _ : estado) {
+        janela.MontaArvoreOracoes();
+        janela.gridOracoes()->doItemsLayout();
+        if (janela.arvore().size() != 2000) estado.SkipWithError("árvore incompleta");
+    }
+}
+BENCHMARK(MontaNaJanela)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
     const ResultadoAbertura a =
@@ -75,6 +94,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no database: %s\n", qPrintable(a.erro));
         return 1;
     }
+    Estado().UsuarioAtual = 1;
     {
         Transacao t;
         for (const LinhaArvore& l : Oracoes(2000))
