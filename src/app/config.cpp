@@ -3,6 +3,8 @@
 #include "app/criptografia.h"
 #include "app/estado.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString NomeArquivoConfig()
@@ -18,6 +20,34 @@ QString CaminhoBancoPadrao(const QString& pastaDados)
 QString CaminhoBancoSistema(const QString& caminhoBanco)
 {
     return QFileInfo(caminhoBanco).absolutePath() + QStringLiteral("/syscfn.db");
+}
+
+bool InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco,
+                        QString* erro)
+{
+    if (caminhoBanco != CaminhoBancoPadrao(pastaDados) || QFileInfo::exists(caminhoBanco)) return true;
+    const QString origem = CaminhoBancoPadrao(pastaPrograma);
+    if (pastaPrograma.isEmpty() || !QFileInfo::exists(origem)) return true;
+    QDir().mkpath(QFileInfo(caminhoBanco).absolutePath());
+    // The system database first, then the Bible database, each copied beside and renamed:
+    // a failure never leaves a half-copied database under the real name.
+    const QList<QPair<QString, QString>> copias = {
+        {CaminhoBancoSistema(origem), CaminhoBancoSistema(caminhoBanco)}, {origem, caminhoBanco}};
+    for (const auto& [de, para] : copias) {
+        if (QFileInfo::exists(para) && para != caminhoBanco) continue;
+        const QString temporario = para + QStringLiteral(".copiando");
+        QFile::remove(temporario);
+        if (!QFile::copy(de, temporario) || !QFile::rename(temporario, para)) {
+            QFile::remove(temporario);
+            if (erro)
+                *erro = QStringLiteral("Não foi possível copiar o banco de dados padrão para ") + para +
+                        QStringLiteral(".");
+            return false;
+        }
+        QFile(para).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ReadOther);
+    }
+    return true;
 }
 
 QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco)

@@ -22,6 +22,12 @@ QString NomeArquivoConfig(); // "Config.ini"
 QString CaminhoBancoPadrao(const QString& pastaDados);
 // The system database: the folder of the Bible database + "syscfn.db".
 QString CaminhoBancoSistema(const QString& caminhoBanco);
+// On a first run, the default database the installation carries (program folder + "Dados/")
+// is copied into the data folder, so a new user opens a working Bible without choosing a file.
+// Does nothing when caminhoBanco is not the default path, already exists, or the installation
+// has no database. Returns false with a message only when a copy was needed and failed.
+bool InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco,
+                        QString* erro = nullptr);
 
 // The content of a new Config.ini, LF line endings, the database password scrambled.
 QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco);

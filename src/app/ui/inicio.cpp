@@ -177,6 +177,9 @@ bool Inicio::conectaBiblia()
     EstadoPrograma& e = Estado();
     e.CaminhoBanco = LeConfig(ChavePathMDB);
     e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
+    QString erroCopia;
+    if (!InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco, &erroCopia))
+        Mensagem(erroCopia, QStringLiteral("Atenção !"), 48); // the loop below then asks for the file
     for (;;) {
         FechaBanco(cnxBiblia);
         ResultadoAbertura r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
