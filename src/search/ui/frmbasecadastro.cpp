@@ -90,13 +90,16 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();
     criaAtalhos();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
+    m_conexaoFoco =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
     qApp->installEventFilter(this);
     atualizaBotoes();
 }
 
 TfrmBaseCadastro::~TfrmBaseCadastro()
 {
+    // QWidget's destructor moves the focus away and would call back into a half-destroyed window.
+    disconnect(m_conexaoFoco);
     qApp->removeEventFilter(this);
 }
 

@@ -213,4 +213,5 @@ private:
     std::array<QPushButton*, QtdBotoesCadastro> m_botoes{};
     bool m_aberta = false;
     int m_mostrando = 0; // > 0 while the window itself fills the controls
+    QMetaObject::Connection m_conexaoFoco;
 };
