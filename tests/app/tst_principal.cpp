@@ -429,7 +429,8 @@ void TestPrincipal::layoutIlegivel_data()
     QTest::newRow("vazio") << QByteArray() << true;
     QTest::newRow("só brancos") << QByteArray("\n  \n") << true;
     QTest::newRow("válido") << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes\n") << true;
-    QTest::newRow("lixo binário") << QByteArray("\x00\x01\xff\xfe garbage\x02", 17) << false;
+    static const char lixo[] = "\x00\x01\xff\xfe garbage\x02";
+    QTest::newRow("lixo binário") << QByteArray(lixo, sizeof lixo - 1) << false;
     QTest::newRow("outra versão") << QByteArray("[Ribbon]\nVersao=7\n") << false;
     QTest::newRow("sem versão") << QByteArray("[Ribbon]\nAcessoRapido=btnOracoes\n") << false;
     QTest::newRow("item que não existe") << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes,btnSumiu\n")
