@@ -1,10 +1,10 @@
 // Building the prayer tree of 2,000 prayers: in memory alone, and read from the database as the
 // window does on opening, after a save and after a delete.
-#include "app/estado.h"
+#include "base/estado.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
 #include "data/sql.h"
-#include "study/arvore.h"
+#include "data/arvore.h"
 #include "study/ui/frmoracoes.h"
 
 #include <QApplication>

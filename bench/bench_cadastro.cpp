@@ -1,13 +1,13 @@
 // Record windows and the advanced search on tables of 10,000 records of one user (and as many
 // of another user, which the window and the search skip).
 // Usage: QT_QPA_PLATFORM=offscreen bench_cadastro [benchmark flags]
-#include "app/estado.h"
+#include "base/estado.h"
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
 #include "search/pesquisaavancada.h"
-#include "search/ui/frmbasecadastro.h"
-#include "search/ui/frmpesquisa.h"
+#include "kit/frmbasecadastro.h"
+#include "kit/frmpesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // (Salmos 119, 176 rows), the whole "Localizar" of a typed reference with the row focused and
 // scrolled to, the chapter painted, and the reference box's completion per key.
 // Usage: bench_painel [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"

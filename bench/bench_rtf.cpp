@@ -1,6 +1,6 @@
 // Reading and writing a 1 MB RTF document of the shape WordPad writes for a long study:
 // paragraphs of accented text (\'hh), runs in bold, italic and colour, \uN characters.
-#include "app/rtf.h"
+#include "base/rtf.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 // The INI reader on arbitrary bytes. Besides crashes and hangs it checks that a file written
 // back reads the same, and that a value set is the value read.
-#include "app/ini.h"
+#include "base/ini.h"
 
 #include <cstdint>
 #include <cstdlib>

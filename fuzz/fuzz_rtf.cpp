@@ -1,6 +1,6 @@
 // The RTF reader on arbitrary bytes. Besides crashes, leaks and hangs it checks that what
 // it read survives our own writer: written and read again, the text is the same.
-#include "app/rtf.h"
+#include "base/rtf.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "app/config.h"
 
-#include "app/criptografia.h"
-#include "app/estado.h"
+#include "base/criptografia.h"
+#include "base/estado.h"
 
 #include <QDir>
 #include <QFile>

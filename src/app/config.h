@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ini.h"
+#include "base/ini.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/instancia.h"
 
-#include "app/pastas.h"
+#include "base/pastas.h"
 
 #include <QCryptographicHash>
 #include <QDir>

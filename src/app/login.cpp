@@ -1,6 +1,6 @@
 #include "app/login.h"
 
-#include "app/senhas.h"
+#include "base/senhas.h"
 
 namespace {
 

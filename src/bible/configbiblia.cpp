@@ -1,6 +1,6 @@
 #include "bible/configbiblia.h"
 
-#include "app/estado.h"
+#include "base/estado.h"
 #include "bible/fontes.h"
 
 // Column names are the program's own; only values are bound.

@@ -1,6 +1,6 @@
 #include "bible/fontes.h"
 
-#include "app/cores.h"
+#include "base/cores.h"
 
 #include <QTextCharFormat>
 

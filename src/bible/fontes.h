@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/conversoes.h"
+#include "base/conversoes.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "data/upgrade.h"
 
-#include "app/pastas.h"
+#include "base/pastas.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "search/pesquisaavancada.h"
 
-#include "app/conversoes.h"
-#include "app/estado.h"
+#include "base/conversoes.h"
+#include "base/estado.h"
 #include "data/esquema.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "study/dicionario.h"
 
-#include "app/conversoes.h"
+#include "base/conversoes.h"
 
 #include <QCollator>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/config.h"
-#include "app/criptografia.h"
-#include "app/ini.h"
+#include "base/criptografia.h"
+#include "base/ini.h"
 #include "support/ambiente.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "app/config.h"
-#include "app/estado.h"
+#include "base/estado.h"
 #include "app/login.h"
-#include "app/parametros.h"
-#include "app/senhas.h"
-#include "app/ui/dialogos.h"
+#include "base/parametros.h"
+#include "base/senhas.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
-#include "app/ui/janelamodal.h"
+#include "kit/janelamodal.h"
 #include "support/ambiente.h"
 
 #include <QAction>

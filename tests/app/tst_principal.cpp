@@ -1,11 +1,11 @@
-#include "app/acessorapido.h"
-#include "app/estado.h"
-#include "app/sistema.h"
-#include "app/ui/abrejanela.h"
-#include "app/ui/dialogos.h"
+#include "data/acessorapido.h"
+#include "base/estado.h"
+#include "base/sistema.h"
+#include "kit/abrejanela.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
-#include "app/ui/janelamodal.h"
+#include "kit/janelamodal.h"
 #include "app/ui/ribbon.h"
 #include "support/ambiente.h"
 
@@ -569,7 +569,7 @@ void TestPrincipal::janelaUnica()
     RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
     QToolButton* botao = j->findChild<QToolButton*>(QStringLiteral("btnOracoes"));
     botao->click();
-    QWidget* primeira = InstanciaUnica<JanelaTeste>().data();
+    QWidget* primeira = ReferenciaJanelaUnica<JanelaTeste>().data();
     QVERIFY(primeira);
     QVERIFY(qobject_cast<QMdiSubWindow*>(primeira->parentWidget()));
 
@@ -577,15 +577,15 @@ void TestPrincipal::janelaUnica()
     AbreJanelaUnica<OutraJanela>();
     QCOMPARE(j->mdiArea()->subWindowList().size(), 2);
     botao->click();
-    QCOMPARE(InstanciaUnica<JanelaTeste>().data(), primeira);
+    QCOMPARE(ReferenciaJanelaUnica<JanelaTeste>().data(), primeira);
     QCOMPARE(j->mdiArea()->subWindowList().size(), 2);
     QCOMPARE(j->mdiArea()->activeSubWindow()->widget(), primeira);
 
     // Closing frees it; the next click makes a new one.
     primeira->parentWidget()->close();
-    QTRY_VERIFY(InstanciaUnica<JanelaTeste>().isNull());
+    QTRY_VERIFY(ReferenciaJanelaUnica<JanelaTeste>().isNull());
     botao->click();
-    QVERIFY(!InstanciaUnica<JanelaTeste>().isNull());
+    QVERIFY(!ReferenciaJanelaUnica<JanelaTeste>().isNull());
     QTRY_COMPARE(j->mdiArea()->subWindowList().size(), 2);
 
     // A separate window stays out of the MDI area.

@@ -1,7 +1,7 @@
 // Highlights, annotations and favourites on a made-up Bible: what the tables hold after each
 // command, the marks the chapter grid shows, and the favourites window's search.
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
 #include "bible/destaques.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"

@@ -1,8 +1,9 @@
 // The Bible panel on a made-up Bible (three verses per chapter): the cascading lists, tabs and
 // tiles, previous and next across books, the reference box, the grid keys and the menu items
 // that store the user's settings.
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
+#include "base/estado.h"
+#include "data/configuracoes.h"
+#include "kit/dialogos.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"
 #include "bible/ui/dialogosbiblia.h"

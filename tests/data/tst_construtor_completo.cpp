@@ -1,6 +1,6 @@
 // The database built from the Bible module by the test fixture: books, verse counts, verse
 // codes and texts, version, first user, search catalogue and password.
-#include "app/parametros.h"
+#include "base/parametros.h"
 #include "bible/livros.h"
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"

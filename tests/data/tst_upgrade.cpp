@@ -1,4 +1,4 @@
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
 #include "data/esquema.h"
 #include "data/ui/frmupgrade.h"
 #include "data/ui/verificaversao.h"

@@ -1,8 +1,8 @@
 // The Bible dictionary: searching by word or part (typed wildcards and quotes found as
 // themselves), the letters, the count label, words in capitals, meanings with line breaks,
 // and texts longer than the columns refused with nothing stored.
-#include "app/ui/dialogos.h"
-#include "app/ui/janelamodal.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
 #include "data/conexao.h"
 #include "study/dicionario.h"
 #include "study/ui/frmdicionario.h"

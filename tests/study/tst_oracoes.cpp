@@ -1,13 +1,13 @@
 // The prayers window: the parent chooser and its paths, the tree page following the record,
 // the description rule, and deleting a prayer with or without everything below it.
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmprincipal.h"
-#include "app/ui/janelamodal.h"
+#include "kit/janelamodal.h"
 #include "app/ui/ribbon.h"
 #include "data/conexao.h"
-#include "study/arvore.h"
-#include "study/ui/frmincluindooracao.h"
+#include "data/arvore.h"
+#include "kit/frmincluindooracao.h"
 #include "study/ui/frmoracoes.h"
 #include "support/ambiente.h"
 

@@ -1,6 +1,7 @@
 #include "support/bibliaficticia.h"
 
-#include "app/estado.h"
+#include "base/estado.h"
+#include "data/configuracoes.h"
 #include "bible/livros.h"
 #include "data/sql.h"
 

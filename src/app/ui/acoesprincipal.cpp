@@ -1,17 +1,20 @@
-#include "app/ui/abrejanela.h"
+#include "kit/abrejanela.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
 #include "app/ui/frmusuarios.h"
-#include "app/ui/janelamodal.h"
+#include "kit/janelamodal.h"
 #include "bible/ui/frmbiblia.h"
-#include "study/ui/acoesestudo.h"
+#include "bible/ui/frmfonte.h"
+#include "kit/dialogos.h"
+#include "app/ui/acoesestudo.h"
 
 #include <QLineEdit>
 
 // What the ribbon's buttons open: one line per window, added by the window's own change.
 void RegistraAcoesPrincipal()
 {
+    DefineJanelaFonte(ExecutaJanelaFonte);
     RegistraTrocaUsuario([](QWidget* pai) -> std::optional<UsuarioEscolhido> {
         TfrmTrocarUsuario janela(pai);
         if (ExecutaJanela(janela) != QDialog::Accepted || janela.codigoUsuario() == 0) return std::nullopt;

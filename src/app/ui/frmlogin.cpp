@@ -1,9 +1,10 @@
 #include "app/ui/frmlogin.h"
 
 #include "app/config.h"
-#include "app/conversoes.h"
+#include "base/conversoes.h"
 #include "app/login.h"
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
+#include "kit/formularios.h"
 
 #include <QAction>
 #include <QFrame>
@@ -17,17 +18,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-
-void ForcaMaiusculas(QLineEdit* caixa)
-{
-    QObject::connect(caixa, &QLineEdit::textEdited, caixa, [caixa](const QString& texto) {
-        const QString maiusculas = ConverteMaiusculas(texto);
-        if (maiusculas == texto) return;
-        const int cursor = caixa->cursorPosition();
-        caixa->setText(maiusculas);
-        caixa->setCursorPosition(cursor);
-    });
-}
 
 BotaoDesenhado::BotaoDesenhado(const QString& legenda, QWidget* parent) : QWidget(parent), m_legenda(legenda)
 {

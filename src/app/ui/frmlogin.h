@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/frmbasemodal.h"
+#include "kit/frmbasemodal.h"
 
 class QAction;
 class QLineEdit;
@@ -80,6 +80,3 @@ private:
     QPoint m_inicioArrasto;
     bool m_arrastando = false;
 };
-
-// Makes the typed text of a box upper case as it is typed.
-void ForcaMaiusculas(QLineEdit* caixa);

@@ -1,7 +1,7 @@
 #include "app/ui/frmpathmdb.h"
 
 #include "app/config.h"
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
 #include "data/conexao.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/sql.h"
+#include "kit/abrejanela.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -70,7 +71,7 @@ void RestauraEfeitosJanelaPrincipal();
 
 // The main window: a multi-document frame with the command ribbon, the Bible panel docked at
 // the left, the status bar with the hint panel and the user, and the most-used reports strip.
-class TfrmPrincipal : public QMainWindow
+class TfrmPrincipal : public QMainWindow, public HospedeiroJanelas
 {
     Q_OBJECT
 public:
@@ -84,6 +85,7 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     // Puts a window into the MDI area as a child document (its frame is freed with it).
     QMdiSubWindow* AdicionaFilha(QWidget* janela);
+    void HospedaFilha(QWidget* janela) override { AdicionaFilha(janela); }
 
     // The Bible panel (object name pnlBiblia) docks at the left beside the splitter splBiblia and
     // the show/hide button btnSplitBiblia. The main window owns it from then on.

@@ -1,10 +1,12 @@
 #include "app/ui/frmtrocarusuario.h"
 
-#include "app/estado.h"
+#include "base/estado.h"
+#include "data/configuracoes.h"
 #include "app/login.h"
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
-#include "app/ui/janelamodal.h"
+#include "kit/janelamodal.h"
+#include "kit/formularios.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

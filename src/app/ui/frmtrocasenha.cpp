@@ -1,9 +1,10 @@
 #include "app/ui/frmtrocasenha.h"
 
 #include "app/login.h"
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
-#include "app/ui/janelas.h"
+#include "kit/janelas.h"
+#include "kit/formularios.h"
 
 #include <QEvent>
 #include <QFormLayout>

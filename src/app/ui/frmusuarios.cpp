@@ -1,11 +1,12 @@
 #include "app/ui/frmusuarios.h"
 
-#include "app/estado.h"
-#include "app/senhas.h"
-#include "app/ui/abrejanela.h"
-#include "app/ui/dialogos.h"
+#include "base/estado.h"
+#include "base/senhas.h"
+#include "kit/abrejanela.h"
+#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
 #include "search/numeracao.h"
+#include "kit/formularios.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ui/frmbasecadastro.h"
+#include "kit/frmbasecadastro.h"
 
 class QLineEdit;
 

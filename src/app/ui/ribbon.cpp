@@ -1,6 +1,6 @@
 #include "app/ui/ribbon.h"
 
-#include "app/ini.h"
+#include "base/ini.h"
 
 #include <QAction>
 #include <QActionEvent>

@@ -1,6 +1,6 @@
 #include "bible/ui/frmadicionarfavoritos.h"
 
-#include "app/ui/janelas.h"
+#include "kit/janelas.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "bible/ui/frmanotacoes.h"
 
-#include "app/ui/janelas.h"
+#include "kit/janelas.h"
 #include "bible/destaques.h"
 
 #include <QDate>

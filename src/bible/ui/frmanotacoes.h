@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/frmbasemodal.h"
+#include "kit/frmbasemodal.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,7 +1,7 @@
 #include "bible/ui/frmbiblia.h"
 
-#include "app/estado.h"
-#include "app/ui/janelas.h"
+#include "base/estado.h"
+#include "kit/janelas.h"
 #include "bible/ui/frmfavoritos.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "bible/ui/frmfavoritos.h"
 
-#include "app/cores.h"
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
-#include "app/ui/janelas.h"
+#include "base/cores.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
 #include "bible/favoritos.h"
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmadicionarfavoritos.h"

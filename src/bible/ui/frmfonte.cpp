@@ -1,10 +1,11 @@
 #include "bible/ui/frmfonte.h"
 
-#include "app/conversoes.h"
-#include "app/cores.h"
-#include "app/ui/janelas.h"
-#include "app/ui/seletorcor.h"
+#include "base/conversoes.h"
+#include "base/cores.h"
+#include "kit/janelas.h"
+#include "kit/seletorcor.h"
 #include "bible/fontes.h"
+#include "kit/formularios.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,14 +26,6 @@ namespace {
 const int Tamanhos[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 const QString TextoExemplo = QStringLiteral("AaBbYyZz");
 constexpr int ProfundidadeMaxima = 20;
-
-QLabel* Rotulo(const QString& texto, const char* nome, QWidget* pai, QWidget* companheiro = nullptr)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    if (companheiro) l->setBuddy(companheiro);
-    return l;
-}
 
 template <class W>
 W* Controle(W* w, const char* nome, const QString& hint)
@@ -107,7 +100,7 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
     m_cbFonte->addItems(familias);
     m_lstFonte->addItems(familias);
     m_cbFonte->setMinimumWidth(200);
-    grade->addWidget(Rotulo(QStringLiteral("Fonte:"), "lbFonte", fundo, m_cbFonte), 0, 0);
+    grade->addWidget(Rotulo(QStringLiteral("Fonte:"), fundo, "lbFonte", m_cbFonte), 0, 0);
     grade->addWidget(m_cbFonte, 1, 0);
     grade->addWidget(m_lstFonte, 2, 0, 3, 1);
 
@@ -123,7 +116,7 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
     }
     m_cbSize->setFixedWidth(70);
     m_lstSize->setFixedWidth(70);
-    grade->addWidget(Rotulo(QStringLiteral("Tamanho:"), "lbTamanho", fundo, m_cbSize), 0, 1);
+    grade->addWidget(Rotulo(QStringLiteral("Tamanho:"), fundo, "lbTamanho", m_cbSize), 0, 1);
     grade->addWidget(m_cbSize, 1, 1);
     grade->addWidget(m_lstSize, 2, 1, 3, 1);
 
@@ -143,7 +136,7 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
     le->addWidget(m_ckItalico, 0, 1);
     le->addWidget(m_ckSublinhado, 1, 0);
     le->addWidget(m_ckRiscado, 1, 1);
-    le->addWidget(Rotulo(QStringLiteral("Cor da Letra:"), "lbCor", gbEstilo, m_cbCor), 2, 0, 1, 2);
+    le->addWidget(Rotulo(QStringLiteral("Cor da Letra:"), gbEstilo, "lbCor", m_cbCor), 2, 0, 1, 2);
     le->addWidget(m_cbCor, 3, 0, 1, 2);
     grade->addWidget(gbEstilo, 0, 2, 3, 1);
 
@@ -156,7 +149,7 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
     m_tkbSombra->setTickPosition(QSlider::TicksBelow);
     m_cbCorSombra = Controle(new TSeletorCor(m_gbSombra), "cbCorSombra", QStringLiteral("Escolha a cor da sombra"));
     ls->addWidget(m_tkbSombra, 0, 0, 1, 2);
-    ls->addWidget(Rotulo(QStringLiteral("Cor"), "lbCorSombra", m_gbSombra, m_cbCorSombra), 1, 0);
+    ls->addWidget(Rotulo(QStringLiteral("Cor"), m_gbSombra, "lbCorSombra", m_cbCorSombra), 1, 0);
     ls->addWidget(m_cbCorSombra, 1, 1);
     grade->addWidget(m_gbSombra, 3, 2);
 
@@ -335,4 +328,13 @@ bool TfrmFonte::eventFilter(QObject* objeto, QEvent* e)
         }
     }
     return TfrmBaseModal::eventFilter(objeto, e);
+}
+
+std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra,
+                                              const QString& imagem)
+{
+    TfrmFonte janela(pai);
+    janela.Preenche(dados, corFundo, comSombra, imagem);
+    if (janela.exec() != QDialog::Accepted) return std::nullopt;
+    return janela.FonteEscolhida();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/ui/frmbasemodal.h"
+#include "kit/frmbasemodal.h"
 
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -90,3 +91,8 @@ private:
     bool m_comSombra = false;
     bool m_sincronizando = false;
 };
+
+// Runs the font window modally: the chosen font text, nullopt when cancelled. The program
+// hands this to the dialog seam (DefineJanelaFonte).
+std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra,
+                                              const QString& imagem);

@@ -1,8 +1,8 @@
 #include "bible/ui/gridbiblia.h"
 
-#include "app/cores.h"
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
+#include "base/cores.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
 #include "bible/configbiblia.h"
 #include "bible/destaques.h"
 #include "bible/ui/dialogosbiblia.h"

@@ -1,8 +1,8 @@
 #include "bible/ui/painelbiblia.h"
 
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
-#include "app/ui/janelas.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
 #include "bible/configbiblia.h"
 #include "bible/destaques.h"
 #include "bible/livros.h"

@@ -1,6 +1,6 @@
 #include "bible/ui/rotulofonte.h"
 
-#include "app/cores.h"
+#include "base/cores.h"
 #include "bible/fontes.h"
 
 #include <QGraphicsDropShadowEffect>

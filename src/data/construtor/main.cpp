@@ -1,5 +1,5 @@
 // bibliatessar-db: builds BibliaTessar.db and syscfn.db from a SWORD Bible module.
-#include "app/parametros.h"
+#include "base/parametros.h"
 #include "data/construtor/construtor.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "data/ui/verificaversao.h"
 
-#include "app/ui/dialogos.h"
+#include "kit/dialogos.h"
 #include "data/ui/frmupgrade.h"
 
 ResultadoVerificacao VerificaVersaoBanco(QWidget* pai, const QString& conexao, const RelogioUpgrade& relogio)

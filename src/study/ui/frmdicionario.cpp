@@ -1,14 +1,14 @@
 #include "study/ui/frmdicionario.h"
 
-#include "app/conversoes.h"
-#include "app/cores.h"
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
-#include "app/ui/frmlogin.h"
-#include "app/ui/janelamodal.h"
-#include "app/ui/janelas.h"
+#include "base/conversoes.h"
+#include "base/cores.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
+#include "kit/janelas.h"
 #include "study/ui/frmincluindopalavra.h"
-#include "study/ui/linhasaltas.h"
+#include "kit/linhasaltas.h"
+#include "kit/formularios.h"
 
 #include <QApplication>
 #include <QCheckBox>

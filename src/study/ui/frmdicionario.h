@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/frmbasegeral.h"
+#include "kit/frmbasegeral.h"
 #include "study/dicionario.h"
 
 class QCheckBox;

@@ -1,10 +1,10 @@
 #include "study/ui/frmincluindopalavra.h"
 
-#include "app/conversoes.h"
-#include "app/ui/dialogos.h"
-#include "app/ui/frmlogin.h"
-#include "app/ui/janelas.h"
+#include "base/conversoes.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
 #include "study/dicionario.h"
+#include "kit/formularios.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "study/ui/frmoracoes.h"
 
-#include "app/conversoes.h"
-#include "app/estado.h"
-#include "app/ui/dialogos.h"
-#include "app/ui/janelas.h"
-#include "study/ui/frmincluindooracao.h"
-#include "study/ui/linhasaltas.h"
+#include "base/conversoes.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
+#include "kit/frmincluindooracao.h"
+#include "kit/linhasaltas.h"
 
 #include <QDateEdit>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/ui/frmbasecadastro.h"
-#include "study/arvore.h"
+#include "kit/frmbasecadastro.h"
+#include "data/arvore.h"
 
 class QDateEdit;
 class QLineEdit;

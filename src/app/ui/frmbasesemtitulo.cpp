@@ -1,9 +1,0 @@
-#include "app/ui/frmbasesemtitulo.h"
-
-TfrmBaseSemTitulo::TfrmBaseSemTitulo(QWidget* parent) : TfrmBaseDocumento(parent)
-{
-    setObjectName(QStringLiteral("frmBaseSemTitulo"));
-    ligaCursorOcupado();
-    pnlTopo()->hide();
-    desligaCursorOcupado();
-}

@@ -1,0 +1,227 @@
+#include "base/ini.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool MesmoNome(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool UmaLinha(const QString& t)
+{
+    return !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+ArquivoIni::Linha ArquivoIni::Interpreta(const QString& texto, const QString& secaoAtual)
+{
+    Linha l;
+    l.texto = texto;
+    l.secao = secaoAtual;
+    const QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype fim = t.indexOf(QLatin1Char(']'));
+        if (fim > 0) {
+            l.cabecalho = true;
+            l.secao = t.mid(1, fim - 1).trimmed();
+        }
+        return l;
+    }
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return l;
+    const qsizetype igual = t.indexOf(QLatin1Char('='));
+    if (igual > 0) l.chave = t.left(igual).trimmed();
+    return l;
+}
+
+ArquivoIni ArquivoIni::DeBytes(const QByteArray& dados)
+{
+    ArquivoIni ini;
+    QByteArray b = dados;
+    if (b.startsWith("\xEF\xBB\xBF")) {
+        ini.m_bom = true;
+        b.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString texto = utf8(b);
+    if (utf8.hasError()) texto = QString::fromLatin1(b);
+
+    if (texto.contains(QLatin1String("\r\n"))) ini.m_quebra = QStringLiteral("\r\n");
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ini.m_quebraFinal = texto.isEmpty() || texto.endsWith(QLatin1Char('\n'));
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (texto.isEmpty() || ini.m_quebraFinal) linhas.removeLast();
+
+    QString secao;
+    for (const QString& l : std::as_const(linhas)) {
+        Linha linha = Interpreta(l, secao);
+        secao = linha.secao;
+        ini.m_linhas.append(linha);
+    }
+    return ini;
+}
+
+QByteArray ArquivoIni::bytes() const
+{
+    QString texto;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        texto += m_linhas.at(i).texto;
+        if (i + 1 < m_linhas.size() || m_quebraFinal) texto += m_quebra;
+    }
+    QByteArray b = texto.toUtf8();
+    if (m_bom) b.prepend("\xEF\xBB\xBF");
+    return b;
+}
+
+qsizetype ArquivoIni::indiceChave(const QString& secao, const QString& chave) const
+{
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        const Linha& l = m_linhas.at(i);
+        if (!l.chave.isEmpty() && MesmoNome(l.secao, secao) && MesmoNome(l.chave, chave)) return i;
+    }
+    return -1;
+}
+
+bool ArquivoIni::contem(const QString& secao, const QString& chave) const
+{
+    return indiceChave(secao, chave) >= 0;
+}
+
+QString ArquivoIni::valor(const QString& secao, const QString& chave) const
+{
+    const qsizetype i = indiceChave(secao, chave);
+    if (i < 0) return QString();
+    const QString& t = m_linhas.at(i).texto;
+    return t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+ResultadoIni ArquivoIni::define(const QString& secao, const QString& chave, const QString& valor)
+{
+    const QString nome = chave.trimmed();
+    if (nome.isEmpty() || nome.contains(QLatin1Char('=')) || nome.startsWith(QLatin1Char('[')) ||
+        nome.startsWith(QLatin1Char(';')) || nome.startsWith(QLatin1Char('#')) || !UmaLinha(nome) ||
+        !UmaLinha(secao) || secao.contains(QLatin1Char(']')) || !UmaLinha(valor))
+        return {false, QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao +
+                           QLatin1Char('/') + nome};
+
+    Linha nova;
+    nova.texto = nome + QLatin1Char('=') + valor;
+    nova.secao = secao;
+    nova.chave = nome;
+
+    const qsizetype existente = indiceChave(secao, nome);
+    if (existente >= 0) {
+        nova.chave = m_linhas.at(existente).chave;
+        nova.secao = m_linhas.at(existente).secao;
+        // Keep the key as the file spells it.
+        const QString& antigo = m_linhas.at(existente).texto;
+        nova.texto = antigo.left(antigo.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + valor;
+        m_linhas[existente] = nova;
+        return {};
+    }
+    qsizetype cabecalho = -1, ultimaChave = -1;
+    for (qsizetype i = 0; i < m_linhas.size(); ++i) {
+        const Linha& l = m_linhas.at(i);
+        if (!MesmoNome(l.secao, secao)) {
+            if (cabecalho >= 0) break; // only the first section of that name
+            continue;
+        }
+        if (l.cabecalho) {
+            if (cabecalho >= 0) break;
+            cabecalho = i;
+            nova.secao = l.secao;
+        } else if (cabecalho >= 0 && !l.chave.isEmpty()) {
+            ultimaChave = i;
+        }
+    }
+    if (cabecalho < 0) {
+        Linha h;
+        h.texto = QLatin1Char('[') + secao + QLatin1Char(']');
+        h.secao = secao;
+        h.cabecalho = true;
+        m_linhas.append(h);
+        m_linhas.append(nova);
+        return {};
+    }
+    m_linhas.insert((ultimaChave >= 0 ? ultimaChave : cabecalho) + 1, nova);
+    return {};
+}
+
+QStringList ArquivoIni::secoes() const
+{
+    QStringList s;
+    for (const Linha& l : m_linhas)
+        if (l.cabecalho && !s.contains(l.secao, Qt::CaseInsensitive)) s << l.secao;
+    return s;
+}
+
+QStringList ArquivoIni::chaves(const QString& secao) const
+{
+    QStringList c;
+    for (const Linha& l : m_linhas)
+        if (!l.chave.isEmpty() && MesmoNome(l.secao, secao) && !c.contains(l.chave, Qt::CaseInsensitive))
+            c << l.chave;
+    return c;
+}
+
+ResultadoIni CarregaIni(const QString& arquivo, ArquivoIni& ini)
+{
+    ini = ArquivoIni();
+    const QFileInfo info(arquivo);
+    if (!info.exists()) return {};
+    if (!info.isFile()) return {false, QStringLiteral("'") + arquivo + QStringLiteral("' não é um arquivo.")};
+    if (info.size() > LimiteTamanhoIni)
+        return {false, QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais.")};
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return {false, f.errorString()};
+    const QByteArray dados = f.read(LimiteTamanhoIni + 1);
+    if (dados.size() > LimiteTamanhoIni)
+        return {false, QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais.")};
+    ini = ArquivoIni::DeBytes(dados);
+    return {};
+}
+
+ResultadoIni SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
+{
+    const QFileInfo info(arquivo);
+    const QFileDevice::Permissions permissoes =
+        info.exists() ? QFile::permissions(arquivo) : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
+    f.setPermissions(permissoes);
+    if (f.write(dados) != dados.size()) {
+        f.cancelWriting();
+        return {false, f.errorString()};
+    }
+    if (!f.commit()) return {false, f.errorString()};
+    return {};
+}
+
+ResultadoIni SalvaIni(const QString& arquivo, const ArquivoIni& ini)
+{
+    return SalvaArquivoSeguro(arquivo, ini.bytes());
+}
+
+QString LeIni(const QString& arquivo, const QString& secao, const QString& chave)
+{
+    ArquivoIni ini;
+    if (!CarregaIni(arquivo, ini)) return QString();
+    return ini.valor(secao, chave);
+}
+
+ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
+                      const QString& valor)
+{
+    ArquivoIni ini;
+    ResultadoIni r = CarregaIni(arquivo, ini);
+    if (!r) return r;
+    r = ini.define(secao, chave, valor);
+    if (!r) return r;
+    return SalvaIni(arquivo, ini);
+}

@@ -1,0 +1,25 @@
+#include "base/parametros.h"
+
+#include "base/pastas.h"
+
+#include <QFile>
+#include <QSettings>
+
+ParametrosPrograma LeParametros(const QString& arquivo)
+{
+    ParametrosPrograma p;
+    p.arquivo = arquivo;
+    if (!QFile::exists(arquivo)) return p;
+    QSettings s(arquivo, QSettings::IniFormat);
+    p.senhaPadraoBanco = s.value(QStringLiteral("Seguranca/SenhaBanco")).toString();
+    p.chaveConfig = s.value(QStringLiteral("Seguranca/ChaveConfig")).toString().toUtf8();
+    p.chavePadraoCriptografia = s.value(QStringLiteral("Seguranca/ChaveCriptografia")).toString().toUtf8();
+    p.carregado = s.status() == QSettings::NoError && !p.chaveConfig.isEmpty();
+    return p;
+}
+
+const ParametrosPrograma& Parametros()
+{
+    static const ParametrosPrograma p = LeParametros(PastaPrograma() + QStringLiteral("parametros.ini"));
+    return p;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Every modal question of the program passes through here. Tests switch on the script mode,
+// queue the answers, and read back what was asked; nothing modal is ever shown then.
+
+// Results of Mensagem (the system's button identifiers).
+enum ResultadoMensagem { mrNenhum = 0, mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
+
+// The program's message box: text with <b>, <i>, <u>, <cor N> tags, a title and a flag word
+// in the system message-box layout. Returns the pressed button.
+int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaLegendas = false,
+             const QString& legendaSim = QStringLiteral("&Salvar"),
+             const QString& legendaNao = QStringLiteral("&Não Salvar"));
+
+// Text prompt ("Senha do Banco de Dados"...): nullopt when cancelled.
+std::optional<QString> PedeTexto(QWidget* pai, const QString& titulo, const QString& rotulo,
+                                 const QString& inicial = QString(), bool senha = false);
+// File dialogs: empty when cancelled.
+QString EscolheArquivoAbrir(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro);
+QString EscolheArquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro);
+// Colour dialog: nullopt when cancelled.
+std::optional<QColor> EscolheCor(QWidget* pai, const QColor& inicial);
+// Font dialog (title "Fonte") on a font text, the sample over corFundo (or over the picture,
+// for the two full-screen fonts with comSombra): the chosen font text, nullopt when cancelled.
+std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra = false,
+                                        const QString& imagem = QString());
+// The font window lives with the Bible's fonts, above the kit: the program hands it in at
+// start-up. Without one, EscolheFonte answers as cancelled.
+using JanelaFonte = std::function<std::optional<QStringList>(QWidget* pai, const QStringList& dados, int corFundo,
+                                                              bool comSombra, const QString& imagem)>;
+void DefineJanelaFonte(JanelaFonte janela);
+
+struct MensagemMostrada
+{
+    QString texto, titulo;
+    int flags = 0;
+};
+
+namespace RoteiroDialogos {
+// Script mode: no dialog is shown; answers come from the queues. An unscripted message
+// answers as if closed by the title bar (mrNenhum), an unscripted prompt or dialog as
+// cancelled.
+void Ativa();
+void Desativa();
+bool Ativo();
+void Limpa(); // queues and records
+
+void RespondeMensagem(int resultado);
+void RespondeTexto(std::optional<QString> texto);
+void RespondeArquivo(const QString& caminho);
+void RespondeCor(std::optional<QColor> cor);
+void RespondeFonte(std::optional<QStringList> dados);
+
+const QList<MensagemMostrada>& Mensagens(); // every message asked, in order
+QStringList Perguntas();                   // titles of every prompt and dialog asked, in order
+int RespostasPendentes();
+} // namespace RoteiroDialogos

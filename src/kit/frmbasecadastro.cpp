@@ -1,0 +1,764 @@
+#include "kit/frmbasecadastro.h"
+
+#include "base/conversoes.h"
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
+#include "kit/janelas.h"
+#include "data/esquema.h"
+#include "search/numeracao.h"
+#include "kit/frmirpara.h"
+#include "kit/frmpesquisa.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+struct DefinicaoBotao
+{
+    BotaoCadastro botao;
+    const char* nome;
+    const char* dica; // UTF-8
+    QKeyCombination tecla;
+    QStyle::StandardPixmap figura;
+};
+
+// In the order of the window's keys.
+const DefinicaoBotao kBotoes[] = {
+    {BotaoCadastro::Primeiro, "btnBasePrimeiro", "Primeiro [ Ctrl + Home ]", Qt::CTRL | Qt::Key_Home,
+     QStyle::SP_MediaSkipBackward},
+    {BotaoCadastro::Anterior, "btnBaseAnterior", "Anterior [ Ctrl + Seta para Esquerda ]",
+     Qt::CTRL | Qt::Key_Left, QStyle::SP_MediaSeekBackward},
+    {BotaoCadastro::Proximo, "btnBaseProximo", "Próximo [ Ctrl + Seta para Direita ]",
+     Qt::CTRL | Qt::Key_Right, QStyle::SP_MediaSeekForward},
+    {BotaoCadastro::Ultimo, "btnBaseUltimo", "Último [ Ctrl + End ]", Qt::CTRL | Qt::Key_End,
+     QStyle::SP_MediaSkipForward},
+    {BotaoCadastro::Insere, "btnBaseInsere", "Incluir [ Ctrl + Insert ]", Qt::CTRL | Qt::Key_Insert,
+     QStyle::SP_FileIcon},
+    {BotaoCadastro::Exclui, "btnBaseExclui", "Excluir [ Ctrl + Delete ]", Qt::CTRL | Qt::Key_Delete,
+     QStyle::SP_TrashIcon},
+    {BotaoCadastro::Salva, "btnBaseSalva", "Salvar [ Ctrl + S ]", Qt::CTRL | Qt::Key_S,
+     QStyle::SP_DialogSaveButton},
+    {BotaoCadastro::Cancela, "btnBaseCancela", "Cancelar [ Ctrl + Backspace ]", Qt::CTRL | Qt::Key_Backspace,
+     QStyle::SP_DialogCancelButton},
+    {BotaoCadastro::Pesquisa, "btnBasePesquisa", "Pesquisar [ Ctrl + F ]", Qt::CTRL | Qt::Key_F,
+     QStyle::SP_FileDialogContentsView},
+    // The hint names Ctrl+E; the key is Ctrl+D, as the edit-state message says.
+    {BotaoCadastro::Edita, "btnBaseEdita", "Editar [ Ctrl + E ]", Qt::CTRL | Qt::Key_D,
+     QStyle::SP_FileDialogDetailedView},
+};
+
+// Salvar and Cancelar take the places of Primeiro and Anterior; Pesquisar sits after Editar
+// and moves into its place when Editar is hidden.
+const BotaoCadastro kOrdemNaBarra[] = {
+    BotaoCadastro::Salva,   BotaoCadastro::Cancela,  BotaoCadastro::Primeiro, BotaoCadastro::Anterior,
+    BotaoCadastro::Proximo, BotaoCadastro::Ultimo,   BotaoCadastro::Insere,   BotaoCadastro::Exclui,
+    BotaoCadastro::Edita,   BotaoCadastro::Pesquisa,
+};
+
+const QString kMsgNavegar =
+    QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!");
+
+QMetaProperty PropriedadeDe(const QWidget* controle, const QByteArray& nome)
+{
+    const QMetaObject* mo = controle->metaObject();
+    if (nome.isEmpty()) return mo->userProperty();
+    return mo->property(mo->indexOfProperty(nome.constData()));
+}
+
+} // namespace
+
+TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
+    : TfrmBaseGeral(parent), m_tabela(tabela), m_tipo(TipoDaTabela(tabela))
+{
+    setObjectName(QStringLiteral("frmBaseCadastro"));
+    m_quPrincipal = new QSqlQueryModel(this);
+    m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
+    criaBarra();
+    criaAtalhos();
+    m_conexaoFoco =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
+    qApp->installEventFilter(this);
+    atualizaBotoes();
+}
+
+TfrmBaseCadastro::~TfrmBaseCadastro()
+{
+    // QWidget's destructor moves the focus away and would call back into a half-destroyed window.
+    disconnect(m_conexaoFoco);
+    qApp->removeEventFilter(this);
+}
+
+void TfrmBaseCadastro::criaBarra()
+{
+    // The buttons sit in a strip of fixed width, left-aligned: when the navigation buttons hide,
+    // Salvar and Cancelar stand where Primeiro and Anterior were.
+    const int largura = 36, espaco = 4, maisLargo = 8; // the browse state shows at most eight
+    auto* faixa = new QWidget(pnlBaixo());
+    faixa->setObjectName(QStringLiteral("pnlBotoesCadastro"));
+    faixa->setFixedWidth(maisLargo * largura + maisLargo * espaco + 8);
+    auto* l = new QHBoxLayout(faixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espaco);
+    if (auto* barra = qobject_cast<QHBoxLayout*>(pnlBaixo()->layout()))
+        barra->insertWidget(barra->indexOf(btnFecharForm()), faixa);
+    for (BotaoCadastro b : kOrdemNaBarra) {
+        const DefinicaoBotao& d = kBotoes[static_cast<int>(b)];
+        auto* botao = new QPushButton;
+        botao->setObjectName(QString::fromLatin1(d.nome));
+        botao->setIcon(style()->standardIcon(d.figura));
+        botao->setIconSize(QSize(22, 22));
+        botao->setFixedSize(largura, 32);
+        botao->setFocusPolicy(Qt::NoFocus); // the focus stays in the record's controls
+        const QString dica = QString::fromUtf8(d.dica);
+        AplicaHint(botao, dica);
+        botao->setAccessibleName(dica.section(QLatin1Char(' '), 0, 0));
+        l->addWidget(botao);
+        connect(botao, &QPushButton::clicked, this, [this, b] { acionaBotao(b); });
+        m_botoes[static_cast<int>(b)] = botao;
+    }
+    l->addStretch();
+}
+
+void TfrmBaseCadastro::criaAtalhos()
+{
+    for (const DefinicaoBotao& d : kBotoes) {
+        auto* atalho = new QShortcut(QKeySequence(d.tecla), this);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        const BotaoCadastro b = d.botao;
+        connect(atalho, &QShortcut::activated, this, [this, b] { acionaBotao(b); });
+        m_atalhos << atalho;
+    }
+}
+
+void TfrmBaseCadastro::acionaBotao(BotaoCadastro b)
+{
+    if (!BotaoAge(b, m_estado, totalRegistros())) return;
+    switch (b) {
+    case BotaoCadastro::Primeiro:
+        Primeiro();
+        break;
+    case BotaoCadastro::Anterior:
+        Anterior();
+        break;
+    case BotaoCadastro::Proximo:
+        Proximo();
+        break;
+    case BotaoCadastro::Ultimo:
+        Ultimo();
+        break;
+    case BotaoCadastro::Insere:
+        Insere();
+        break;
+    case BotaoCadastro::Exclui:
+        Exclui();
+        break;
+    case BotaoCadastro::Salva:
+        Salva();
+        break;
+    case BotaoCadastro::Cancela:
+        Cancela();
+        break;
+    case BotaoCadastro::Pesquisa:
+        Pesquisa();
+        break;
+    case BotaoCadastro::Edita:
+        Edita();
+        break;
+    }
+}
+
+bool TfrmBaseCadastro::noEditorRico(const QObject* objeto) const
+{
+    for (QWidget* editor : m_editoresRicos) {
+        for (const QObject* o = objeto; o; o = o->parent())
+            if (o == editor) return true;
+    }
+    return false;
+}
+
+void TfrmBaseCadastro::focoMudou(QWidget* novo)
+{
+    if (!novo || !isAncestorOf(novo)) return;
+    const bool livre = !noEditorRico(novo);
+    for (QShortcut* a : std::as_const(m_atalhos))
+        a->setEnabled(livre);
+}
+
+bool TfrmBaseCadastro::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Text boxes claim Ctrl+Left, Ctrl+Delete, Ctrl+Insert... for themselves; the window's
+    // keys win inside this window, except in a rich-text editor.
+    if (e->type() == QEvent::ShortcutOverride && objeto->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(objeto)) && !noEditorRico(objeto)) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QKeyCombination tecla = k->keyCombination();
+        for (const DefinicaoBotao& d : kBotoes) {
+            if (d.tecla == tecla) {
+                e->ignore();
+                return true;
+            }
+        }
+    }
+    return TfrmBaseGeral::eventFilter(objeto, e);
+}
+
+int TfrmBaseCadastro::totalRegistros() const
+{
+    return m_quPrincipal->rowCount();
+}
+
+void TfrmBaseCadastro::atualizaBotoes()
+{
+    const SituacaoBotoes s =
+        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Estado().usaBotaoEditar);
+    for (int i = 0; i < QtdBotoesCadastro; ++i) {
+        m_botoes[i]->setVisible(s[i].visivel);
+        m_botoes[i]->setEnabled(s[i].habilitado);
+    }
+}
+
+// ---- Binding ---------------------------------------------------------------------------
+
+void TfrmBaseCadastro::vinculaCampo(const QString& coluna, QWidget* controle, const QByteArray& propriedade)
+{
+    if (!controle) return;
+    if (!PropriedadeDe(controle, propriedade).isValid())
+        qWarning("vinculaCampo(%s): %s has no such property", qUtf8Printable(coluna),
+                 controle->metaObject()->className());
+    m_vinculos.append(Vinculo{coluna, controle, propriedade, {}, {}, {}});
+    vigia(controle);
+}
+
+void TfrmBaseCadastro::vinculaCampo(const QString& coluna, QWidget* controle, std::function<QVariant()> le,
+                                    std::function<void(const QVariant&)> mostra)
+{
+    if (!controle) return;
+    m_vinculos.append(Vinculo{coluna, controle, {}, std::move(le), std::move(mostra), {}});
+    vigia(controle);
+}
+
+void TfrmBaseCadastro::vinculaControle(QWidget* controle, std::function<void()> mostra)
+{
+    if (!controle) return;
+    m_vinculos.append(Vinculo{QString(), controle, {}, {}, {}, std::move(mostra)});
+    vigia(controle);
+}
+
+void TfrmBaseCadastro::marcaEditorRico(QWidget* editor)
+{
+    if (editor && !m_editoresRicos.contains(editor)) m_editoresRicos << editor;
+}
+
+void TfrmBaseCadastro::vigia(QWidget* controle)
+{
+    const QMetaProperty p = controle->metaObject()->userProperty();
+    if (!p.hasNotifySignal()) return;
+    const int slot = metaObject()->indexOfSlot("controleAlterado()");
+    connect(controle, p.notifySignal(), this, metaObject()->method(slot), Qt::UniqueConnection);
+}
+
+const TfrmBaseCadastro::Vinculo* TfrmBaseCadastro::vinculoDa(const QString& coluna) const
+{
+    for (const Vinculo& v : m_vinculos)
+        if (!v.coluna.isEmpty() && v.coluna.compare(coluna, Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+QVariant TfrmBaseCadastro::valorDoControle(const Vinculo& v) const
+{
+    if (v.le) return v.le();
+    const QMetaProperty p = PropriedadeDe(v.controle, v.propriedade);
+    const QVariant valor = p.read(v.controle);
+    switch (p.metaType().id()) {
+    case QMetaType::QDate:
+        return DataParaBanco(valor.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::Bool:
+        return valor.toBool() ? 1 : 0;
+    default:
+        return valor;
+    }
+}
+
+void TfrmBaseCadastro::mostraNoControle(const Vinculo& v, const QVariant& valor)
+{
+    ++m_mostrando;
+    if (v.mostra) {
+        v.mostra(valor);
+    } else {
+        const QMetaProperty p = PropriedadeDe(v.controle, v.propriedade);
+        switch (p.metaType().id()) {
+        case QMetaType::QDate:
+            p.write(v.controle, BancoParaData(valor));
+            break;
+        case QMetaType::QDateTime:
+            p.write(v.controle,
+                    QDateTime::fromString(valor.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            break;
+        case QMetaType::Bool:
+            p.write(v.controle, ValorBooleano(valor));
+            break;
+        case QMetaType::QString:
+            p.write(v.controle, valor.toString());
+            break;
+        default:
+            p.write(v.controle, valor.isNull() ? QVariant() : valor);
+            break;
+        }
+    }
+    --m_mostrando;
+}
+
+void TfrmBaseCadastro::mostraRegistro()
+{
+    ++m_mostrando;
+    // Without a record there is nothing to change: the bound controls wait for "Incluir".
+    const bool temRegistro = m_linha >= 0 || emEdicao();
+    for (const Vinculo& v : std::as_const(m_vinculos)) {
+        if (v.coluna.isEmpty()) {
+            if (v.mostraLivre)
+                v.mostraLivre();
+            else {
+                const QMetaProperty p = v.controle->metaObject()->userProperty();
+                if (p.isValid()) p.write(v.controle, QVariant());
+            }
+        } else {
+            mostraNoControle(v, temRegistro ? m_registro.value(v.coluna) : QVariant());
+        }
+        // Only what the base itself disabled is enabled again: the derived window's own
+        // choices stay.
+        if (!temRegistro && v.controle->isEnabled()) {
+            v.controle->setEnabled(false);
+            m_desabilitados << v.controle;
+        }
+    }
+    if (temRegistro) {
+        for (const QPointer<QWidget>& c : std::as_const(m_desabilitados))
+            if (c) c->setEnabled(true);
+        m_desabilitados.clear();
+    }
+    --m_mostrando;
+}
+
+void TfrmBaseCadastro::controleAlterado()
+{
+    if (m_mostrando > 0 || emEdicao()) return;
+    // Refused: the controls show the stored record again, once the control's own handlers of
+    // this change have run (they would otherwise put the typed text back).
+    if (!pedeEdicao())
+        QTimer::singleShot(0, this, [this] {
+            if (!emEdicao()) mostraRegistro();
+        });
+}
+
+QVariant TfrmBaseCadastro::campo(const QString& coluna) const
+{
+    if (const Vinculo* v = vinculoDa(coluna); v && (m_linha >= 0 || emEdicao())) return valorDoControle(*v);
+    return m_registro.value(coluna);
+}
+
+bool TfrmBaseCadastro::defineCampo(const QString& coluna, const QVariant& valor)
+{
+    if (m_registro.indexOf(coluna) < 0) return false;
+    if (!emEdicao() && !pedeEdicao()) return false;
+    m_registro.setValue(coluna, valor);
+    m_alteradas.insert(coluna.toLower());
+    if (const Vinculo* v = vinculoDa(coluna)) mostraNoControle(*v, valor);
+    return true;
+}
+
+// ---- Loading and moving ----------------------------------------------------------------
+
+ConsultaSQL TfrmBaseCadastro::consultaRegistros() const
+{
+    return ConsultaRegistros(m_tabela, Estado().UsuarioAtual);
+}
+
+void TfrmBaseCadastro::preparaPrimeiraExibicao()
+{
+    TfrmBaseGeral::preparaPrimeiraExibicao();
+    if (!m_aberta) Abre();
+}
+
+bool TfrmBaseCadastro::Abre()
+{
+    m_aberta = true;
+    m_estado = EstadoCadastro::Navegando;
+    m_colunas = ColunasDaTabela(m_tabela);
+    for (const Vinculo& v : std::as_const(m_vinculos))
+        if (!v.coluna.isEmpty() && !m_colunas.contains(v.coluna.toLower()))
+            qWarning("%s: %s has no column %s", qUtf8Printable(objectName()), qUtf8Printable(m_tabela),
+                     qUtf8Printable(v.coluna));
+    return carrega(-1, 0);
+}
+
+bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
+{
+    const ConsultaSQL c = consultaRegistros();
+    QSqlQuery q(Conexao());
+    bool ok = q.prepare(c.sql);
+    if (ok) {
+        for (const QVariant& v : c.valores)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        const QString erro = TextoErroSQL(q);
+        m_quPrincipal->clear();
+        m_linha = -1;
+        m_registro = Conexao().record(m_tabela);
+        mostraRegistro();
+        atualizaBotoes();
+        mostraErro(erro);
+        return false;
+    }
+    m_quPrincipal->setQuery(std::move(q));
+    // Every row now: the buttons need the count, and no read stays open on the database.
+    while (m_quPrincipal->canFetchMore())
+        m_quPrincipal->fetchMore();
+
+    const int total = m_quPrincipal->rowCount();
+    int linha = -1;
+    if (rowidAlvo >= 0) {
+        const int col = m_quPrincipal->record().indexOf(QLatin1String(ColunaRowid));
+        for (int i = 0; i < total && col >= 0; ++i)
+            if (m_quPrincipal->index(i, col).data().toLongLong() == rowidAlvo) {
+                linha = i;
+                break;
+            }
+    }
+    if (linha < 0 && total > 0) linha = qBound(0, linhaSeNaoAchar, total - 1);
+    m_linha = linha;
+    m_registro = m_linha >= 0 ? m_quPrincipal->record(m_linha) : Conexao().record(m_tabela);
+    m_alteradas.clear();
+    mostraRegistro();
+    atualizaBotoes();
+    depoisRolar();
+    return true;
+}
+
+bool TfrmBaseCadastro::VaiPara(int registro)
+{
+    if (emEdicao() || registro < 1 || registro > totalRegistros()) return false;
+    m_linha = registro - 1;
+    m_registro = m_quPrincipal->record(m_linha);
+    m_alteradas.clear();
+    mostraRegistro();
+    atualizaBotoes();
+    depoisRolar();
+    return true;
+}
+
+bool TfrmBaseCadastro::VaiParaCodigo(qint64 codigo)
+{
+    const int col = m_quPrincipal->record().indexOf(QStringLiteral("codigo"));
+    if (col < 0) return false;
+    for (int i = 0; i < totalRegistros(); ++i)
+        if (m_quPrincipal->index(i, col).data().toLongLong() == codigo) return VaiPara(i + 1);
+    return false;
+}
+
+void TfrmBaseCadastro::Primeiro()
+{
+    VaiPara(1);
+}
+
+void TfrmBaseCadastro::Anterior()
+{
+    if (emEdicao() && !Salva()) return;
+    VaiPara(registroAtual() - 1);
+}
+
+void TfrmBaseCadastro::Proximo()
+{
+    VaiPara(registroAtual() + 1);
+}
+
+void TfrmBaseCadastro::Ultimo()
+{
+    VaiPara(totalRegistros());
+}
+
+// ---- States ----------------------------------------------------------------------------
+
+bool TfrmBaseCadastro::pedeEdicao()
+{
+    if (emEdicao()) return true;
+    if (m_linha < 0) return false;
+    return entraEdicao(false);
+}
+
+bool TfrmBaseCadastro::entraEdicao(bool pedidoDoBotao)
+{
+    if (Estado().usaBotaoEditar && !pedidoDoBotao) {
+        Mensagem(
+            QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
+                           "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"),
+            QStringLiteral("Erro"), 16);
+        return false;
+    }
+    if (!antesEditar()) return false;
+    m_estado = EstadoCadastro::Editando;
+    atualizaBotoes();
+    depoisEditar();
+    return true;
+}
+
+bool TfrmBaseCadastro::Edita()
+{
+    if (emEdicao() || m_linha < 0) return false;
+    return entraEdicao(true);
+}
+
+bool TfrmBaseCadastro::Insere()
+{
+    if (emEdicao()) return false;
+    if (!antesInserir()) return false;
+
+    QSqlRecord novo = Conexao().record(m_tabela);
+    if (novo.isEmpty()) {
+        mostraErro(QStringLiteral("Tabela não encontrada: ") + m_tabela);
+        return false;
+    }
+    QSet<QString> alteradas;
+    if (m_tipo != TipoTabelaCadastro::Usuarios) {
+        // The number is taken now and kept even when the record is cancelled.
+        const bool porUsuario = m_tipo == TipoTabelaCadastro::PorUsuario;
+        const int usuario = Estado().UsuarioAtual;
+        QString erro;
+        Transacao t;
+        qint64 codigo = t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario, &erro) : 0;
+        if (!t.iniciada()) erro = t.erro();
+        if (codigo > 0) {
+            const ResultadoSQL r = t.confirma();
+            if (!r) {
+                erro = r.erro;
+                codigo = 0;
+            }
+        }
+        if (codigo == 0) {
+            mostraErro(erro);
+            return false;
+        }
+        novo.setValue(QStringLiteral("codigo"), codigo);
+        alteradas.insert(QStringLiteral("codigo"));
+        if (porUsuario) {
+            novo.setValue(QStringLiteral("usuario"), usuario);
+            alteradas.insert(QStringLiteral("usuario"));
+        }
+    }
+    m_registro = novo;
+    m_alteradas = alteradas;
+    m_estado = EstadoCadastro::Inserindo;
+    mostraRegistro();
+    novoRegistro();
+    atualizaBotoes();
+    depoisInserir();
+    return true;
+}
+
+bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
+{
+    QStringList colunas;
+    QVariantList valores;
+    auto poe = [&](const QString& coluna, const QVariant& valor) {
+        const QString c = coluna.toLower();
+        if (colunas.contains(c)) return true;
+        if (!m_colunas.contains(c)) {
+            *erro = QStringLiteral("A tabela %1 não tem a coluna %2.").arg(m_tabela, coluna);
+            return false;
+        }
+        colunas << c;
+        valores << valor;
+        return true;
+    };
+    for (const Vinculo& v : std::as_const(m_vinculos))
+        if (!v.coluna.isEmpty() && !poe(v.coluna, valorDoControle(v))) return false;
+    for (const QString& c : std::as_const(m_alteradas))
+        if (!poe(c, m_registro.value(c))) return false;
+
+    Transacao t;
+    if (!t.iniciada()) {
+        *erro = t.erro();
+        return false;
+    }
+    const bool inserindo = m_estado == EstadoCadastro::Inserindo;
+    ResultadoSQL r;
+    QStringList marcas;
+    if (inserindo) {
+        for (int i = 0; i < colunas.size(); ++i)
+            marcas << QStringLiteral("?");
+        r = colunas.isEmpty() ? ExecutaSQL(QStringLiteral("insert into %1 default values").arg(m_tabela))
+                              : ExecutaSQL(QStringLiteral("insert into %1 (%2) values (%3)")
+                                               .arg(m_tabela, colunas.join(QStringLiteral(", ")),
+                                                    marcas.join(QStringLiteral(", "))),
+                                           valores);
+        if (r) *rowid = r.ultimoId.toLongLong();
+    } else {
+        *rowid = m_registro.value(QLatin1String(ColunaRowid)).toLongLong();
+        for (const QString& c : std::as_const(colunas))
+            marcas << c + QStringLiteral(" = ?");
+        if (!colunas.isEmpty())
+            r = ExecutaSQL(QStringLiteral("update %1 set %2 where rowid = ?")
+                               .arg(m_tabela, marcas.join(QStringLiteral(", "))),
+                           valores + QVariantList{*rowid});
+    }
+    if (!r) {
+        *erro = r.erro;
+        return false;
+    }
+    const qint64 codigo = colunas.contains(QStringLiteral("codigo"))
+                              ? valores.at(colunas.indexOf(QStringLiteral("codigo"))).toLongLong()
+                              : m_registro.value(QStringLiteral("codigo")).toLongLong();
+    r = salvaNaTransacao(codigo);
+    if (!r) {
+        *erro = r.erro;
+        return false;
+    }
+    r = t.confirma();
+    if (!r) {
+        *erro = r.erro;
+        return false;
+    }
+    return true;
+}
+
+bool TfrmBaseCadastro::Salva()
+{
+    if (!emEdicao()) return false;
+    if (!antesSalvar()) return false;
+    qint64 rowid = -1;
+    QString erro;
+    if (!gravaRegistro(&rowid, &erro)) {
+        // Nothing was stored; the record stays in its state with what was typed.
+        mostraErro(erro);
+        return false;
+    }
+    m_estado = EstadoCadastro::Navegando;
+    carrega(rowid, m_linha);
+    depoisSalvar();
+    return true;
+}
+
+void TfrmBaseCadastro::descarta()
+{
+    m_estado = EstadoCadastro::Navegando;
+    m_alteradas.clear();
+    m_registro = m_linha >= 0 ? m_quPrincipal->record(m_linha) : Conexao().record(m_tabela);
+    mostraRegistro();
+    atualizaBotoes();
+}
+
+bool TfrmBaseCadastro::Cancela()
+{
+    if (!emEdicao()) return false;
+    if (Mensagem(QStringLiteral("Deseja <b>cancelar</b> as alterações feitas neste registro ?"),
+                 QStringLiteral("Atenção !"), 36) != mrSim)
+        return false;
+    if (!antesCancelar()) return false;
+    descarta();
+    depoisCancelar();
+    return true;
+}
+
+bool TfrmBaseCadastro::Exclui()
+{
+    if (!BotaoAge(BotaoCadastro::Exclui, m_estado, totalRegistros()) || m_linha < 0) return false;
+    if (Mensagem(QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"),
+                 QStringLiteral("Atenção !"), 292) != mrSim)
+        return false;
+    if (!antesExcluir()) return false;
+
+    const qint64 rowid = m_registro.value(QLatin1String(ColunaRowid)).toLongLong();
+    QString erro;
+    {
+        Transacao t;
+        ResultadoSQL r = t.iniciada() ? excluiNaTransacao(codigoAtual()) : ErroSQL(t.erro());
+        if (r) r = ExecutaSQL(QStringLiteral("delete from %1 where rowid = ?").arg(m_tabela), {rowid});
+        if (r) r = t.confirma();
+        if (!r) erro = r.erro;
+    }
+    if (!erro.isEmpty()) {
+        mostraErro(erro);
+        return false;
+    }
+    carrega(-1, m_linha);
+    depoisExcluir();
+    return true;
+}
+
+// ---- Go to code, search, closing -------------------------------------------------------
+
+void TfrmBaseCadastro::BuscaCodigo()
+{
+    if (emEdicao()) {
+        Mensagem(kMsgNavegar, QStringLiteral("Erro"), 16);
+        return;
+    }
+    TfrmIrPara janela(this);
+    if (ExecutaJanela(janela) != QDialog::Accepted) return;
+    const int codigo = TextoParaInteiro(janela.codigo());
+    if (codigo == 0) {
+        Primeiro();
+        return;
+    }
+    if (!VaiParaCodigo(codigo))
+        Mensagem(QStringLiteral("<b>Não foi encontrado</b> nenhum registro com esse código!"),
+                 QStringLiteral("Atenção"), 64);
+}
+
+void TfrmBaseCadastro::Pesquisa()
+{
+    TfrmPesquisa janela(m_tabela, this);
+    if (ExecutaJanela(janela) != QDialog::Accepted) return;
+    if (emEdicao()) {
+        Mensagem(kMsgNavegar, QStringLiteral("Erro"), 16);
+        return;
+    }
+    VaiParaCodigo(janela.codigoEscolhido());
+}
+
+void TfrmBaseCadastro::closeEvent(QCloseEvent* e)
+{
+    if (emEdicao()) {
+        const int r = Mensagem(
+            QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
+                           "estas alterações  ?"),
+            QStringLiteral("Atenção !"), 35, true, QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
+        if (r == mrSim) {
+            if (!Salva()) {
+                e->ignore();
+                return;
+            }
+        } else if (r == mrNao) {
+            descarta();
+        } else {
+            e->ignore();
+            return;
+        }
+    }
+    TfrmBaseGeral::closeEvent(e);
+}
+
+void TfrmBaseCadastro::mostraErro(const QString& erro)
+{
+    Mensagem(erro, QStringLiteral("Erro"), 16);
+}

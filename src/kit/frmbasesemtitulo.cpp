@@ -1,0 +1,9 @@
+#include "kit/frmbasesemtitulo.h"
+
+TfrmBaseSemTitulo::TfrmBaseSemTitulo(QWidget* parent) : TfrmBaseDocumento(parent)
+{
+    setObjectName(QStringLiteral("frmBaseSemTitulo"));
+    ligaCursorOcupado();
+    pnlTopo()->hide();
+    desligaCursorOcupado();
+}

@@ -1,0 +1,79 @@
+#include "kit/seletorcor.h"
+
+#include "base/cores.h"
+#include "kit/dialogos.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+constexpr int IndicePersonalizar = 0;
+
+QIcon Amostra(int cor)
+{
+    QPixmap p(16, 12);
+    p.fill(CorParaQColor(cor));
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.drawRect(0, 0, p.width() - 1, p.height() - 1);
+    return QIcon(p);
+}
+
+const struct
+{
+    int cor;
+    const char* nome;
+} CoresPadrao[] = {
+    {0x000000, "Preto"},   {0x000080, "Marrom"},  {0x008000, "Verde"},   {0x008080, "Oliva"},
+    {0x800000, "Marinho"}, {0x800080, "Roxo"},    {0x808000, "Azul-petróleo"}, {0x808080, "Cinza"},
+    {0xC0C0C0, "Prata"},   {0x0000FF, "Vermelho"}, {0x00FF00, "Lima"},   {0x00FFFF, "Amarelo"},
+    {0xFF0000, "Azul"},    {0xFF00FF, "Fúcsia"},  {0xFFFF00, "Água"},    {0xFFFFFF, "Branco"},
+};
+} // namespace
+
+TSeletorCor::TSeletorCor(QWidget* parent) : QComboBox(parent)
+{
+    addItem(Amostra(0), QStringLiteral("Personalizar"), 0);
+    for (const auto& c : CoresPadrao) addItem(Amostra(c.cor), QString::fromUtf8(c.nome), c.cor);
+    setCurrentIndex(1);
+    m_indiceAnterior = 1;
+    connect(this, &QComboBox::activated, this, &TSeletorCor::escolhido);
+}
+
+int TSeletorCor::cor() const
+{
+    return currentData().toInt();
+}
+
+void TSeletorCor::defineCor(int cor)
+{
+    for (int i = IndicePersonalizar + 1; i < count(); ++i)
+        if (itemData(i).toInt() == cor) {
+            setCurrentIndex(i);
+            m_indiceAnterior = i;
+            return;
+        }
+    defineCustomizada(cor);
+    m_indiceAnterior = currentIndex();
+}
+
+void TSeletorCor::defineCustomizada(int cor)
+{
+    setItemData(IndicePersonalizar, cor);
+    setItemIcon(IndicePersonalizar, Amostra(cor));
+    setCurrentIndex(IndicePersonalizar);
+}
+
+void TSeletorCor::escolhido(int indice)
+{
+    if (indice == IndicePersonalizar) {
+        const std::optional<QColor> c = EscolheCor(this, CorParaQColor(itemData(m_indiceAnterior).toInt()));
+        if (!c) { // cancelled: the previous choice stays
+            setCurrentIndex(m_indiceAnterior);
+            return;
+        }
+        defineCustomizada(QColorParaCor(*c));
+    }
+    m_indiceAnterior = currentIndex();
+    emit corAlterada(cor());
+}

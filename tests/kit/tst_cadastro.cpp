@@ -1,0 +1,715 @@
+#include "base/estado.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
+#include "data/catalogopesquisa.h"
+#include "search/estadocadastro.h"
+#include "search/numeracao.h"
+#include "kit/frmbasecadastro.h"
+#include "kit/frmirpara.h"
+#include "kit/frmpesquisa.h"
+#include "support/ambiente.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <optional>
+
+namespace {
+
+// A record window on `oracoes` with a line box, a rich box and a log of its record events.
+class JanelaTeste : public TfrmBaseCadastro
+{
+public:
+    explicit JanelaTeste(const QString& tabela = QStringLiteral("oracoes")) : TfrmBaseCadastro(tabela)
+    {
+        setObjectName(QStringLiteral("frmTeste"));
+        setWindowTitle(QStringLiteral("Teste"));
+        edtDescricao = new QLineEdit(pnlBackgroundBaseGeral());
+        edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+        edtMotivos = new QTextEdit(pnlBackgroundBaseGeral());
+        edtMotivos->setObjectName(QStringLiteral("edtMotivos"));
+        edtDescricao->move(10, 10);
+        edtMotivos->setGeometry(10, 40, 300, 100);
+        vinculaCampo(QStringLiteral("descricao"), edtDescricao);
+        vinculaCampo(
+            QStringLiteral("motivos"), edtMotivos, [this] { return QVariant(edtMotivos->toPlainText()); },
+            [this](const QVariant& v) { edtMotivos->setPlainText(v.toString()); });
+        marcaEditorRico(edtMotivos);
+        resize(500, 400);
+    }
+
+    QLineEdit* edtDescricao = nullptr;
+    QTextEdit* edtMotivos = nullptr;
+    QStringList eventos;
+    std::function<ResultadoSQL(qint64)> naTransacao;
+
+protected:
+    bool antesInserir() override { return anota("antesInserir"); }
+    void novoRegistro() override
+    {
+        anota("novoRegistro");
+        defineCampo(QStringLiteral("codigoPai"), 0);
+    }
+    void depoisInserir() override { anota("depoisInserir"); }
+    bool antesEditar() override { return anota("antesEditar"); }
+    void depoisEditar() override { anota("depoisEditar"); }
+    bool antesSalvar() override { return anota("antesSalvar"); }
+    ResultadoSQL salvaNaTransacao(qint64 codigo) override
+    {
+        anota("salvaNaTransacao");
+        return naTransacao ? naTransacao(codigo) : ResultadoSQL{};
+    }
+    void depoisSalvar() override { anota("depoisSalvar"); }
+    bool antesCancelar() override { return anota("antesCancelar"); }
+    void depoisCancelar() override { anota("depoisCancelar"); }
+    bool antesExcluir() override { return anota("antesExcluir"); }
+    void depoisExcluir() override { anota("depoisExcluir"); }
+
+private:
+    bool anota(const char* evento)
+    {
+        eventos << QLatin1String(evento);
+        return true;
+    }
+};
+
+QString Descricao(qint64 codigo, int usuario = 1)
+{
+    return PegaCampoSQL(QStringLiteral("select descricao from oracoes where codigo = ? and usuario = ?"),
+                        QStringLiteral("descricao"), {codigo, usuario});
+}
+
+qint64 Conta(const QString& sql, const QVariantList& valores = {})
+{
+    return PegaInteiroSQL(sql, valores);
+}
+
+QString EstadoTexto(EstadoCadastro e)
+{
+    switch (e) {
+    case EstadoCadastro::Navegando:
+        return QStringLiteral("navega");
+    case EstadoCadastro::Inserindo:
+        return QStringLiteral("insere");
+    case EstadoCadastro::Editando:
+        return QStringLiteral("edita");
+    }
+    return {};
+}
+
+const char* const kNomes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo",   "Insere",
+                              "Exclui",   "Salva",    "Cancela", "Pesquisa", "Edita"};
+
+} // namespace
+
+class TestCadastro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void botoes_data();
+    void botoes();
+    void consultaPorTipo_data();
+    void consultaPorTipo();
+    void acoes_data();
+    void acoes();
+    void numeracao_data();
+    void numeracao();
+    void insercaoCanceladaPerdeNumero();
+    void eventosNaOrdem();
+    void irPara_data();
+    void irPara();
+    void fechar_data();
+    void fechar();
+    void botaoEditarLigado();
+    void edicaoAutomatica();
+    void falhaAoSalvar_data();
+    void falhaAoSalvar();
+    void valoresEstranhos_data();
+    void valoresEstranhos();
+    void editorRicoDesligaTeclas();
+    void pesquisaLevaAoRegistro();
+    void tabelaVazia();
+
+private:
+    JanelaTeste* abreJanela();
+    std::optional<PastaDadosTeste> m_pasta;
+    QPointer<JanelaTeste> m_janela;
+};
+
+void TestCadastro::init()
+{
+    RoteiroDialogos::Ativa();
+    RoteiroDialogos::Limpa();
+    RoteiroJanelas::Ativa();
+    RoteiroJanelas::Limpa();
+    m_pasta.emplace();
+    QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
+    Estado() = EstadoPrograma();
+    Estado().UsuarioAtual = 1;
+    QVERIFY(ExecutaSQL(QStringLiteral(
+        "insert into usuarios (codigo, login, nome) values (1, 'UM', 'Um'), (2, 'DOIS', 'Dois')")));
+    // Three prayers of user 1, one of user 2 that the window never lists, and the counter.
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values "
+                       "(1, 0, 1, 'Um'), (2, 0, 1, 'Dois'), (3, 0, 1, 'Tres'), (1, 0, 2, 'Outro')")));
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values ('oracoes', 1, 3)")));
+}
+
+void TestCadastro::cleanup()
+{
+    delete m_janela.data();
+    m_pasta.reset();
+}
+
+JanelaTeste* TestCadastro::abreJanela()
+{
+    m_janela = new JanelaTeste;
+    m_janela->show();
+    QApplication::setActiveWindow(m_janela);
+    if (!QTest::qWaitForWindowActive(m_janela)) qWarning("window not active");
+    m_janela->edtDescricao->setFocus();
+    return m_janela;
+}
+
+void TestCadastro::botoes_data()
+{
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("usaBotaoEditar");
+    QTest::addColumn<QString>("visiveis");
+    QTest::addColumn<QString>("habilitados");
+
+    const int nav = int(EstadoCadastro::Navegando), ins = int(EstadoCadastro::Inserindo),
+              edi = int(EstadoCadastro::Editando);
+    QTest::newRow("primeiro de tres")
+        << nav << 1 << 3 << false << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+        << "Proximo Ultimo Insere Exclui Pesquisa";
+    QTest::newRow("meio") << nav << 2 << 3 << false
+                          << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+                          << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa";
+    QTest::newRow("ultimo, com Editar")
+        << nav << 3 << 3 << true << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
+        << "Primeiro Anterior Insere Exclui Pesquisa Edita";
+    QTest::newRow("unico") << nav << 1 << 1 << false
+                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
+                           << "Insere Exclui Pesquisa";
+    QTest::newRow("vazio") << nav << 0 << 0 << true
+                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
+                           << "Insere Pesquisa";
+    QTest::newRow("inserindo") << ins << 2 << 3 << true << "Salva Cancela"
+                               << "Salva Cancela";
+    QTest::newRow("editando") << edi << 2 << 3 << false << "Salva Cancela"
+                              << "Salva Cancela";
+}
+
+void TestCadastro::botoes()
+{
+    QFETCH(int, estado);
+    QFETCH(int, registro);
+    QFETCH(int, total);
+    QFETCH(bool, usaBotaoEditar);
+    QFETCH(QString, visiveis);
+    QFETCH(QString, habilitados);
+    const SituacaoBotoes s = CalculaBotoes(EstadoCadastro(estado), registro, total, usaBotaoEditar);
+    QStringList v, h;
+    for (int i = 0; i < QtdBotoesCadastro; ++i) {
+        if (s[i].visivel) v << QLatin1String(kNomes[i]);
+        if (s[i].visivel && s[i].habilitado) h << QLatin1String(kNomes[i]);
+    }
+    QCOMPARE(v.join(QLatin1Char(' ')), visiveis);
+    QCOMPARE(h.join(QLatin1Char(' ')), habilitados);
+}
+
+void TestCadastro::consultaPorTipo_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("onde");
+    QTest::newRow("usuarios") << "usuarios" << int(TipoTabelaCadastro::Usuarios)
+                              << " where codigo = ? order by codigo";
+    QTest::newRow("imagens") << "imagens" << int(TipoTabelaCadastro::Compartilhada) << " order by codigo";
+    QTest::newRow("conhecimento") << "conhecimento" << int(TipoTabelaCadastro::Compartilhada)
+                                  << " order by codigo";
+    QTest::newRow("oracoes") << "oracoes" << int(TipoTabelaCadastro::PorUsuario)
+                             << " where usuario = ? order by codigo";
+}
+
+void TestCadastro::consultaPorTipo()
+{
+    QFETCH(QString, tabela);
+    QFETCH(int, tipo);
+    QFETCH(QString, onde);
+    QCOMPARE(int(TipoDaTabela(tabela)), tipo);
+    const ConsultaSQL c = ConsultaRegistros(tabela, 7);
+    QVERIFY2(c.sql.endsWith(tabela + onde), qPrintable(c.sql));
+    QCOMPARE(c.valores.size(), onde.contains(QLatin1Char('?')) ? 1 : 0);
+}
+
+void TestCadastro::acoes_data()
+{
+    QTest::addColumn<QString>("inicio"); // navega (at record 2), insere, edita (description typed "Novo")
+    QTest::addColumn<QString>("acao");   // a key, or "btn" + button name
+    QTest::addColumn<int>("resposta");   // answer to a question, 0 when none is asked
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("mostrado"); // edtDescricao afterwards
+
+    const int sim = mrSim, nao = mrNao;
+    QTest::newRow("navega Ctrl+Home") << "navega"
+                                      << "Ctrl+Home" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega Ctrl+Left") << "navega"
+                                      << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega Ctrl+Right") << "navega"
+                                       << "Ctrl+Right" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega Ctrl+End") << "navega"
+                                     << "Ctrl+End" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega Ctrl+Ins") << "navega"
+                                     << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "";
+    QTest::newRow("navega Ctrl+Del sim") << "navega"
+                                         << "Ctrl+Del" << sim << "navega" << 2 << 2 << "Tres";
+    QTest::newRow("navega Ctrl+Del nao") << "navega"
+                                         << "Ctrl+Del" << nao << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+S") << "navega"
+                                   << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+Backspace") << "navega"
+                                           << "Ctrl+Backspace" << 0 << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("navega Ctrl+D") << "navega"
+                                   << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Dois";
+    QTest::newRow("navega btnBasePrimeiro") << "navega"
+                                            << "btnBasePrimeiro" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("navega btnBaseUltimo") << "navega"
+                                          << "btnBaseUltimo" << 0 << "navega" << 3 << 3 << "Tres";
+    QTest::newRow("navega btnBaseInsere") << "navega"
+                                          << "btnBaseInsere" << 0 << "insere" << 2 << 3 << "";
+    QTest::newRow("insere Ctrl+Home") << "insere"
+                                      << "Ctrl+Home" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+Del") << "insere"
+                                     << "Ctrl+Del" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+Ins") << "insere"
+                                     << "Ctrl+Ins" << 0 << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere Ctrl+S") << "insere"
+                                   << "Ctrl+S" << 0 << "navega" << 4 << 4 << "Novo";
+    QTest::newRow("insere btnBaseSalva") << "insere"
+                                         << "btnBaseSalva" << 0 << "navega" << 4 << 4 << "Novo";
+    QTest::newRow("insere Ctrl+Backspace sim") << "insere"
+                                               << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("insere Ctrl+Backspace nao") << "insere"
+                                               << "Ctrl+Backspace" << nao << "insere" << 2 << 3 << "Novo";
+    QTest::newRow("insere btnBaseCancela sim") << "insere"
+                                               << "btnBaseCancela" << sim << "navega" << 2 << 3 << "Dois";
+    QTest::newRow("edita Ctrl+Left salva e volta") << "edita"
+                                                   << "Ctrl+Left" << 0 << "navega" << 1 << 3 << "Um";
+    QTest::newRow("edita Ctrl+Right") << "edita"
+                                      << "Ctrl+Right" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+End") << "edita"
+                                    << "Ctrl+End" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+D") << "edita"
+                                  << "Ctrl+D" << 0 << "edita" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+S") << "edita"
+                                  << "Ctrl+S" << 0 << "navega" << 2 << 3 << "Novo";
+    QTest::newRow("edita Ctrl+Backspace sim") << "edita"
+                                              << "Ctrl+Backspace" << sim << "navega" << 2 << 3 << "Dois";
+}
+
+void TestCadastro::acoes()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QString, acao);
+    QFETCH(int, resposta);
+    QFETCH(QString, estado);
+    QFETCH(int, registro);
+    QFETCH(int, total);
+    QFETCH(QString, mostrado);
+
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->VaiPara(2));
+    if (inicio == QLatin1String("insere")) {
+        QVERIFY(j->Insere());
+        QCOMPARE(j->codigoAtual(), 4);
+    }
+    if (inicio != QLatin1String("navega")) {
+        j->edtDescricao->setText(QStringLiteral("Novo"));
+        QCOMPARE(EstadoTexto(j->estado()), inicio);
+    }
+    if (resposta) RoteiroDialogos::RespondeMensagem(resposta);
+
+    if (acao.startsWith(QLatin1String("btn"))) {
+        auto* b = j->findChild<QPushButton*>(acao);
+        QVERIFY(b);
+        QVERIFY(b->isVisible() && b->isEnabled());
+        b->click();
+    } else {
+        QTest::keySequence(j->edtDescricao, QKeySequence(acao));
+    }
+
+    QCOMPARE(RoteiroDialogos::RespostasPendentes(), 0);
+    QCOMPARE(EstadoTexto(j->estado()), estado);
+    QCOMPARE(j->registroAtual(), registro);
+    QCOMPARE(j->totalRegistros(), total);
+    QCOMPARE(j->edtDescricao->text(), mostrado);
+    // The stored rows follow what the window shows.
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where usuario = 1")), total);
+    if (inicio == QLatin1String("edita") && estado == QLatin1String("navega"))
+        QCOMPARE(Descricao(2), resposta == mrSim ? QStringLiteral("Dois") : QStringLiteral("Novo"));
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where usuario = 2")), 1);
+}
+
+void TestCadastro::numeracao_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<int>("usuario");
+    QTest::addColumn<bool>("porUsuario");
+    QTest::newRow("por usuario, sem contador") << "devocionais" << 5 << true;
+    QTest::newRow("compartilhada") << "imagens" << 5 << false;
+}
+
+void TestCadastro::numeracao()
+{
+    QFETCH(QString, tabela);
+    QFETCH(int, usuario);
+    QFETCH(bool, porUsuario);
+    for (qint64 esperado : {1, 2}) {
+        Transacao t;
+        QString erro;
+        QCOMPARE(ProximoCodigo(tabela, usuario, porUsuario, &erro), esperado);
+        QCOMPARE(erro, QString());
+        QVERIFY(t.confirma());
+        QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = ?"), {tabela}), esperado);
+    }
+    QCOMPARE(Conta(QStringLiteral("select usuario from codigos where tabela = ?"), {tabela}),
+             porUsuario ? usuario : 0);
+    // Another user's counter of a per-user table is its own.
+    Transacao t;
+    QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario), porUsuario ? 1 : 3);
+}
+
+void TestCadastro::insercaoCanceladaPerdeNumero()
+{
+    // A user without any counter: the first record is 1 and the counter then holds 1.
+    Estado().UsuarioAtual = 2;
+    JanelaTeste* j = abreJanela();
+    QCOMPARE(j->totalRegistros(), 1);
+    QVERIFY(j->Insere());
+    QCOMPARE(j->codigoAtual(), 1);
+    QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = 'oracoes' and usuario = 2")), 1);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Cancela());
+    QVERIFY(j->Insere());
+    QCOMPARE(j->codigoAtual(), 2);
+    j->edtDescricao->setText(QStringLiteral("Segundo"));
+    QVERIFY(j->Salva());
+    QCOMPARE(Descricao(2, 2), QStringLiteral("Segundo"));
+    QCOMPARE(Conta(QStringLiteral("select usuario from oracoes where codigo = 2 and descricao = 'Segundo'")),
+             2);
+    QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = 'oracoes' and usuario = 2")), 2);
+    // Deleted numbers are not given again.
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Exclui());
+    QVERIFY(j->Insere());
+    QCOMPARE(j->codigoAtual(), 3);
+}
+
+void TestCadastro::eventosNaOrdem()
+{
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->Insere());
+    j->edtDescricao->setText(QStringLiteral("x"));
+    QVERIFY(j->Salva());
+    QCOMPARE(j->eventos, QStringList({"antesInserir", "novoRegistro", "depoisInserir", "antesSalvar",
+                                      "salvaNaTransacao", "depoisSalvar"}));
+    QCOMPARE(Conta(QStringLiteral("select codigoPai from oracoes where codigo = 4 and usuario = 1")), 0);
+    j->eventos.clear();
+    j->edtDescricao->setText(QStringLiteral("y"));
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Cancela());
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Exclui());
+    QCOMPARE(j->eventos, QStringList({"antesEditar", "depoisEditar", "antesCancelar", "depoisCancelar",
+                                      "antesExcluir", "depoisExcluir"}));
+    QCOMPARE(RoteiroDialogos::Mensagens().at(1).texto,
+             QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"));
+    QCOMPARE(RoteiroDialogos::Mensagens().at(1).flags, 292);
+    QCOMPARE(RoteiroDialogos::Mensagens().at(0).flags, 36);
+}
+
+void TestCadastro::irPara_data()
+{
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<QString>("digitado"); // empty with "nenhum" start: the window is not asked
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("vazio vai ao primeiro") << "navega"
+                                           << "" << 1 << "";
+    QTest::newRow("zero vai ao primeiro") << "navega"
+                                          << "0" << 1 << "";
+    QTest::newRow("codigo existente") << "navega"
+                                      << "3" << 3 << "";
+    QTest::newRow("codigo de outro usuario")
+        << "navega"
+        << "4" << 2 << "<b>Não foi encontrado</b> nenhum registro com esse código!";
+    QTest::newRow("em edicao")
+        << "edita"
+        << "" << 2 << "<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!";
+}
+
+void TestCadastro::irPara()
+{
+    QFETCH(QString, inicio);
+    QFETCH(QString, digitado);
+    QFETCH(int, registro);
+    QFETCH(QString, mensagem);
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->VaiPara(2));
+    if (inicio == QLatin1String("edita")) QVERIFY(j->Edita());
+    RoteiroJanelas::Enfileira([digitado](QDialog& d) {
+        auto& ir = static_cast<TfrmIrPara&>(d);
+        QTest::keyClicks(ir.edtCodigo(), digitado + QStringLiteral("x-,"));
+        ir.btnOK()->click();
+        return ir.result();
+    });
+    j->BuscaCodigo();
+    QCOMPARE(RoteiroJanelas::Pendentes(), inicio == QLatin1String("edita") ? 1 : 0);
+    QCOMPARE(j->registroAtual(), registro);
+    if (mensagem.isEmpty()) {
+        QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    } else {
+        QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+        QCOMPARE(RoteiroDialogos::Mensagens().first().texto, mensagem);
+    }
+}
+
+void TestCadastro::fechar_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<bool>("fechou");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("Salvar") << int(mrSim) << true << "Mudado";
+    QTest::newRow("Não Salvar") << int(mrNao) << true << "Dois";
+    QTest::newRow("Cancelar") << int(mrCancelar) << false << "Dois";
+    QTest::newRow("fechada pela barra") << int(mrNenhum) << false << "Dois";
+}
+
+void TestCadastro::fechar()
+{
+    QFETCH(int, resposta);
+    QFETCH(bool, fechou);
+    QFETCH(QString, gravado);
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->VaiPara(2));
+    j->edtDescricao->setText(QStringLiteral("Mudado"));
+    QCOMPARE(j->estado(), EstadoCadastro::Editando);
+    RoteiroDialogos::RespondeMensagem(resposta);
+    QCOMPARE(j->close(), fechou);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().first();
+    QCOMPARE(m.texto,
+             QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> estas "
+                            "alterações  ?"));
+    QCOMPARE(m.titulo, QStringLiteral("Atenção !"));
+    QCOMPARE(m.flags, 35);
+    QCOMPARE(Descricao(2), gravado);
+    if (fechou) {
+        QTRY_VERIFY(m_janela.isNull()); // freed on close
+    } else {
+        QCOMPARE(j->estado(), EstadoCadastro::Editando);
+        QCOMPARE(j->edtDescricao->text(), QStringLiteral("Mudado"));
+        RoteiroDialogos::Limpa();
+        RoteiroDialogos::RespondeMensagem(mrSim);
+        QVERIFY(j->Cancela());
+        QVERIFY(j->close()); // browse state: nothing asked
+        QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    }
+}
+
+void TestCadastro::botaoEditarLigado()
+{
+    Estado().usaBotaoEditar = true;
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->btnBaseEdita()->isVisible());
+    QTest::keyClicks(j->edtDescricao, QStringLiteral("ab"));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 2);
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
+                            "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"));
+    QCOMPARE(RoteiroDialogos::Mensagens().first().flags, 16);
+    QTRY_COMPARE(j->edtDescricao->text(), QStringLiteral("Um"));
+    QCOMPARE(j->estado(), EstadoCadastro::Navegando);
+    QCOMPARE(Descricao(1), QStringLiteral("Um"));
+    QVERIFY(!j->defineCampo(QStringLiteral("descricao"), QStringLiteral("x")));
+
+    QTest::keySequence(j->edtDescricao, QKeySequence(QStringLiteral("Ctrl+D")));
+    QCOMPARE(j->estado(), EstadoCadastro::Editando);
+    QTest::keyClicks(j->edtDescricao, QStringLiteral("c"));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 3); // two keys and defineCampo, nothing since
+    QCOMPARE(j->edtDescricao->text(), QStringLiteral("Umc"));
+}
+
+void TestCadastro::edicaoAutomatica()
+{
+    JanelaTeste* j = abreJanela();
+    QVERIFY(!j->btnBaseEdita()->isVisible());
+    QVERIFY(j->btnBasePesquisa()->isVisible());
+    QTest::keyClicks(j->edtDescricao, QStringLiteral("!"));
+    QCOMPARE(j->estado(), EstadoCadastro::Editando);
+    QVERIFY(!j->btnBasePrimeiro()->isVisible());
+    QVERIFY(j->btnBaseSalva()->isVisible() && j->btnBaseCancela()->isVisible());
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+}
+
+void TestCadastro::falhaAoSalvar_data()
+{
+    QTest::addColumn<bool>("inserindo");
+    QTest::addColumn<bool>("peloGatilho"); // the row's own statement fails; else the window's hook
+    QTest::newRow("insert, linha recusada") << true << true;
+    QTest::newRow("insert, filhos recusados") << true << false;
+    QTest::newRow("edit, linha recusada") << false << true;
+    QTest::newRow("edit, filhos recusados") << false << false;
+}
+
+void TestCadastro::falhaAoSalvar()
+{
+    QFETCH(bool, inserindo);
+    QFETCH(bool, peloGatilho);
+    JanelaTeste* j = abreJanela();
+    if (peloGatilho) {
+        for (const char* quando : {"insert", "update"})
+            QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha_%1 before %1 on oracoes begin "
+                                              "select raise(abort, 'recusado pelo banco'); end")
+                                   .arg(QLatin1String(quando))));
+    } else {
+        j->naTransacao = [](qint64) {
+            const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into tabela_que_nao_existe values (1)"));
+            return r;
+        };
+    }
+    if (inserindo) QVERIFY(j->Insere());
+    j->edtDescricao->setText(QStringLiteral("Digitado"));
+    j->edtMotivos->setPlainText(QStringLiteral("Motivos digitados"));
+    const EstadoCadastro antes = j->estado();
+
+    QVERIFY(!j->Salva());
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Erro"));
+    QVERIFY2(
+        RoteiroDialogos::Mensagens().first().texto.contains(
+            peloGatilho ? QStringLiteral("recusado pelo banco") : QStringLiteral("tabela_que_nao_existe")),
+        qPrintable(RoteiroDialogos::Mensagens().first().texto));
+    QCOMPARE(j->estado(), antes);
+    QCOMPARE(j->edtDescricao->text(), QStringLiteral("Digitado"));
+    QCOMPARE(j->edtMotivos->toPlainText(), QStringLiteral("Motivos digitados"));
+    // Nothing of the save is stored.
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where usuario = 1")), 3);
+    QCOMPARE(Descricao(1), QStringLiteral("Um"));
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where descricao = 'Digitado'")), 0);
+
+    // Once the cause is gone the same record saves.
+    ExecutaSQL(QStringLiteral("drop trigger if exists falha_insert"));
+    ExecutaSQL(QStringLiteral("drop trigger if exists falha_update"));
+    j->naTransacao = nullptr;
+    QVERIFY(j->Salva());
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where descricao = 'Digitado'")), 1);
+}
+
+void TestCadastro::valoresEstranhos_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("aspas") << QStringLiteral("Ele disse \"sim\" e 'não'");
+    QTest::newRow("curingas") << QStringLiteral("100% _certo_ [a-z]");
+    QTest::newRow("sql") << QStringLiteral("x'); drop table oracoes; --");
+    QTest::newRow("10000 caracteres") << QString(10000, QChar(0x00E7));
+}
+
+void TestCadastro::valoresEstranhos()
+{
+    QFETCH(QString, valor);
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->Insere());
+    j->edtDescricao->setMaxLength(20000);
+    j->edtDescricao->setText(valor);
+    QVERIFY(j->Salva());
+    QCOMPARE(Descricao(4), valor);
+    QCOMPARE(j->edtDescricao->text(), valor);
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes")), 5);
+}
+
+void TestCadastro::editorRicoDesligaTeclas()
+{
+    JanelaTeste* j = abreJanela();
+    QVERIFY(j->VaiPara(2));
+    j->edtMotivos->setFocus();
+    QTRY_VERIFY(j->edtMotivos->hasFocus());
+    QTest::keySequence(j->edtMotivos, QKeySequence(QStringLiteral("Ctrl+Home")));
+    QTest::keySequence(j->edtMotivos, QKeySequence(QStringLiteral("Ctrl+Insert")));
+    QCOMPARE(j->registroAtual(), 2);
+    QCOMPARE(j->estado(), EstadoCadastro::Navegando);
+    j->edtDescricao->setFocus();
+    QTRY_VERIFY(j->edtDescricao->hasFocus());
+    QTest::keySequence(j->edtDescricao, QKeySequence(QStringLiteral("Ctrl+Home")));
+    QCOMPARE(j->registroAtual(), 1);
+}
+
+void TestCadastro::pesquisaLevaAoRegistro()
+{
+    QVERIFY(InsereCatalogoPesquisa());
+    JanelaTeste* j = abreJanela();
+    auto escolhe = [](const QString& valor, bool confirma) {
+        RoteiroJanelas::Enfileira([valor, confirma](QDialog& d) {
+            auto& p = static_cast<TfrmPesquisa&>(d);
+            p.edtValor()->setCurrentText(valor);
+            p.Localizar();
+            if (!confirma) return int(QDialog::Rejected);
+            p.btnSelecionar()->click();
+            return p.result();
+        });
+    };
+    escolhe(QStringLiteral("tre"), true);
+    QTest::keySequence(j->edtDescricao, QKeySequence(QStringLiteral("Ctrl+F")));
+    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmPesquisa")});
+    QCOMPARE(j->codigoAtual(), 3);
+
+    escolhe(QStringLiteral("um"), false);
+    j->Pesquisa();
+    QCOMPARE(j->codigoAtual(), 3);
+
+    // In edit state the choice does not move the window.
+    j->edtDescricao->setText(QStringLiteral("mudado"));
+    escolhe(QStringLiteral("um"), true);
+    j->Pesquisa();
+    QCOMPARE(j->codigoAtual(), 3);
+    QCOMPARE(j->estado(), EstadoCadastro::Editando);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QCOMPARE(
+        RoteiroDialogos::Mensagens().first().texto,
+        QStringLiteral("<b>Salve</b> ou <b>cancele</b> as alterações neste registro antes de navegar !!"));
+}
+
+void TestCadastro::tabelaVazia()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes")));
+    JanelaTeste* j = abreJanela();
+    QCOMPARE(j->totalRegistros(), 0);
+    QVERIFY(!j->edtDescricao->isEnabled()); // nothing to change until "Incluir"
+    QVERIFY(!j->btnBaseExclui()->isEnabled());
+    QTest::keySequence(j->edtDescricao, QKeySequence(QStringLiteral("Ctrl+Del")));
+    QVERIFY(!j->Exclui());
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QVERIFY(j->Insere());
+    QVERIFY(j->edtDescricao->isEnabled());
+    j->edtDescricao->setText(QStringLiteral("Primeira"));
+    QVERIFY(j->Salva());
+    QCOMPARE(j->totalRegistros(), 1);
+    QCOMPARE(j->codigoAtual(), 4);
+}
+
+QTEST_MAIN(TestCadastro)
+#include "tst_cadastro.moc"

@@ -1,0 +1,12 @@
+# Fails when one of the given test executables (separated by "|") loads Qt Widgets.
+string(REPLACE "|" ";" binarios "${BINARIOS}")
+foreach(binario ${binarios})
+  execute_process(COMMAND ldd ${binario} OUTPUT_VARIABLE saida RESULT_VARIABLE codigo)
+  if(NOT codigo EQUAL 0)
+    message(FATAL_ERROR "ldd falhou em ${binario}")
+  endif()
+  if(saida MATCHES "libQt6Widgets")
+    message(FATAL_ERROR "${binario} testa o núcleo mas carrega Qt Widgets")
+  endif()
+  message(STATUS "sem Widgets: ${binario}")
+endforeach()
