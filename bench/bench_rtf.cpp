@@ -19,9 +19,9 @@ QByteArray DocumentoDeTeste(qsizetype tamanho)
         if (k % 7 == 0) rtf += "\\qc";
         if (k % 11 == 0) rtf += "\\li720\\fi-360";
         rtf += "\\f0\\fs22 Par\\'e1grafo " + QByteArray::number(k) +
-               ": No princ\\'edpio era o Verbo, e o Verbo estava com Deus, e o Verbo era Deus. "
-               "\\b Gra\\'e7a\\b0  e \\i paz\\i0  a voc\\'eas, \\cf1 cora\\'e7\\'e3o\\cf0  aberto "
-               "\\'e0 Palavra; \\u8220?aspas\\u8221? e \\cf2\\f1 ora\\'e7\\'e3o\\cf0\\f0  \\u1513?"
+               ": O come\\'e7o do dia era claro, e o dia estava com sol, e o sol era quente. "
+               "\\b Calma\\b0  e \\i paz\\i0  a voc\\'eas, \\cf1 cora\\'e7\\'e3o\\cf0  aberto "
+               "\\'e0 janela; \\u8220?aspas\\u8221? e \\cf2\\f1 ora\\'e7\\'e3o\\cf0\\f0  \\u1513?"
                "\\u1500?\\u1493?\\u1501?\\tab fim da linha\\line e continua\\'e7\\'e3o.\\par\r\n";
     }
     rtf += "}\r\n";

@@ -128,7 +128,7 @@ void TesteBanco::likeAoEstiloAccess_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("padrao");
     QTest::addColumn<bool>("casa");
-    QTest::newRow("maiúsculas") << "Jesus chorou" << "%JESUS%" << true;
+    QTest::newRow("maiúsculas") << "Carla chorou" << "%CARLA%" << true;
     QTest::newRow("acentuada sem caixa") << "ÉDEN" << "éden" << true;
     QTest::newRow("acento conta") << "Éden" << "eden" << false;
     QTest::newRow("ç") << "CORAÇÃO" << "%coração%" << true;

@@ -123,10 +123,10 @@ void TstTextoRico::destacaPalavra_data()
     QTest::addColumn<QString>("palavra");
     QTest::addColumn<bool>("inteira");
     QTest::addColumn<QStringList>("pintados");
-    QTest::newRow("uma ocorrência") << "No princípio era o Verbo"
-                                    << "verbo" << true << QStringList{"19+5"};
-    QTest::newRow("maiúsculas e minúsculas") << "Deus disse: deus é DEUS."
-                                             << "deus" << true << QStringList{"0+4", "12+4", "19+4"};
+    QTest::newRow("uma ocorrência") << "Na primavera era o Campo"
+                                    << "campo" << true << QStringList{"19+5"};
+    QTest::newRow("maiúsculas e minúsculas") << "Casa nossa: casa é CASA."
+                                             << "casa" << true << QStringList{"0+4", "12+4", "19+4"};
     QTest::newRow("palavra inteira não pega pedaço") << "amor amoroso desamor amor"
                                                      << "amor" << true << QStringList{"0+4", "21+4"};
     QTest::newRow("qualquer parte pega pedaço") << "amor amoroso desamor"
@@ -161,10 +161,10 @@ void TstTextoRico::destacaPalavra()
 void TstTextoRico::destacaSobreRTF()
 {
     QTextEdit caixa;
-    DestacaPalavraRTF(&caixa, QStringLiteral("Jesus chorou. Jesus amou."), QStringLiteral("jesus"), true, 255,
+    DestacaPalavraRTF(&caixa, QStringLiteral("Carla chorou. Carla amou."), QStringLiteral("carla"), true, 255,
                       8);
     DestacaPalavraRTF(&caixa, PegaTextoRTF(&caixa), QStringLiteral("amou"), true, 0xFF0000, 10);
-    QCOMPARE(caixa.toPlainText(), QStringLiteral("Jesus chorou. Jesus amou."));
+    QCOMPARE(caixa.toPlainText(), QStringLiteral("Carla chorou. Carla amou."));
     QCOMPARE(Pintados(caixa, QColor(255, 0, 0), 8), (QStringList{"0+5", "14+5"}));
     QCOMPARE(Pintados(caixa, QColor(0, 0, 255), 10), QStringList{"20+4"});
 }
