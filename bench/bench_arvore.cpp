@@ -48,8 +48,8 @@ BENCHMARK(MontaEmMemoria)->Arg(2000)->Unit(benchmark::kMillisecond);
 void CarregaDoBanco(benchmark::State& estado)
 {
     for (auto _ : estado) {
-        ResultadoArvore r = CarregaArvore(TabelaOracoes(), 1);
-        if (!r.resultado || r.nos.size() != 2000) estado.SkipWithError("árvore incompleta");
+        Resultado<QList<NoArvore>> r = CarregaArvore(TabelaOracoes(), 1);
+        if (!r || r->size() != 2000) estado.SkipWithError("árvore incompleta");
         benchmark::DoNotOptimize(r);
     }
 }
@@ -88,10 +88,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
-    const ResultadoAbertura a =
+    const Resultado<> a =
         CriaBanco(cnxBiblia, pasta.filePath(QStringLiteral("BibliaTessar.db")), QStringLiteral("velutrino"));
-    if (!a.ok() || !CriaEsquema().ok) {
-        std::fprintf(stderr, "no database: %s\n", qPrintable(a.erro));
+    if (!a.ok() || !CriaEsquema().ok()) {
+        std::fprintf(stderr, "no database: %s\n", qPrintable(a.erro()));
         return 1;
     }
     Estado().UsuarioAtual = 1;

@@ -71,7 +71,7 @@ bool Preenche()
             if (!d.exec()) return false;
         }
     }
-    return t.confirma().ok;
+    return t.confirma().ok();
 }
 
 // Opening a record window (shown, its statement run and every row read) and going to the last
@@ -140,10 +140,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir pasta;
     qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
-    const ResultadoAbertura a =
+    const Resultado<> a =
         CriaBanco(cnxBiblia, pasta.filePath(QStringLiteral("b.db")), QStringLiteral("velutrino"));
     if (!a.ok() || !CriaEsquema() || !InsereCatalogoPesquisa() || !Preenche()) {
-        std::fprintf(stderr, "could not build the bench database: %s\n", qPrintable(a.erro));
+        std::fprintf(stderr, "could not build the bench database: %s\n", qPrintable(a.erro()));
         return 1;
     }
     Estado().UsuarioAtual = 1;

@@ -128,9 +128,9 @@ int main(int argc, char** argv)
     qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
     const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
     if (!QFile::copy(origem, banco)) return 1;
-    const ResultadoAbertura a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
+    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
     if (!a.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.erro));
+        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
         return 1;
     }
     {

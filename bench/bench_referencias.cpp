@@ -14,8 +14,8 @@
 static void CarregaSalmo119(benchmark::State& estado)
 {
     for (auto _ : estado) {
-        Capitulo c = CarregaCapitulo(QStringLiteral("SL"), 119, 1);
-        if (c.linhas.size() != 176) estado.SkipWithError("Salmos 119 sem 176 versículos");
+        Resultado<Capitulo> c = CarregaCapitulo(QStringLiteral("SL"), 119, 1);
+        if (!c || c->linhas.size() != 176) estado.SkipWithError("Salmos 119 sem 176 versículos");
         benchmark::DoNotOptimize(c);
     }
 }
@@ -25,8 +25,8 @@ static void ConstroiListaReferencias(benchmark::State& estado)
 {
     for (auto _ : estado) {
         auto lista = std::make_unique<ListaReferencias>();
-        const ResultadoSQL r = lista->carrega();
-        if (!r.ok) estado.SkipWithError(qPrintable(r.erro));
+        const Resultado<> r = lista->carrega();
+        if (!r.ok()) estado.SkipWithError(qPrintable(r.erro()));
         benchmark::DoNotOptimize(lista);
         // Freeing it happens at exit, not at start-up.
         estado.PauseTiming();
@@ -62,9 +62,9 @@ int main(int argc, char** argv)
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
     if (!QFile::copy(origem, banco)) return 1;
-    const ResultadoAbertura a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
+    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
     if (!a.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.erro));
+        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
         return 1;
     }
     {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     for (const QString& secao : ini.secoes())
         for (const QString& chave : ini.chaves(secao))
             if (relido.valor(secao, chave) != ini.valor(secao, chave)) std::abort();
-    if (ini.define(QStringLiteral("USER"), QStringLiteral("PwdMDB"), QStringLiteral("00AB")).ok &&
+    if (ini.define(QStringLiteral("USER"), QStringLiteral("PwdMDB"), QStringLiteral("00AB")).ok() &&
         ArquivoIni::DeBytes(ini.bytes()).valor(QStringLiteral("user"), QStringLiteral("pwdmdb")) !=
             QLatin1String("00AB"))
         std::abort();

@@ -22,12 +22,11 @@ QString CaminhoBancoSistema(const QString& caminhoBanco)
     return QFileInfo(caminhoBanco).absolutePath() + QStringLiteral("/syscfn.db");
 }
 
-bool InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco,
-                        QString* erro)
+Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco)
 {
-    if (caminhoBanco != CaminhoBancoPadrao(pastaDados) || QFileInfo::exists(caminhoBanco)) return true;
+    if (caminhoBanco != CaminhoBancoPadrao(pastaDados) || QFileInfo::exists(caminhoBanco)) return {};
     const QString origem = CaminhoBancoPadrao(pastaPrograma);
-    if (pastaPrograma.isEmpty() || !QFileInfo::exists(origem)) return true;
+    if (pastaPrograma.isEmpty() || !QFileInfo::exists(origem)) return {};
     QDir().mkpath(QFileInfo(caminhoBanco).absolutePath());
     // The system database first, then the Bible database, each copied beside and renamed:
     // a failure never leaves a half-copied database under the real name.
@@ -39,15 +38,13 @@ bool InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados,
         QFile::remove(temporario);
         if (!QFile::copy(de, temporario) || !QFile::rename(temporario, para)) {
             QFile::remove(temporario);
-            if (erro)
-                *erro = QStringLiteral("Não foi possível copiar o banco de dados padrão para ") + para +
-                        QStringLiteral(".");
-            return false;
+            return Falha(QStringLiteral("Não foi possível copiar o banco de dados padrão para ") + para +
+                         QStringLiteral("."));
         }
         QFile(para).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                    QFileDevice::ReadOther);
     }
-    return true;
+    return {};
 }
 
 QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco)
@@ -77,7 +74,7 @@ QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave,
     return (linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-ResultadoIni CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
                               const QString& senhaBanco)
 {
     return SalvaArquivoSeguro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
@@ -88,7 +85,7 @@ QString LeConfigCriptografado(const QString& chave)
     return CriptografaTexto(LeConfig(chave), Estado().ChaveConfig, false);
 }
 
-ResultadoIni GravaConfigCriptografado(const QString& chave, const QString& valor)
+Resultado<> GravaConfigCriptografado(const QString& chave, const QString& valor)
 {
     // An empty value stays empty: "not remembered".
     return GravaConfig(chave,
@@ -100,7 +97,7 @@ QString LeConfig(const QString& chave)
     return LeIni(Estado().ArquivoConfig, SecaoUsuario, chave);
 }
 
-ResultadoIni GravaConfig(const QString& chave, const QString& valor)
+Resultado<> GravaConfig(const QString& chave, const QString& valor)
 {
     return GravaIni(Estado().ArquivoConfig, SecaoUsuario, chave, valor);
 }

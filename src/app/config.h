@@ -25,19 +25,18 @@ QString CaminhoBancoSistema(const QString& caminhoBanco);
 // On a first run, the default database the installation carries (program folder + "Dados/")
 // is copied into the data folder, so a new user opens a working Bible without choosing a file.
 // Does nothing when caminhoBanco is not the default path, already exists, or the installation
-// has no database. Returns false with a message only when a copy was needed and failed.
-bool InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco,
-                        QString* erro = nullptr);
+// has no database. Fails only when a copy was needed and failed.
+Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco);
 
 // The content of a new Config.ini, LF line endings, the database password scrambled.
 QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco);
 // Writes the default file (readable by its owner only).
-ResultadoIni CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
                               const QString& senhaBanco);
 
 // [USER] values kept scrambled with Estado().ChaveConfig in Estado().ArquivoConfig.
 QString LeConfigCriptografado(const QString& chave);
-ResultadoIni GravaConfigCriptografado(const QString& chave, const QString& valor);
+Resultado<> GravaConfigCriptografado(const QString& chave, const QString& valor);
 // Plain [USER] values of Estado().ArquivoConfig.
 QString LeConfig(const QString& chave);
-ResultadoIni GravaConfig(const QString& chave, const QString& valor);
+Resultado<> GravaConfig(const QString& chave, const QString& valor);

@@ -9,18 +9,14 @@ struct Usuario
     bool achou = false;
     int codigo = 0;
     QString senha;
-    QString erro;
 };
 
-Usuario LeUsuario(const QString& login)
+Resultado<Usuario> LeUsuario(const QString& login)
 {
     Usuario u;
     QSqlQuery q = CriaQuery(
         QStringLiteral("select codigo, senha from usuarios where login = ? order by codigo"), {login});
-    if (!q.exec()) {
-        u.erro = TextoErroSQL(q);
-        return u;
-    }
+    if (!q.exec()) return Falha(TextoErroSQL(q));
     if (q.next()) {
         u.achou = true;
         u.codigo = q.value(0).toInt();
@@ -40,18 +36,16 @@ void GuardaHashSeNecessario(const Usuario& u, const QString& senha)
 
 } // namespace
 
-VerificacaoLogin VerificaLogin(const QString& login, const QString& senha)
+Resultado<VerificacaoLogin> VerificaLogin(const QString& login, const QString& senha)
 {
     VerificacaoLogin v;
     if (login.isEmpty()) {
         v.resultado = ResultadoLogin::UsuarioNaoEncontrado;
         return v;
     }
-    const Usuario u = LeUsuario(login);
-    if (!u.erro.isEmpty()) {
-        v.erro = u.erro;
-        return v;
-    }
+    const Resultado<Usuario> lido = LeUsuario(login);
+    if (!lido) return lido.falha();
+    const Usuario& u = *lido;
     if (!u.achou) {
         v.resultado = ResultadoLogin::UsuarioNaoEncontrado;
         return v;
@@ -66,10 +60,11 @@ VerificacaoLogin VerificaLogin(const QString& login, const QString& senha)
     return v;
 }
 
-int ProcuraUsuario(const QString& login, const QString& senha, QString* erro)
+Resultado<int> ProcuraUsuario(const QString& login, const QString& senha)
 {
-    const Usuario u = LeUsuario(login);
-    if (erro) *erro = u.erro;
+    const Resultado<Usuario> lido = LeUsuario(login);
+    if (!lido) return lido.falha();
+    const Usuario& u = *lido;
     if (!u.achou || !ConfereSenha(senha, u.senha)) return 0;
     GuardaHashSeNecessario(u, senha);
     return u.codigo;
@@ -78,26 +73,28 @@ int ProcuraUsuario(const QString& login, const QString& senha, QString* erro)
 bool SenhaAtualConfere(const QString& login, const QString& senha)
 {
     if (login.isEmpty() || senha.isEmpty()) return false; // a stored password is never empty
-    const Usuario u = LeUsuario(login);
-    return u.achou && !u.senha.isEmpty() && ConfereSenha(senha, u.senha);
+    const Resultado<Usuario> u = LeUsuario(login);
+    return u && u->achou && !u->senha.isEmpty() && ConfereSenha(senha, u->senha);
 }
 
-ResultadoSQL TrocaSenhaUsuario(const QString& login, const QString& novaSenha)
+Resultado<> TrocaSenhaUsuario(const QString& login, const QString& novaSenha)
 {
     const QString hash = GeraHashSenha(novaSenha);
     if (hash.isEmpty() && !novaSenha.isEmpty())
-        return ErroSQL(QStringLiteral("Não foi possível proteger a senha."));
+        return Falha(QStringLiteral("Não foi possível proteger a senha."));
     return ExecutaSQL(QStringLiteral("update usuarios set senha = ? where login = ?"), {hash, login});
 }
 
-int MenorCodigoUsuario(QString* erro)
+Resultado<int> MenorCodigoUsuario()
 {
-    return int(
-        PegaInteiroSQL(QStringLiteral("select codigo from usuarios order by codigo limit 1"), {}, erro));
+    const Resultado<qint64> codigo =
+        PegaInteiroSQL(QStringLiteral("select codigo from usuarios order by codigo limit 1"));
+    if (!codigo) return codigo.falha();
+    return int(*codigo);
 }
 
 QString LoginDoUsuario(int codigo)
 {
     return PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = ?"),
-                        QStringLiteral("login"), {codigo});
+                        QStringLiteral("login"), {codigo}).valorOu({});
 }

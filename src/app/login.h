@@ -12,30 +12,28 @@ enum class ResultadoLogin
 {
     Ok,
     UsuarioNaoEncontrado,
-    SenhaIncorreta,
-    Erro
+    SenhaIncorreta
 };
 
 struct VerificacaoLogin
 {
-    ResultadoLogin resultado = ResultadoLogin::Erro;
+    ResultadoLogin resultado = ResultadoLogin::UsuarioNaoEncontrado;
     int codigo = 0;
-    QString erro; // provider's text for Erro
 };
 
 // Login window: an empty or unknown user is "not found"; an empty or different password is
 // "incorrect" (so a user without a password cannot log in here).
-VerificacaoLogin VerificaLogin(const QString& login, const QString& senha);
+Resultado<VerificacaoLogin> VerificaLogin(const QString& login, const QString& senha);
 
 // Switch user: the code of the user whose login and password match (an empty stored password
 // matches an empty typed one), 0 otherwise. Never tells which of the two was wrong.
-int ProcuraUsuario(const QString& login, const QString& senha, QString* erro = nullptr);
+Resultado<int> ProcuraUsuario(const QString& login, const QString& senha);
 
 // Change password: true when the user exists, has a password, and it is this one.
 bool SenhaAtualConfere(const QString& login, const QString& senha);
 // Stores the hash of the new password for that login.
-ResultadoSQL TrocaSenhaUsuario(const QString& login, const QString& novaSenha);
+Resultado<> TrocaSenhaUsuario(const QString& login, const QString& novaSenha);
 
 // The user with the lowest code (0 when there is none) and the login of a code.
-int MenorCodigoUsuario(QString* erro = nullptr);
+Resultado<int> MenorCodigoUsuario();
 QString LoginDoUsuario(int codigo);

@@ -101,14 +101,14 @@ QString ArquivoIni::valor(const QString& secao, const QString& chave) const
     return t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
-ResultadoIni ArquivoIni::define(const QString& secao, const QString& chave, const QString& valor)
+Resultado<> ArquivoIni::define(const QString& secao, const QString& chave, const QString& valor)
 {
     const QString nome = chave.trimmed();
     if (nome.isEmpty() || nome.contains(QLatin1Char('=')) || nome.startsWith(QLatin1Char('[')) ||
         nome.startsWith(QLatin1Char(';')) || nome.startsWith(QLatin1Char('#')) || !UmaLinha(nome) ||
         !UmaLinha(secao) || secao.contains(QLatin1Char(']')) || !UmaLinha(valor))
-        return {false, QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao +
-                           QLatin1Char('/') + nome};
+        return Falha(QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao +
+                           QLatin1Char('/') + nome);
 
     Linha nova;
     nova.texto = nome + QLatin1Char('=') + valor;
@@ -170,40 +170,40 @@ QStringList ArquivoIni::chaves(const QString& secao) const
     return c;
 }
 
-ResultadoIni CarregaIni(const QString& arquivo, ArquivoIni& ini)
+Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini)
 {
     ini = ArquivoIni();
     const QFileInfo info(arquivo);
     if (!info.exists()) return {};
-    if (!info.isFile()) return {false, QStringLiteral("'") + arquivo + QStringLiteral("' não é um arquivo.")};
+    if (!info.isFile()) return Falha(QStringLiteral("'") + arquivo + QStringLiteral("' não é um arquivo."));
     if (info.size() > LimiteTamanhoIni)
-        return {false, QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais.")};
+        return Falha(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais."));
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return {false, f.errorString()};
+    if (!f.open(QIODevice::ReadOnly)) return Falha(f.errorString());
     const QByteArray dados = f.read(LimiteTamanhoIni + 1);
     if (dados.size() > LimiteTamanhoIni)
-        return {false, QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais.")};
+        return Falha(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais."));
     ini = ArquivoIni::DeBytes(dados);
     return {};
 }
 
-ResultadoIni SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
+Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
 {
     const QFileInfo info(arquivo);
     const QFileDevice::Permissions permissoes =
         info.exists() ? QFile::permissions(arquivo) : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
+    if (!f.open(QIODevice::WriteOnly)) return Falha(f.errorString());
     f.setPermissions(permissoes);
     if (f.write(dados) != dados.size()) {
         f.cancelWriting();
-        return {false, f.errorString()};
+        return Falha(f.errorString());
     }
-    if (!f.commit()) return {false, f.errorString()};
+    if (!f.commit()) return Falha(f.errorString());
     return {};
 }
 
-ResultadoIni SalvaIni(const QString& arquivo, const ArquivoIni& ini)
+Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini)
 {
     return SalvaArquivoSeguro(arquivo, ini.bytes());
 }
@@ -215,11 +215,11 @@ QString LeIni(const QString& arquivo, const QString& secao, const QString& chave
     return ini.valor(secao, chave);
 }
 
-ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
+Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
                       const QString& valor)
 {
     ArquivoIni ini;
-    ResultadoIni r = CarregaIni(arquivo, ini);
+    Resultado<> r = CarregaIni(arquivo, ini);
     if (!r) return r;
     r = ini.define(secao, chave, valor);
     if (!r) return r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,12 +14,6 @@
 // Larger files are refused: an INI of ours is a few hundred bytes.
 inline constexpr qint64 LimiteTamanhoIni = 1024 * 1024;
 
-struct ResultadoIni
-{
-    bool ok = true;
-    QString erro;
-    explicit operator bool() const { return ok; }
-};
 
 class ArquivoIni
 {
@@ -30,7 +26,7 @@ public:
     QString valor(const QString& secao, const QString& chave) const; // empty when absent
     // Replaces the first line of the key in place; a missing key goes after the last key of its
     // section, a missing section is added at the end. Names and values must fit on one line.
-    ResultadoIni define(const QString& secao, const QString& chave, const QString& valor);
+    Resultado<> define(const QString& secao, const QString& chave, const QString& valor);
 
     QStringList secoes() const;
     QStringList chaves(const QString& secao) const;
@@ -53,14 +49,14 @@ private:
 };
 
 // A missing file reads as an empty one.
-ResultadoIni CarregaIni(const QString& arquivo, ArquivoIni& ini);
+Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini);
 // Written whole through QSaveFile. A new file is readable by its owner only; an existing one
 // keeps its permissions.
-ResultadoIni SalvaIni(const QString& arquivo, const ArquivoIni& ini);
+Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini);
 // Writes bytes the same way (used for a file created with a fixed content).
-ResultadoIni SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados);
+Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados);
 
 // Each call opens and closes the file.
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave);
-ResultadoIni GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
+Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
                       const QString& valor);

@@ -1,48 +1,33 @@
 #include "bible/configbiblia.h"
 
-#include "base/estado.h"
-#include "bible/fontes.h"
+#include "data/configuracoes.h"
 
-// Column names are the program's own; only values are bound.
-static ResultadoSQL GravaColuna(const char* coluna, const QVariant& valor)
+Resultado<> GravaModoCopia(int modo)
 {
-    return ExecutaSQL(
-        QStringLiteral("update configPessoal set %1 = ? where usuario = ?").arg(QLatin1String(coluna)),
-        {valor, Estado().UsuarioAtual});
+    return GravaConfiguracao(Configuracao::ModoCopia, modo);
 }
 
-ResultadoSQL GravaModoCopia(int modo)
+Resultado<> GravaUsaAspas(bool usa)
 {
-    Estado().modoCopia = modo;
-    return GravaColuna("modoCopia", modo);
+    return GravaConfiguracao(Configuracao::UsaAspas, usa);
 }
 
-ResultadoSQL GravaUsaAspas(bool usa)
+Resultado<> GravaUsaNro(bool usa)
 {
-    Estado().usaAspas = usa;
-    return GravaColuna("usaAspas", usa ? 1 : 0);
+    return GravaConfiguracao(Configuracao::UsaNro, usa);
 }
 
-ResultadoSQL GravaUsaNro(bool usa)
+Resultado<> GravaFonteBiblia(const QStringList& linhas)
 {
-    Estado().usaNro = usa;
-    return GravaColuna("usaNro", usa ? 1 : 0);
+    return GravaConfiguracao(Configuracao::FonteBiblia, linhas);
 }
 
-ResultadoSQL GravaFonteBiblia(const QStringList& linhas)
+Resultado<> GravaCorSelecaoVersiculo(int cor)
 {
-    Estado().fonteBiblia = linhas;
-    return GravaColuna("fonteBiblia", TextoDaFonte(linhas));
+    return GravaConfiguracao(Configuracao::CorSelecaoVersiculo, cor);
 }
 
-ResultadoSQL GravaCorSelecaoVersiculo(int cor)
+Resultado<> GravaCorFundoBiblia(int cor)
 {
-    Estado().corSelecaoVersiculo = cor;
-    return GravaColuna("corSelecaoVersiculo", cor);
-}
-
-ResultadoSQL GravaCorFundoBiblia(int cor)
-{
-    Estado().CorFundoBiblia = cor;
-    return GravaColuna("corFundoBiblia", cor);
+    return GravaConfiguracao(Configuracao::CorFundoBiblia, cor);
 }

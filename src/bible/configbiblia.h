@@ -4,13 +4,13 @@
 
 #include <QStringList>
 
-// The Bible grids' per-user settings changed from their menus: each is set in memory
-// (Estado()) and written to the user's configPessoal row at once.
+// The Bible grids' per-user settings changed from their menus: each is written to the user's
+// configPessoal row and, once stored, to memory (Config()).
 
-ResultadoSQL GravaModoCopia(int modo);
-ResultadoSQL GravaUsaAspas(bool usa);
-ResultadoSQL GravaUsaNro(bool usa);
+Resultado<> GravaModoCopia(int modo);
+Resultado<> GravaUsaAspas(bool usa);
+Resultado<> GravaUsaNro(bool usa);
 // The font spec as its lines ("font=Tahoma", ...), stored CR LF separated.
-ResultadoSQL GravaFonteBiblia(const QStringList& linhas);
-ResultadoSQL GravaCorSelecaoVersiculo(int cor);
-ResultadoSQL GravaCorFundoBiblia(int cor);
+Resultado<> GravaFonteBiblia(const QStringList& linhas);
+Resultado<> GravaCorSelecaoVersiculo(int cor);
+Resultado<> GravaCorFundoBiblia(int cor);

@@ -7,14 +7,14 @@ int CorDestaqueGravada(int corEscolhida)
     return corEscolhida == 0 ? 6 : corEscolhida;
 }
 
-ResultadoSQL DestacaVersiculos(const QList<qint64>& codigos, int usuario, int cor, const QString& conexao)
+Resultado<> DestacaVersiculos(const QList<qint64>& codigos, int usuario, int cor, const QString& conexao)
 {
     if (codigos.isEmpty()) return {};
     const int gravada = CorDestaqueGravada(cor);
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
     for (qint64 codigo : codigos) {
-        ResultadoSQL r =
+        Resultado<> r =
             ExecutaSQL(QStringLiteral("delete from coresDestaque where codigoVersiculo = ? and usuario = ?"),
                        {codigo, usuario}, conexao);
         if (r)
@@ -35,7 +35,7 @@ static QString Marcadores(qsizetype n)
     return m;
 }
 
-ResultadoSQL RemoveDestaques(const QList<qint64>& codigos, int usuario, const QString& conexao)
+Resultado<> RemoveDestaques(const QList<qint64>& codigos, int usuario, const QString& conexao)
 {
     if (codigos.isEmpty()) return {};
     QVariantList valores;
@@ -48,15 +48,14 @@ ResultadoSQL RemoveDestaques(const QList<qint64>& codigos, int usuario, const QS
                       valores, conexao);
 }
 
-AnotacaoVersiculo PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao)
+Resultado<AnotacaoVersiculo> PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao)
 {
     AnotacaoVersiculo a;
     QSqlQuery q =
         CriaQuery(QStringLiteral("select anotacao from anotacoes where codigoVersiculo = ? and usuario = ?"),
                   {codigoVersiculo, usuario}, conexao);
     if (!q.exec()) {
-        a.resultado = ErroSQL(TextoErroSQL(q));
-        return a;
+        return Falha(TextoErroSQL(q));
     }
     if (q.next()) {
         a.existe = true;
@@ -65,7 +64,7 @@ AnotacaoVersiculo PegaAnotacao(qint64 codigoVersiculo, int usuario, const QStrin
     return a;
 }
 
-ResultadoSQL GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto, const QString& conexao)
+Resultado<> GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto, const QString& conexao)
 {
     if (texto.isEmpty())
         return ExecutaSQL(QStringLiteral("delete from anotacoes where codigoVersiculo = ? and usuario = ?"),
@@ -74,15 +73,15 @@ ResultadoSQL GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& t
     // Update when the row exists, insert otherwise; decided inside the transaction, not from
     // a grid mark that may be stale.
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    ResultadoSQL r = ExecutaSQL(
+    if (!t.iniciada()) return Falha(t.erro());
+    Resultado<ExecucaoSQL> r = ExecutaSQL(
         QStringLiteral("update anotacoes set anotacao = ? where codigoVersiculo = ? and usuario = ?"),
         {texto, codigoVersiculo, usuario}, conexao);
-    if (r && r.linhasAfetadas == 0)
+    if (r && r->linhasAfetadas == 0)
         r = ExecutaSQL(
             QStringLiteral("insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, ?, ?)"),
             {codigoVersiculo, texto, usuario}, conexao);
-    if (!r) return r;
+    if (!r) return r.falha();
     return t.confirma();
 }
 
@@ -91,7 +90,7 @@ QString TextoInicialAnotacao(const QDate& data)
     return data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\n');
 }
 
-QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, ResultadoSQL* resultado,
+QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Resultado<>* resultado,
                                       const QString& conexao)
 {
     QHash<QString, int> contagem;
@@ -109,7 +108,7 @@ QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Re
             Marcadores(siglas.size()) + QStringLiteral(") group by lv.codigo, lv.nome order by lv.codigo"),
         valores, conexao);
     if (!q.exec()) {
-        if (resultado) *resultado = ErroSQL(TextoErroSQL(q));
+        if (resultado) *resultado = Falha(TextoErroSQL(q));
         return contagem;
     }
     while (q.next())

@@ -16,22 +16,21 @@ int CorDestaqueGravada(int corEscolhida);
 
 // Gives every verse the colour (after CorDestaqueGravada), replacing any previous highlight.
 // One transaction: all verses or none.
-ResultadoSQL DestacaVersiculos(const QList<qint64>& codigos, int usuario, int cor,
+Resultado<> DestacaVersiculos(const QList<qint64>& codigos, int usuario, int cor,
                                const QString& conexao = cnxBiblia);
 // Removes the highlights of the verses with one statement.
-ResultadoSQL RemoveDestaques(const QList<qint64>& codigos, int usuario, const QString& conexao = cnxBiblia);
+Resultado<> RemoveDestaques(const QList<qint64>& codigos, int usuario, const QString& conexao = cnxBiblia);
 
 struct AnotacaoVersiculo
 {
     QString texto;       // empty when there is none
     bool existe = false; // a row is stored (its text may be empty)
-    ResultadoSQL resultado;
 };
-AnotacaoVersiculo PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao = cnxBiblia);
+Resultado<AnotacaoVersiculo> PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao = cnxBiblia);
 
 // Stores the text exactly as given; an empty text deletes the user's annotation of the verse.
 // The verse is marked afterwards when the text is not empty.
-ResultadoSQL GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto,
+Resultado<> GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto,
                            const QString& conexao = cnxBiblia);
 
 // What the annotation dialog starts with when the verse has none: the date and an empty line.
@@ -40,4 +39,4 @@ QString TextoInicialAnotacao(const QDate& data);
 // Number of the user's non-empty annotations per book name, for the given abbreviations
 // (books without any are absent).
 QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario,
-                                      ResultadoSQL* resultado = nullptr, const QString& conexao = cnxBiblia);
+                                      Resultado<>* resultado = nullptr, const QString& conexao = cnxBiblia);

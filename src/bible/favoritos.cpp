@@ -2,53 +2,51 @@
 
 #include <QSqlQuery>
 
-qint64 CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario, QString* erro,
-                      const QString& conexao)
+Resultado<qint64> CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
+                                 const QString& conexao)
 {
     return PegaInteiroSQL(QStringLiteral("select codigo from favoritos where livro = ? and capitulo = ? and "
                                          "versiculo = ? and usuario = ?"),
-                          {sigla, capitulo, versiculo, usuario}, erro, conexao);
+                          {sigla, capitulo, versiculo, usuario}, conexao);
 }
 
-ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
+Resultado<qint64> AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
                               const QString& descricao, const QString& anotacao, const QString& conexao)
 {
     static const QString tabela = QStringLiteral("favoritos");
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
 
-    QString erro;
-    const qint64 contadores =
+    const Resultado<qint64> contadores =
         PegaInteiroSQL(QStringLiteral("select count(tabela) from codigos where tabela = ? and usuario = ?"),
-                       {tabela, usuario}, &erro, conexao);
-    if (!erro.isEmpty()) return ErroSQL(erro);
-    if (contadores == 0) {
-        const ResultadoSQL r =
+                       {tabela, usuario}, conexao);
+    if (!contadores) return contadores.falha();
+    if (*contadores == 0) {
+        const Resultado<> r =
             ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"),
                        {tabela, usuario}, conexao);
-        if (!r) return r;
+        if (!r) return r.falha();
     }
-    const qint64 codigo =
+    const Resultado<qint64> ultimo =
         PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ? and usuario = ?"),
-                       {tabela, usuario}, &erro, conexao) +
-        1;
-    if (!erro.isEmpty()) return ErroSQL(erro);
+                       {tabela, usuario}, conexao);
+    if (!ultimo) return ultimo.falha();
+    const qint64 codigo = *ultimo + 1;
 
-    ResultadoSQL r =
+    Resultado<> r =
         ExecutaSQL(QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ? and usuario = ?"),
                    {tabela, usuario}, conexao);
-    if (!r) return r;
+    if (!r) return r.falha();
     r = ExecutaSQL(
         QStringLiteral("insert into favoritos (codigo, descricao, livro, capitulo, versiculo, usuario, "
                        "anotacao) values (?, ?, ?, ?, ?, ?, ?)"),
         {codigo, descricao, sigla, capitulo, versiculo, usuario, anotacao}, conexao);
-    if (!r) return r;
-    ResultadoSQL fim = t.confirma();
-    if (fim) fim.ultimoId = codigo;
-    return fim;
+    if (!r) return r.falha();
+    if (const Resultado<> fim = t.confirma(); !fim) return fim.falha();
+    return codigo;
 }
 
-ListaDeFavoritos ListaFavoritos(int usuario, const QString& conexao)
+Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao)
 {
     ListaDeFavoritos lista;
     // A bookmark whose book is unknown still shows its chapter and verse.
@@ -58,8 +56,7 @@ ListaDeFavoritos ListaFavoritos(int usuario, const QString& conexao)
                        "from favoritos f left join livros l on (f.livro = l.livro) where f.usuario = ?"),
         {usuario}, conexao);
     if (!q.exec()) {
-        lista.resultado = ErroSQL(TextoErroSQL(q));
-        return lista;
+        return Falha(TextoErroSQL(q));
     }
     while (q.next()) {
         Favorito f;
@@ -72,7 +69,7 @@ ListaDeFavoritos ListaFavoritos(int usuario, const QString& conexao)
     return lista;
 }
 
-ResultadoSQL AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
+Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
                               const QString& conexao)
 {
     return ExecutaSQL(
@@ -80,7 +77,7 @@ ResultadoSQL AtualizaFavorito(qint64 codigo, int usuario, const QString& descric
         {descricao, anotacao, codigo, usuario}, conexao);
 }
 
-ResultadoSQL ApagaFavorito(qint64 codigo, int usuario, const QString& conexao)
+Resultado<> ApagaFavorito(qint64 codigo, int usuario, const QString& conexao)
 {
     return ExecutaSQL(QStringLiteral("delete from favoritos where codigo = ? and usuario = ?"),
                       {codigo, usuario}, conexao);

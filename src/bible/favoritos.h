@@ -17,24 +17,23 @@ struct Favorito
 };
 
 // The user's bookmark of the verse, 0 when there is none.
-qint64 CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario, QString* erro = nullptr,
-                      const QString& conexao = cnxBiblia);
+Resultado<qint64> CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
+                                 const QString& conexao = cnxBiblia);
 
-// Numbers and stores a new bookmark in one transaction; ultimoId carries its number.
-ResultadoSQL AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
+// Numbers and stores a new bookmark in one transaction: its number.
+Resultado<qint64> AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
                               const QString& descricao, const QString& anotacao,
                               const QString& conexao = cnxBiblia);
 
 struct ListaDeFavoritos
 {
     QList<Favorito> itens; // in the order the database returns them
-    ResultadoSQL resultado;
 };
-ListaDeFavoritos ListaFavoritos(int usuario, const QString& conexao = cnxBiblia);
+Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao = cnxBiblia);
 
-ResultadoSQL AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
+Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
                               const QString& conexao = cnxBiblia);
-ResultadoSQL ApagaFavorito(qint64 codigo, int usuario, const QString& conexao = cnxBiblia);
+Resultado<> ApagaFavorito(qint64 codigo, int usuario, const QString& conexao = cnxBiblia);
 
 // The search's own upper case: a..z and the characters 224..250 (the accented small letters)
 // move down by 32; nothing else changes ("ó" becomes "Ó", which is not "O").

@@ -77,23 +77,21 @@ QString ChaveLivro(const QString& sigla)
 
 // ---------------------------------------------------------------------------------------
 
-ResultadoSQL ListaReferencias::carrega(const QString& conexao)
+Resultado<> ListaReferencias::carrega(const QString& conexao)
 {
     limpa();
     // Start-up reads all 31,104 rows straight from SQLite, with one name object per book:
     // a QVariant per column made the query alone take three times as long.
     const QSqlDatabase db = Conexao(conexao);
-    if (!db.isOpen()) return ErroSQL(QStringLiteral("Banco de dados fechado."));
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
-        return ErroSQL(QStringLiteral("Conexão sem SQLite."));
-    sqlite3* banco = *static_cast<sqlite3* const*>(h.constData());
+    if (!db.isOpen()) return Falha(QStringLiteral("Banco de dados fechado."));
+    sqlite3* banco = HandleSQLite(db);
+    if (!banco) return Falha(QStringLiteral("Conexão sem SQLite."));
 
     sqlite3_stmt* st = nullptr;
     const char* sql = "select l.codigo, l.nome, b.capitulo, b.versiculo, b.codigo "
                       "from biblia b inner join livros l on l.livro = b.livro order by b.codigo";
     if (sqlite3_prepare_v2(banco, sql, -1, &st, nullptr) != SQLITE_OK)
-        return ErroSQL(QString::fromUtf8(sqlite3_errmsg(banco)));
+        return Falha(QString::fromUtf8(sqlite3_errmsg(banco)));
 
     m_textos.reserve(32000);
     m_valores.reserve(32000);
@@ -123,7 +121,7 @@ ResultadoSQL ListaReferencias::carrega(const QString& conexao)
     sqlite3_finalize(st);
     if (!erro.isEmpty()) {
         limpa();
-        return ErroSQL(erro);
+        return Falha(erro);
     }
 
     m_indice.reserve(m_textos.size());
@@ -238,49 +236,56 @@ ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto)
     return r;
 }
 
-std::optional<ReferenciaAbreviada> LocalizaReferenciaSelecionada(const QString& texto, QString* erro,
-                                                                 const QString& conexao)
+Resultado<std::optional<ReferenciaAbreviada>> LocalizaReferenciaSelecionada(const QString& texto,
+                                                                            const QString& conexao)
 {
-    if (erro) erro->clear();
     const ReferenciaAbreviada r = LeReferenciaSelecionada(texto);
-    if (!r.valida()) return std::nullopt;
-    if (!VersiculoExiste(r.livro, r.nroCapitulo, r.nroInicial, erro, conexao)) return std::nullopt;
-    return r;
+    if (!r.valida()) return std::optional<ReferenciaAbreviada>();
+    const Resultado<bool> existe = VersiculoExiste(r.livro, r.nroCapitulo, r.nroInicial, conexao);
+    if (!existe) return existe.falha();
+    if (!*existe) return std::optional<ReferenciaAbreviada>();
+    return std::optional<ReferenciaAbreviada>(r);
 }
 
 // ---------------------------------------------------------------------------------------
 
-int CapitulosDoLivro(const QString& sigla, QString* erro, const QString& conexao)
+Resultado<int> CapitulosDoLivro(const QString& sigla, const QString& conexao)
 {
-    return ParaInt(PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {ChaveLivro(sigla)},
-                                  erro, conexao));
+    const Resultado<qint64> n =
+        PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {ChaveLivro(sigla)}, conexao);
+    if (!n) return n.falha();
+    return ParaInt(*n);
 }
 
-int VersiculosDoCapitulo(const QString& sigla, int capitulo, QString* erro, const QString& conexao)
+Resultado<int> VersiculosDoCapitulo(const QString& sigla, int capitulo, const QString& conexao)
 {
-    return ParaInt(PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and capitulo = ? "
-                                                 "order by versiculo limit 1"),
-                                  {ChaveLivro(sigla), capitulo}, erro, conexao));
+    const Resultado<qint64> n = PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and "
+                                                              "capitulo = ? order by versiculo limit 1"),
+                                               {ChaveLivro(sigla), capitulo}, conexao);
+    if (!n) return n.falha();
+    return ParaInt(*n);
 }
 
-QString NomeDoLivro(const QString& sigla, QString* erro, const QString& conexao)
+Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao)
 {
     return PegaCampoSQL(QStringLiteral("select nome from livros where livro = ?"), QStringLiteral("nome"),
-                        {ChaveLivro(sigla)}, erro, conexao);
+                        {ChaveLivro(sigla)}, conexao);
 }
 
-QString TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, QString* erro, const QString& conexao)
+Resultado<QString> TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
 {
     return PegaCampoSQL(QStringLiteral("select texto from biblia where livro = ? and capitulo = ? and versiculo = ? "
                                        "order by codigo limit 1"),
-                        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, erro, conexao);
+                        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, conexao);
 }
 
-bool VersiculoExiste(const QString& sigla, int capitulo, int versiculo, QString* erro, const QString& conexao)
+Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
 {
-    return PegaInteiroSQL(QStringLiteral("select count(*) from biblia where livro = ? and capitulo = ? and "
-                                         "versiculo = ?"),
-                          {ChaveLivro(sigla), capitulo, versiculo}, erro, conexao) > 0;
+    const Resultado<qint64> n = PegaInteiroSQL(
+        QStringLiteral("select count(*) from biblia where livro = ? and capitulo = ? and versiculo = ?"),
+        {ChaveLivro(sigla), capitulo, versiculo}, conexao);
+    if (!n) return n.falha();
+    return *n > 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -312,13 +317,12 @@ QVariantList ValoresSQLLivros(FiltroTestamento filtro)
     return {};
 }
 
-ListaLivros LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao)
+Resultado<ListaLivros> LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao)
 {
     ListaLivros r;
     QSqlQuery q = CriaQuery(SQLLivros(filtro), ValoresSQLLivros(filtro), conexao);
     if (!q.exec()) {
-        r.resultado = ErroSQL(TextoErroSQL(q));
-        return r;
+        return Falha(TextoErroSQL(q));
     }
     while (q.next()) {
         r.nomes << q.value(0).toString();
@@ -351,13 +355,12 @@ const QString& SQLCapitulo()
     return sql;
 }
 
-Capitulo CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao)
+Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao)
 {
     Capitulo c;
     QSqlQuery q = CriaQuery(SQLCapitulo(), {usuario, usuario, ChaveLivro(sigla), capitulo}, conexao);
     if (!q.exec()) {
-        c.resultado = ErroSQL(TextoErroSQL(q));
-        return c;
+        return Falha(TextoErroSQL(q));
     }
     while (q.next()) {
         LinhaCapitulo l;

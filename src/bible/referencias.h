@@ -30,7 +30,7 @@ class ListaReferencias
 public:
     // Reads every verse (biblia joined with livros, by codigo). On failure the list is left
     // empty and the provider's text is returned.
-    ResultadoSQL carrega(const QString& conexao = cnxBiblia);
+    Resultado<> carrega(const QString& conexao = cnxBiblia);
     void limpa();
 
     int tamanho() const { return int(m_textos.size()); }
@@ -100,23 +100,20 @@ ReferenciaAbreviada LeReferenciaColchetes(const QString& texto);
 // it, book everything before that blank (it may hold blanks). First and last verse are equal.
 ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto);
 
-// The selected-text form that counts: valid and a verse row exists for it.
-std::optional<ReferenciaAbreviada> LocalizaReferenciaSelecionada(const QString& texto, QString* erro = nullptr,
-                                                                 const QString& conexao = cnxBiblia);
+// The selected-text form that counts: valid and a verse row exists for it (nullopt otherwise).
+Resultado<std::optional<ReferenciaAbreviada>> LocalizaReferenciaSelecionada(const QString& texto,
+                                                                            const QString& conexao = cnxBiblia);
 
 // ---------------------------------------------------------------------------------------
-// Count and text lookups (0 or empty when there is no such row; the provider's text goes to
-// *erro on failure).
+// Count and text lookups (0 or empty when there is no such row).
 
-int CapitulosDoLivro(const QString& sigla, QString* erro = nullptr, const QString& conexao = cnxBiblia);
+Resultado<int> CapitulosDoLivro(const QString& sigla, const QString& conexao = cnxBiblia);
 // maxVersiculo of the chapter's first row.
-int VersiculosDoCapitulo(const QString& sigla, int capitulo, QString* erro = nullptr,
-                         const QString& conexao = cnxBiblia);
-QString NomeDoLivro(const QString& sigla, QString* erro = nullptr, const QString& conexao = cnxBiblia);
-QString TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, QString* erro = nullptr,
-                         const QString& conexao = cnxBiblia);
-bool VersiculoExiste(const QString& sigla, int capitulo, int versiculo, QString* erro = nullptr,
-                     const QString& conexao = cnxBiblia);
+Resultado<int> VersiculosDoCapitulo(const QString& sigla, int capitulo, const QString& conexao = cnxBiblia);
+Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao = cnxBiblia);
+Resultado<QString> TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo,
+                                    const QString& conexao = cnxBiblia);
+Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo, const QString& conexao = cnxBiblia);
 
 // ---------------------------------------------------------------------------------------
 // Book lists: names to show and, position by position, the abbreviations that key them.
@@ -133,9 +130,8 @@ struct ListaLivros
 {
     QStringList nomes;
     QStringList siglas;
-    ResultadoSQL resultado;
 };
-ListaLivros LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao = cnxBiblia);
+Resultado<ListaLivros> LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao = cnxBiblia);
 
 // The first and the last chapter of the Bible, by key and text ("GN" "1", "AP" "22").
 bool PrimeiroCapitulo(const QString& sigla, const QString& capitulo);
@@ -156,9 +152,8 @@ struct LinhaCapitulo
 struct Capitulo
 {
     QList<LinhaCapitulo> linhas; // in verse order
-    ResultadoSQL resultado;
 };
 
 // The statement behind it, with its four values: user, user, abbreviation, chapter.
 const QString& SQLCapitulo();
-Capitulo CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao = cnxBiblia);
+Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao = cnxBiblia);

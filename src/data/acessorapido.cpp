@@ -1,13 +1,13 @@
 #include "data/acessorapido.h"
 
-ResultadoSQL LeAcessoRapido(int usuario, QList<ItemAcessoRapido>& itens)
+Resultado<> LeAcessoRapido(int usuario, QList<ItemAcessoRapido>& itens)
 {
     itens.clear();
     // rowid keeps reports with the same count in the order they were first used.
     QSqlQuery q = CriaQuery(QStringLiteral("select caption, tabela, nroMenu, acessos from rapidAction "
                                            "where usuario = ? order by acessos desc, rowid"),
                             {usuario});
-    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+    if (!q.exec()) return Falha(TextoErroSQL(q));
     while (q.next()) {
         ItemAcessoRapido item;
         item.caption = q.value(0).toString();
@@ -19,7 +19,7 @@ ResultadoSQL LeAcessoRapido(int usuario, QList<ItemAcessoRapido>& itens)
     return {};
 }
 
-ResultadoSQL ContaAcessoRapido(int usuario, const QString& caption, const QString& tabela, int nroMenu)
+Resultado<> ContaAcessoRapido(int usuario, const QString& caption, const QString& tabela, int nroMenu)
 {
     QString condicoes = QStringLiteral("usuario = ?");
     QVariantList valores{usuario};
@@ -31,13 +31,12 @@ ResultadoSQL ContaAcessoRapido(int usuario, const QString& caption, const QStrin
     valores << nroMenu;
 
     Transacao t;
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    QString erro;
-    const qint64 achados =
-        PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where ") + condicoes, valores, &erro);
-    if (!erro.isEmpty()) return ErroSQL(erro);
-    const ResultadoSQL r =
-        achados == 0
+    if (!t.iniciada()) return Falha(t.erro());
+    const Resultado<qint64> achados =
+        PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where ") + condicoes, valores);
+    if (!achados) return achados.falha();
+    const Resultado<> r =
+        *achados == 0
             ? ExecutaSQL(QStringLiteral("insert into rapidAction (caption, tabela, nroMenu, acessos, usuario) "
                                         "values (?, ?, ?, 1, ?)"),
                          {caption, tabela, nroMenu, usuario})
@@ -46,7 +45,7 @@ ResultadoSQL ContaAcessoRapido(int usuario, const QString& caption, const QStrin
     return t.confirma();
 }
 
-ResultadoSQL LimpaAcessoRapido(int usuario)
+Resultado<> LimpaAcessoRapido(int usuario)
 {
     return ExecutaSQL(QStringLiteral("delete from rapidAction where usuario = ?"), {usuario});
 }

@@ -16,11 +16,11 @@ struct ItemAcessoRapido
 };
 
 // The user's rows, most used first.
-ResultadoSQL LeAcessoRapido(int usuario, QList<ItemAcessoRapido>& itens);
+Resultado<> LeAcessoRapido(int usuario, QList<ItemAcessoRapido>& itens);
 
 // Counts one use: a row is found by user and menu number, and also by tabela when tabela names a
 // report template (".rtm"); it gets acessos + 1, or is inserted with acessos = 1. One transaction.
-ResultadoSQL ContaAcessoRapido(int usuario, const QString& caption, const QString& tabela, int nroMenu);
+Resultado<> ContaAcessoRapido(int usuario, const QString& caption, const QString& tabela, int nroMenu);
 
 // Forgets every row of the user.
-ResultadoSQL LimpaAcessoRapido(int usuario);
+Resultado<> LimpaAcessoRapido(int usuario);

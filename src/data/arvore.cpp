@@ -80,9 +80,8 @@ TabelaArvore TabelaOracoes()
             QStringLiteral("descricao"), true};
 }
 
-ResultadoArvore CarregaArvore(const TabelaArvore& t, int usuario, const QString& conexao)
+Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& t, int usuario, const QString& conexao)
 {
-    ResultadoArvore r;
     QString sql =
         QStringLiteral("select %1, %2, %3 from %4").arg(t.colunaCodigo, t.colunaPai, t.colunaTexto, t.tabela);
     QVariantList valores;
@@ -93,8 +92,7 @@ ResultadoArvore CarregaArvore(const TabelaArvore& t, int usuario, const QString&
     sql += QStringLiteral(" order by ") + t.colunaCodigo;
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) {
-        r.resultado = ErroSQL(TextoErroSQL(q));
-        return r;
+        return Falha(TextoErroSQL(q));
     }
     QList<LinhaArvore> linhas;
     while (q.next()) {
@@ -104,14 +102,12 @@ ResultadoArvore CarregaArvore(const TabelaArvore& t, int usuario, const QString&
         l.texto = q.value(2).toString();
         linhas.append(std::move(l));
     }
-    r.nos = MontaArvore(std::move(linhas));
-    return r;
+    return MontaArvore(std::move(linhas));
 }
 
-ResultadoSQL ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo,
-                                     const QString& conexao)
+Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo, const QString& conexao)
 {
-    if (codigo == 0) return {};
+    if (codigo == 0) return 0;
     // "union" (not "union all") keeps each code once, so a parent cycle ends.
     const QString doRamo = t.porUsuario ? QStringLiteral(" where t.usuario = ?") : QString();
     const QString daTabela = t.porUsuario ? QStringLiteral(" and usuario = ?") : QString();
@@ -124,19 +120,21 @@ ResultadoSQL ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 
     if (t.porUsuario) valores << usuario;
     valores << codigo;
     if (t.porUsuario) valores << usuario;
-    return ExecutaSQL(sql, valores, conexao);
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(sql, valores, conexao);
+    if (!r) return r.falha();
+    return r->linhasAfetadas;
 }
 
-ResultadoSQL ApagaRamoArvore(const TabelaArvore& t, int usuario, qint64 codigo, bool comSubitens,
-                             const QString& conexao)
+Resultado<int> ApagaRamoArvore(const TabelaArvore& t, int usuario, qint64 codigo, bool comSubitens,
+                               const QString& conexao)
 {
     Transacao transacao(conexao);
-    if (!transacao.iniciada()) return ErroSQL(transacao.erro());
+    if (!transacao.iniciada()) return Falha(transacao.erro());
     int apagadas = 0;
     if (comSubitens) {
-        const ResultadoSQL r = ApagaDescendentesArvore(t, usuario, codigo, conexao);
-        if (!r) return r;
-        apagadas += r.linhasAfetadas;
+        const Resultado<int> r = ApagaDescendentesArvore(t, usuario, codigo, conexao);
+        if (!r) return r.falha();
+        apagadas += *r;
     }
     QString sql = QStringLiteral("delete from %1 where %2 = ?").arg(t.tabela, t.colunaCodigo);
     QVariantList valores{codigo};
@@ -144,11 +142,9 @@ ResultadoSQL ApagaRamoArvore(const TabelaArvore& t, int usuario, qint64 codigo, 
         sql += QStringLiteral(" and usuario = ?");
         valores << usuario;
     }
-    const ResultadoSQL r = ExecutaSQL(sql, valores, conexao);
-    if (!r) return r;
-    apagadas += r.linhasAfetadas;
-    ResultadoSQL fim = transacao.confirma();
-    if (!fim) return fim;
-    fim.linhasAfetadas = apagadas;
-    return fim;
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(sql, valores, conexao);
+    if (!r) return r.falha();
+    apagadas += r->linhasAfetadas;
+    if (const Resultado<> fim = transacao.confirma(); !fim) return fim.falha();
+    return apagadas;
 }

@@ -76,16 +76,16 @@ std::span<const CampoPesquisa> CatalogoPesquisa()
     return kCatalogo;
 }
 
-ResultadoSQL InsereCatalogoPesquisa(const QString& conexao)
+Resultado<> InsereCatalogoPesquisa(const QString& conexao)
 {
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
 
     QSet<QString> tabelas;
     for (const CampoPesquisa& c : kCatalogo)
         tabelas.insert(QString::fromUtf8(c.tabela));
     for (const QString& tabela : std::as_const(tabelas)) {
-        const ResultadoSQL r =
+        const Resultado<> r =
             ExecutaSQL(QStringLiteral("delete from pesquisa where Tabela = ?"), {tabela}, conexao);
         if (!r) return r;
     }
@@ -104,7 +104,7 @@ ResultadoSQL InsereCatalogoPesquisa(const QString& conexao)
         q.bindValue(6, c.visivel ? 1 : 0);
         q.bindValue(7, QString::fromUtf8(c.dataType));
         q.bindValue(8, QString::fromUtf8(c.opcoes));
-        if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+        if (!q.exec()) return Falha(TextoErroSQL(q));
     }
     return t.confirma();
 }

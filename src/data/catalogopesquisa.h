@@ -24,4 +24,4 @@ std::span<const CampoPesquisa> CatalogoPesquisa();
 
 // Writes the catalogue into `pesquisa`, replacing the rows of the tables it covers (rows of
 // other tables stay). One transaction (a savepoint inside an open one).
-ResultadoSQL InsereCatalogoPesquisa(const QString& conexao = cnxBiblia);
+Resultado<> InsereCatalogoPesquisa(const QString& conexao = cnxBiblia);

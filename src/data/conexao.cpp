@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sodium.h>
@@ -18,12 +19,11 @@ QString TextoErro(const QSqlError& e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
-bool Executa(QSqlDatabase db, const QString& sql, QString* erro)
+Resultado<> Executa(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery q(db);
-    if (q.exec(sql)) return true;
-    if (erro) *erro = TextoErro(q.lastError());
-    return false;
+    if (q.exec(sql)) return {};
+    return Falha(TextoErro(q.lastError()));
 }
 
 QByteArray HashSenha(const QByteArray& sal, const QString& senha)
@@ -42,11 +42,6 @@ bool PareceSQLite(const QString& caminho)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-ResultadoAbertura Falha(FalhaAbertura tipo, const QString& erro)
-{
-    return ResultadoAbertura{tipo, erro};
-}
-
 } // namespace
 
 QString TextoCaminhoInvalido(const QString& caminho)
@@ -62,15 +57,32 @@ QString TextoArquivoNaoEncontrado(const QString& caminho)
     return QStringLiteral("Não foi possível encontrar o arquivo '") + caminho + QStringLiteral("'");
 }
 
-bool PreparaConexao(QSqlDatabase db, QString* erro)
+FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& caminho)
+{
+    if (abertura) return FalhaAbertura::Nenhuma;
+    if (abertura.erro() == TextoSenhaInvalida) return FalhaAbertura::SenhaInvalida;
+    if (abertura.erro() == TextoCaminhoInvalido(caminho) || abertura.erro() == TextoArquivoNaoEncontrado(caminho))
+        return FalhaAbertura::NaoEncontrado;
+    return FalhaAbertura::Outra;
+}
+
+sqlite3* HandleSQLite(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+Resultado<> PreparaConexao(QSqlDatabase db)
 {
     // FULL sync: a power cut never loses a committed note; the busy timeout lets two copies
     // of the program (two users on one computer) share the file.
     for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA busy_timeout=5000",
                                "PRAGMA foreign_keys=OFF", "PRAGMA temp_store=MEMORY"}) {
-        if (!Executa(db, QString::fromLatin1(pragma), erro)) return false;
+        if (auto r = Executa(db, QString::fromLatin1(pragma)); !r) return r;
     }
-    return RegistraFuncoesSQL(db, erro);
+    return RegistraFuncoesSQL(db);
 }
 
 void FechaBanco(const QString& conexao)
@@ -83,36 +95,34 @@ void FechaBanco(const QString& conexao)
     QSqlDatabase::removeDatabase(conexao);
 }
 
-static ResultadoAbertura AbreSQLite(const QString& conexao, const QString& caminho)
+static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
 {
     FechaBanco(conexao);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
     db.setDatabaseName(caminho);
-    if (!db.open()) return Falha(FalhaAbertura::Outra, TextoErro(db.lastError()));
-    QString erro;
-    if (!PreparaConexao(db, &erro)) {
+    if (!db.open()) return Falha(TextoErro(db.lastError()));
+    if (auto r = PreparaConexao(db); !r) {
         db.close();
-        return Falha(FalhaAbertura::Outra, erro);
+        return r;
     }
     return {};
 }
 
-ResultadoAbertura AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
+Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
     FechaBanco(conexao);
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || !info.absoluteDir().exists())
-        return Falha(FalhaAbertura::NaoEncontrado, TextoCaminhoInvalido(caminho));
-    if (!info.exists()) return Falha(FalhaAbertura::NaoEncontrado, TextoArquivoNaoEncontrado(caminho));
+        return Falha(TextoCaminhoInvalido(caminho));
+    if (!info.exists()) return Falha(TextoArquivoNaoEncontrado(caminho));
     if (info.isDir())
-        return Falha(FalhaAbertura::Outra,
-                     QStringLiteral("'") + caminho + QStringLiteral("' é uma pasta, não um banco de dados."));
+        return Falha(QStringLiteral("'") + caminho + QStringLiteral("' é uma pasta, não um banco de dados."));
     // SQLite would happily turn an empty or foreign file into a new database; refuse instead.
     if (!PareceSQLite(caminho))
-        return Falha(FalhaAbertura::Outra, QStringLiteral("O arquivo '") + caminho +
+        return Falha(QStringLiteral("O arquivo '") + caminho +
                                                QStringLiteral("' não é um banco de dados reconhecido."));
 
-    ResultadoAbertura r = AbreSQLite(conexao, caminho);
+    Resultado<> r = AbreSQLite(conexao, caminho);
     if (!r.ok()) {
         FechaBanco(conexao);
         return r;
@@ -133,45 +143,40 @@ ResultadoAbertura AbreBanco(const QString& conexao, const QString& caminho, cons
     }
     if (situacao == Confere) return {};
     FechaBanco(conexao);
-    if (situacao == Errada) return Falha(FalhaAbertura::SenhaInvalida, TextoSenhaInvalida);
-    return Falha(FalhaAbertura::Outra,
-                 QStringLiteral("O arquivo '") + caminho + QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
+    if (situacao == Errada) return Falha(TextoSenhaInvalida);
+    return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
 }
 
-bool DefineSenhaBanco(QSqlDatabase db, const QString& senha, QString* erro)
+Resultado<> DefineSenhaBanco(QSqlDatabase db, const QString& senha)
 {
-    if (sodium_init() < 0) {
-        if (erro) *erro = QStringLiteral("Falha ao iniciar a biblioteca de criptografia.");
-        return false;
-    }
+    if (sodium_init() < 0) return Falha(QStringLiteral("Falha ao iniciar a biblioteca de criptografia."));
     QByteArray sal(16, Qt::Uninitialized);
     randombytes_buf(sal.data(), sal.size());
-    if (!Executa(db, QStringLiteral("create table if not exists ") + kTabelaSenha + QStringLiteral(" (sal blob, hash blob)"),
-                 erro))
-        return false;
-    if (!Executa(db, QStringLiteral("delete from ") + kTabelaSenha, erro)) return false;
+    if (auto r = Executa(db, QStringLiteral("create table if not exists ") + kTabelaSenha +
+                                 QStringLiteral(" (sal blob, hash blob)"));
+        !r)
+        return r;
+    if (auto r = Executa(db, QStringLiteral("delete from ") + kTabelaSenha); !r) return r;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into ") + kTabelaSenha + QStringLiteral(" (sal, hash) values (?, ?)"));
     q.addBindValue(sal);
     q.addBindValue(HashSenha(sal, senha));
-    if (q.exec()) return true;
-    if (erro) *erro = TextoErro(q.lastError());
-    return false;
+    if (q.exec()) return {};
+    return Falha(TextoErro(q.lastError()));
 }
 
-ResultadoAbertura CriaBanco(const QString& conexao, const QString& caminho, const QString& senha)
+Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
     if (QFileInfo::exists(caminho))
-        return Falha(FalhaAbertura::Outra, QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
+        return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
     if (!QFileInfo(caminho).absoluteDir().exists())
-        return Falha(FalhaAbertura::NaoEncontrado, TextoCaminhoInvalido(caminho));
-    ResultadoAbertura r = AbreSQLite(conexao, caminho);
+        return Falha(TextoCaminhoInvalido(caminho));
+    Resultado<> r = AbreSQLite(conexao, caminho);
     if (!r.ok()) return r;
-    QString erro;
-    if (!DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha, &erro)) {
+    if (auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha); !senhaDefinida) {
         FechaBanco(conexao);
         QFile::remove(caminho);
-        return Falha(FalhaAbertura::Outra, erro);
+        return senhaDefinida;
     }
     return {};
 }

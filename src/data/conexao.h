@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,29 +16,30 @@ enum class FalhaAbertura {
     Outra          // anything else: not a database, unreadable, missing tables...
 };
 
-struct ResultadoAbertura
-{
-    FalhaAbertura falha = FalhaAbertura::Nenhuma;
-    QString erro; // the provider's text, compared by start-up
-    bool ok() const { return falha == FalhaAbertura::Nenhuma; }
-};
 
-// Provider texts for a missing database; start-up compares against them.
+// Provider texts for a missing database.
 QString TextoCaminhoInvalido(const QString& caminho);
 QString TextoArquivoNaoEncontrado(const QString& caminho);
 inline const QString TextoSenhaInvalida = QStringLiteral("Senha inválida");
 
 // Opens (or reopens) the named connection on an existing database file and checks its
 // password. Never creates a file. Registers the program's SQL functions.
-ResultadoAbertura AbreBanco(const QString& conexao, const QString& caminho, const QString& senha);
+Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha);
+// Which kind of failure an opening result carries: start-up answers each kind differently.
+FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& caminho);
 void FechaBanco(const QString& conexao);
 
 // Creates a new, empty database file guarded by a password (used by the database builder and
 // by tests). Fails when the file exists.
-ResultadoAbertura CriaBanco(const QString& conexao, const QString& caminho, const QString& senha);
+Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QString& senha);
 
 // Stores a new password for an open database.
-bool DefineSenhaBanco(QSqlDatabase db, const QString& senha, QString* erro = nullptr);
+Resultado<> DefineSenhaBanco(QSqlDatabase db, const QString& senha);
 
 // Applies the connection settings and SQL functions to an already open SQLite connection.
-bool PreparaConexao(QSqlDatabase db, QString* erro = nullptr);
+Resultado<> PreparaConexao(QSqlDatabase db);
+
+// The SQLite handle under a connection (nullptr when it is not an open SQLite one). Only the
+// data layer and measured hot paths reach below QtSql.
+struct sqlite3;
+sqlite3* HandleSQLite(const QSqlDatabase& db);

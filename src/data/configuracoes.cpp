@@ -8,99 +8,127 @@
 
 namespace {
 
-// One row read into a map of lower-case column names, so the stored column case (which
-// varies between old and new databases) does not matter.
-struct Linha
+// The key of a scope's row: its where clause (the program's own text) and bound value.
+struct ChaveLinha
 {
-    QHash<QString, QVariant> valores;
-    QVariant v(const char* coluna) const { return valores.value(QString::fromLatin1(coluna).toLower()); }
-    QString texto(const char* coluna) const { return v(coluna).toString(); }
-    int inteiro(const char* coluna) const { return v(coluna).toInt(); }
-    bool booleano(const char* coluna) const { return ValorBooleano(v(coluna)); }
+    QString filtro;
+    QVariantList valores;
 };
 
-ResultadoSQL LePrimeiraLinha(const QString& sql, const QVariantList& valores, Linha& linha, bool& achou)
+ChaveLinha ChaveDoEscopo(EscopoConfig escopo)
 {
-    achou = false;
-    QSqlQuery q = CriaQuery(sql, valores);
-    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            linha.valores.insert(r.fieldName(i).toLower(), q.value(i));
-        achou = true;
+    switch (escopo) {
+    case EscopoConfig::Computador:
+        return {QStringLiteral(" where computador = ?"), {PegaIdComputador()}};
+    case EscopoConfig::Instalacao:
+        return {};
+    case EscopoConfig::Usuario:
+        return {QStringLiteral(" where usuario = ?"), {Estado().UsuarioAtual}};
     }
     return {};
 }
 
+QVariant ParaMemoria(const DefinicaoConfig& d, const QVariant& guardado)
+{
+    if (guardado.isNull()) return {};
+    if (d.tipo == TipoConfig::Logico) return ValorBooleano(guardado);
+    return guardado;
+}
+
+QVariant ParaBanco(const DefinicaoConfig& d, const QVariant& valor)
+{
+    switch (d.tipo) {
+    case TipoConfig::Logico:
+        return valor.toBool() ? 1 : 0;
+    case TipoConfig::Inteiro:
+        return valor.toInt();
+    case TipoConfig::Fonte:
+        return valor.typeId() == QMetaType::QStringList ? TextoDaFonteGuardada(valor.toStringList())
+                                                        : valor.toString();
+    case TipoConfig::Texto:
+        return valor.toString();
+    }
+    return valor;
+}
+
+Resultado<> CriaLinha(EscopoConfig escopo, const QString& colunaChave, const QVariant& chave,
+                      const QHash<Configuracao, QVariant>& trocas, const QString& conexao)
+{
+    QStringList colunas{colunaChave};
+    QVariantList valores{chave};
+    for (const DefinicaoConfig& d : TabelaConfiguracoes()) {
+        if (d.escopo != escopo) continue;
+        const QVariant v = trocas.value(d.chave, d.inicial);
+        if (!v.isValid()) continue;
+        colunas << d.coluna;
+        valores << ParaBanco(d, v);
+    }
+    QStringList marcas;
+    for (int i = 0; i < colunas.size(); ++i) marcas << QStringLiteral("?");
+    return ExecutaSQL(QStringLiteral("insert into ") + TabelaDoEscopo(escopo) + QStringLiteral(" (") +
+                          colunas.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                          marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      valores, conexao);
+}
+
 } // namespace
 
-ResultadoSQL CarregaConfigLocal()
+Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao)
 {
-    Linha l;
-    bool achou = false;
-    const ResultadoSQL r = LePrimeiraLinha(QStringLiteral("select * from configLocal where computador = ?"),
-                                           {PegaIdComputador()}, l, achou);
-    if (!r) return r;
-    EstadoPrograma& e = Estado();
-    e.pedirSenha = l.booleano("pedirSenha");
-    e.pedirBackup = l.booleano("pedirBackup");
-    e.mostrarIconeMonitor = l.booleano("mostrarIconeMonitor");
-    e.usaBotaoEditar = l.booleano("usaBotaoEditar");
-    return r;
+    const ChaveLinha chave = ChaveDoEscopo(escopo);
+    QSqlQuery q = CriaQuery(QStringLiteral("select * from ") + TabelaDoEscopo(escopo) + chave.filtro, chave.valores,
+                            conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    // Column names are looked up without regard to case: older databases spell them otherwise.
+    QHash<QString, QVariant> linha;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            linha.insert(r.fieldName(i).toLower(), q.value(i));
+    }
+    Configuracoes& config = Config();
+    for (const DefinicaoConfig& d : TabelaConfiguracoes())
+        if (d.escopo == escopo) config.define(d.chave, ParaMemoria(d, linha.value(d.coluna.toLower())));
+    emit config.carregadas(escopo);
+    return {};
 }
 
-ResultadoSQL CarregaConfigGlobal()
+Resultado<> CarregaTodasConfiguracoes(const QString& conexao)
 {
-    Linha l;
-    bool achou = false;
-    const ResultadoSQL r = LePrimeiraLinha(QStringLiteral("select * from configGlobal"), {}, l, achou);
-    if (!r) return r;
-    EstadoPrograma& e = Estado();
-    e.mailEmail = l.texto("mailEmail");
-    e.mailSenha = l.texto("mailSenha");
-    e.mailSMTP = l.texto("mailSMTP");
-    e.mailUser = l.texto("mailUser");
-    e.mailPorta = l.inteiro("mailPorta");
-    e.mailAutenticacao = l.booleano("mailAutenticacao");
-    e.proxyAtivo = l.booleano("proxyAtivo");
-    e.proxyPorta = l.inteiro("proxyPorta");
-    e.proxyUser = l.texto("proxyUser");
-    e.proxySenha = l.texto("proxySenha");
-    e.proxyHTTP = l.texto("proxyHTTP");
-    return r;
+    for (EscopoConfig escopo : {EscopoConfig::Computador, EscopoConfig::Instalacao, EscopoConfig::Usuario})
+        if (auto r = CarregaConfiguracoes(escopo, conexao); !r) return r;
+    return {};
 }
 
-ResultadoSQL CarregaConfigPessoal()
+Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const QString& conexao)
 {
-    Linha l;
-    bool achou = false;
-    const ResultadoSQL r = LePrimeiraLinha(QStringLiteral("select * from configPessoal where usuario = ?"),
-                                           {Estado().UsuarioAtual}, l, achou);
+    const DefinicaoConfig& d = DefinicaoDe(chave);
+    const ChaveLinha linha = ChaveDoEscopo(d.escopo);
+    // The column name comes from the table above, never from outside; the value is bound.
+    const Resultado<> r = ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(d.escopo) + QStringLiteral(" set ") +
+                                         d.coluna + QStringLiteral(" = ?") + linha.filtro,
+                                     QVariantList{ParaBanco(d, valor)} + linha.valores, conexao);
     if (!r) return r;
-    EstadoPrograma& e = Estado();
-    e.fonteBiblia = LinhasDaFonte(l.texto("FonteBiblia"));
-    e.fonteReferenciaShow = LinhasDaFonte(l.texto("FonteReferenciaShow"));
-    e.fonteVersiculoShow = LinhasDaFonte(l.texto("FonteVersiculoShow"));
-    e.fonteDevocionais = LinhasDaFonte(l.texto("FonteDevocionais"));
-    e.fonteEstudos = LinhasDaFonte(l.texto("FonteEstudos"));
-    e.fonteBuscaAutomatica = LinhasDaFonte(l.texto("FonteBuscaAutomatica"));
-    e.modoCopia = l.inteiro("ModoCopia");
-    e.usaAspas = l.booleano("UsaAspas");
-    e.usaNro = l.booleano("UsaNro");
-    e.imagemShow = l.texto("ImagemShow");
-    e.corSelecaoVersiculo = l.inteiro("CorSelecaoVersiculo");
-    e.CorTelaShow = l.inteiro("CorTelaShow");
-    e.CorFundoBiblia = l.inteiro("CorFundoBiblia");
-    e.CorFundoDevocionais = l.inteiro("CorFundoDevocionais");
-    e.CorFundoAnotacoes = l.inteiro("CorFundoAnotacoes");
-    e.CorFundoReferencias = l.inteiro("CorFundoReferencias");
-    e.CorLinha1 = l.inteiro("CorLinha1");
-    e.CorLinha2 = l.inteiro("CorLinha2");
-    e.layoutPadrao = l.texto("LayoutPadrao");
-    e.widthPnlBiblia = l.inteiro("widthPnlBiblia");
-    e.monitorPadrao = l.inteiro("MonitorPadrao");
-    e.tipoBiblia = l.texto("TipoBiblia");
-    emit Avisos()->configPessoalCarregada();
-    return r;
+    Config().define(chave, valor);
+    return {};
+}
+
+Resultado<> GaranteConfigComputador(const QString& conexao)
+{
+    const QString computador = PegaIdComputador();
+    const Resultado<qint64> linhas = PegaInteiroSQL(
+        QStringLiteral("select count(*) from configLocal where computador = ?"), {computador}, conexao);
+    if (!linhas) return linhas.falha();
+    if (*linhas > 0) return {};
+    return CriaLinha(EscopoConfig::Computador, QStringLiteral("computador"), computador, {}, conexao);
+}
+
+Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma, const QString& conexao)
+{
+    const Resultado<qint64> linhas =
+        PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}, conexao);
+    if (!linhas) return linhas.falha();
+    if (*linhas > 0) return {};
+    return CriaLinha(EscopoConfig::Usuario, QStringLiteral("usuario"), usuario,
+                     {{Configuracao::ImagemShow, pastaPrograma + QStringLiteral("BibliaTessar.jpg")}}, conexao);
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "base/configuracoes.h"
 #include "data/sql.h"
 
-// The loaders read with bound values. A missing row leaves the defaults (false, 0, empty) and
-// is not an error; a failing statement returns the provider's text and changes nothing.
-ResultadoSQL CarregaConfigLocal();
-ResultadoSQL CarregaConfigGlobal();
-// Also emits Avisos()->configPessoalCarregada() after a successful load.
-ResultadoSQL CarregaConfigPessoal();
+// The one read path and the one write path of the settings (base/configuracoes.h).
+
+// Reads the row of one scope (this computer's, the installation's, the logged-in user's) into
+// memory, then emits Config().carregadas(escopo). A missing row or a NULL column reads as the
+// type's empty value; a failing statement returns the provider's text and changes nothing.
+Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao = cnxBiblia);
+// The three scopes, as login needs them.
+Resultado<> CarregaTodasConfiguracoes(const QString& conexao = cnxBiblia);
+
+// Stores one value in its row and only then in memory (which emits Config().alterada).
+Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const QString& conexao = cnxBiblia);
+
+// This computer's configLocal row: created with the new-computer values when missing.
+Resultado<> GaranteConfigComputador(const QString& conexao = cnxBiblia);
+// The user's configPessoal row: created with the new-user values when missing (the full-screen
+// picture is the one beside the program).
+Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma, const QString& conexao = cnxBiblia);

@@ -112,12 +112,12 @@ const QStringList& ComandosEsquemaAtual()
     return comandos;
 }
 
-ResultadoSQL CriaEsquema(const QString& conexao)
+Resultado<> CriaEsquema(const QString& conexao)
 {
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
     for (const QString& c : ComandosEsquemaAtual()) {
-        const ResultadoSQL r = ExecutaSQL(c, {}, conexao);
+        const Resultado<> r = ExecutaSQL(c, {}, conexao);
         if (!r) return r;
     }
     return t.confirma();

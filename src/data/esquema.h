@@ -12,7 +12,7 @@ inline constexpr int VersaoBancoAtual = 25;
 const QStringList& ComandosEsquemaAtual();
 
 // Creates the current schema on an empty database, in one transaction.
-ResultadoSQL CriaEsquema(const QString& conexao = cnxBiblia);
+Resultado<> CriaEsquema(const QString& conexao = cnxBiblia);
 
 // Table names of a current database (lower case, sorted), for checks and tests.
 QStringList TabelasDoBanco(const QString& conexao = cnxBiblia);

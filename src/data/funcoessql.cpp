@@ -1,5 +1,7 @@
 #include "data/funcoessql.h"
 
+#include "data/conexao.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
@@ -193,23 +195,16 @@ bool LikeAccess(const QString& texto, const QString& padrao, char32_t escape)
     return CasaPadrao(Compila(ParaU32(padrao), escape), ParaU32(texto));
 }
 
-bool RegistraFuncoesSQL(QSqlDatabase db, QString* erro)
+Resultado<> RegistraFuncoesSQL(QSqlDatabase db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) {
-        if (erro) *erro = QStringLiteral("Conexão sem SQLite.");
-        return false;
-    }
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3* h = HandleSQLite(db);
+    if (!h) return Falha(QStringLiteral("Conexão sem SQLite."));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function(h, "like", 2, flags, nullptr, FuncaoLike, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "ucase", 1, flags, nullptr, FuncaoUcase, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "bt_erro", 1, SQLITE_UTF8, nullptr, FuncaoErro, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        if (erro) *erro = QString::fromUtf8(sqlite3_errmsg(h));
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_OK) return Falha(QString::fromUtf8(sqlite3_errmsg(h)));
+    return {};
 }

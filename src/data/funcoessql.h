@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,4 +11,4 @@
 bool LikeAccess(const QString& texto, const QString& padrao, char32_t escape = 0);
 
 // Registers ucase() and the Access-style like() on an open SQLite connection.
-bool RegistraFuncoesSQL(QSqlDatabase db, QString* erro = nullptr);
+Resultado<> RegistraFuncoesSQL(QSqlDatabase db);

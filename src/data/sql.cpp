@@ -34,43 +34,36 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
     return q;
 }
 
-ResultadoSQL ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
+Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
     QSqlQuery q = CriaQuery(sql, valores, conexao);
-    ResultadoSQL r;
-    if (!q.exec()) {
-        r.ok = false;
-        r.erro = TextoErroSQL(q);
-        return r;
-    }
-    r.linhasAfetadas = q.numRowsAffected();
-    r.ultimoId = q.lastInsertId();
-    return r;
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};
 }
 
-static QVariant PegaValor(const QString& sql, const QString& campo, const QVariantList& valores, QString* erro,
-                          const QString& conexao)
+static Resultado<QVariant> PegaValor(const QString& sql, const QString& campo, const QVariantList& valores,
+                                     const QString& conexao)
 {
     QSqlQuery q = CriaQuery(sql, valores, conexao);
-    if (!q.exec()) {
-        if (erro) *erro = TextoErroSQL(q);
-        return {};
-    }
-    if (erro) erro->clear();
-    if (!q.next()) return {};
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    if (!q.next()) return QVariant();
     if (campo.isEmpty()) return q.value(0);
     const int i = q.record().indexOf(campo);
-    if (i < 0) {
-        if (erro) *erro = QStringLiteral("Campo não encontrado: ") + campo;
-        return {};
-    }
+    if (i < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campo);
     return q.value(i);
 }
 
-QString PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores, QString* erro,
-                     const QString& conexao)
+Resultado<QString> PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores,
+                                const QString& conexao)
 {
-    return PegaValor(sql, campo, valores, erro, conexao).toString();
+    const Resultado<QVariant> v = PegaValor(sql, campo, valores, conexao);
+    if (!v) return v.falha();
+    return v->toString();
+}
+
+Resultado<qint64> UltimoCodigoInserido(const QString& conexao)
+{
+    return PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, conexao);
 }
 
 bool ValorBooleano(const QVariant& v)
@@ -84,22 +77,25 @@ bool ValorBooleano(const QVariant& v)
     return numero && d != 0;
 }
 
-bool PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores, QString* erro,
-                      const QString& conexao)
+Resultado<bool> PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores,
+                                 const QString& conexao)
 {
-    return ValorBooleano(PegaValor(sql, campo, valores, erro, conexao));
+    const Resultado<QVariant> v = PegaValor(sql, campo, valores, conexao);
+    if (!v) return v.falha();
+    return ValorBooleano(*v);
 }
 
-qint64 PegaInteiroSQL(const QString& sql, const QVariantList& valores, QString* erro, const QString& conexao)
+Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
-    return PegaValor(sql, QString(), valores, erro, conexao).toLongLong();
+    const Resultado<QVariant> v = PegaValor(sql, QString(), valores, conexao);
+    if (!v) return v.falha();
+    return v->toLongLong();
 }
 
 static bool EmTransacao(const QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    return sqlite3_get_autocommit(*static_cast<sqlite3* const*>(v.constData())) == 0;
+    sqlite3* h = HandleSQLite(db);
+    return h && sqlite3_get_autocommit(h) == 0;
 }
 
 Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
@@ -115,9 +111,9 @@ Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
         m_ponto = QStringLiteral("bt_%1").arg(++contador);
         sql = QStringLiteral("SAVEPOINT ") + m_ponto;
     }
-    const ResultadoSQL r = ExecutaSQL(sql, {}, conexao);
-    m_iniciada = r.ok;
-    m_erro = r.erro;
+    const Resultado<> r = ExecutaSQL(sql, {}, conexao);
+    m_iniciada = r.ok();
+    m_erro = r.erro();
 }
 
 Transacao::~Transacao()
@@ -125,12 +121,12 @@ Transacao::~Transacao()
     desfaz();
 }
 
-ResultadoSQL Transacao::confirma()
+Resultado<> Transacao::confirma()
 {
-    if (!m_iniciada || m_terminada) return ErroSQL(m_erro.isEmpty() ? QStringLiteral("Transação não iniciada.") : m_erro);
-    const ResultadoSQL r =
+    if (!m_iniciada || m_terminada) return Falha(m_erro.isEmpty() ? QStringLiteral("Transação não iniciada.") : m_erro);
+    const Resultado<> r =
         ExecutaSQL(m_ponto.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
-    if (r.ok) m_terminada = true;
+    if (r) m_terminada = true;
     else desfaz();
     return r;
 }

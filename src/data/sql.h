@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/resultado.h"
 #include "data/conexao.h"
 
 #include <QSqlQuery>
@@ -10,22 +11,12 @@
 // Statements take SQL text with "?" placeholders plus the values to bind: a value typed by a
 // user, read from a file or received from the network never becomes SQL text.
 
-struct ResultadoSQL
+// What a statement that returns no rows did.
+struct ExecucaoSQL
 {
-    bool ok = true;
-    QString erro; // the provider's text when ok is false
     int linhasAfetadas = 0;
     QVariant ultimoId;
-    explicit operator bool() const { return ok; }
 };
-
-inline ResultadoSQL ErroSQL(const QString& erro)
-{
-    ResultadoSQL r;
-    r.ok = false;
-    r.erro = erro;
-    return r;
-}
 
 QSqlDatabase Conexao(const QString& nome = cnxBiblia);
 
@@ -38,17 +29,20 @@ QSqlQuery CriaQuery(const QString& sql = QString(), const QVariantList& valores 
                     const QString& conexao = cnxBiblia);
 
 // Runs one statement that returns no rows.
-ResultadoSQL ExecutaSQL(const QString& sql, const QVariantList& valores = {}, const QString& conexao = cnxBiblia);
+Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores = {},
+                                  const QString& conexao = cnxBiblia);
 
-// The named column of the first row as text (empty when there is no row or on error; the
-// error text goes to *erro when given).
-QString PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
-                     QString* erro = nullptr, const QString& conexao = cnxBiblia);
-bool PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
-                      QString* erro = nullptr, const QString& conexao = cnxBiblia);
-// The first column of the first row as an integer (0 when none).
-qint64 PegaInteiroSQL(const QString& sql, const QVariantList& valores = {}, QString* erro = nullptr,
-                      const QString& conexao = cnxBiblia);
+// The named column of the first row as text (empty when there is no row).
+Resultado<QString> PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
+                                const QString& conexao = cnxBiblia);
+Resultado<bool> PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores = {},
+                                 const QString& conexao = cnxBiblia);
+// The first column of the first row as an integer (0 when there is no row).
+Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores = {},
+                                 const QString& conexao = cnxBiblia);
+
+// The key of the row the connection inserted last (SQLite's rowid).
+Resultado<qint64> UltimoCodigoInserido(const QString& conexao = cnxBiblia);
 
 // Reads a stored yes/no value: 1/0, "true"/"false", -1 (as older files kept it).
 bool ValorBooleano(const QVariant& v);
@@ -65,7 +59,7 @@ public:
 
     bool iniciada() const { return m_iniciada; }
     const QString& erro() const { return m_erro; }
-    ResultadoSQL confirma();
+    Resultado<> confirma();
     void desfaz();
 
 private:

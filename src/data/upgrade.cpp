@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "base/relogio.h"
 #include "base/pastas.h"
 
 #include <QFile>
@@ -134,9 +135,7 @@ const QByteArray kTraco(39, '-');
 // longer be kept together with its version.
 bool EmTransacao(const QString& conexao)
 {
-    const QVariant v = Conexao(conexao).driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* db = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3* db = HandleSQLite(Conexao(conexao));
     return db && sqlite3_get_autocommit(db) == 0;
 }
 
@@ -160,8 +159,8 @@ QString ExecutaOperacao(const OperacaoUpgrade& operacao, const QString& conexao)
         const QString erro = Executa(sql, {}, conexao);
         if (!erro.isEmpty()) return erro;
     }
-    const ResultadoSQL r = ponto.confirma();
-    return r.ok ? QString() : r.erro;
+    const Resultado<> r = ponto.confirma();
+    return r.ok() ? QString() : r.erro();
 }
 
 } // namespace
@@ -173,64 +172,54 @@ QList<OperacaoUpgrade> OperacoesDoPasso(int passo)
     return passos.at(passo - 1);
 }
 
-LogUpgrade::LogUpgrade(const QString& caminho, RelogioUpgrade relogio)
-    : m_caminho(caminho),
-      m_relogio(relogio ? std::move(relogio) : RelogioUpgrade(&QDateTime::currentDateTime))
+LogUpgrade::LogUpgrade(const QString& caminho) : m_caminho(caminho)
 {
 }
 
-bool LogUpgrade::grava(const QByteArray& conteudo, QString* erro)
+Resultado<> LogUpgrade::grava(const QByteArray& conteudo)
 {
     QSaveFile f(m_caminho);
-    if (f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit()) return true;
-    if (erro) *erro = m_caminho + QStringLiteral(": ") + f.errorString();
-    return false;
+    if (f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit()) return {};
+    return Falha(m_caminho + QStringLiteral(": ") + f.errorString());
 }
 
-bool LogUpgrade::garante(QString* erro)
+Resultado<> LogUpgrade::garante()
 {
-    if (m_carregado) return true;
+    if (m_carregado) return {};
     QFile f(m_caminho);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (erro) *erro = m_caminho + QStringLiteral(": ") + f.errorString();
-            return false;
-        }
+        if (!f.open(QIODevice::ReadOnly)) return Falha(m_caminho + QStringLiteral(": ") + f.errorString());
         m_conteudo = f.readAll();
     } else {
         const QByteArray cabecalho =
             QStringLiteral("Log de Erros do Upgrade da Bíblia Tessar\n").toUtf8() + kTraco + '\n';
-        if (!grava(cabecalho, erro)) return false;
+        if (auto r = grava(cabecalho); !r) return r;
         m_conteudo = cabecalho;
     }
     m_carregado = true;
-    return true;
+    return {};
 }
 
-bool LogUpgrade::registra(int passo, const QString& mensagem, QString* erro)
+Resultado<> LogUpgrade::registra(int passo, const QString& mensagem)
 {
-    if (!garante(erro)) return false;
-    const QDateTime agora = m_relogio();
+    if (auto r = garante(); !r) return r;
+    const QDateTime agora = Relogio::Agora();
     const QString entrada = QStringLiteral("Data / Hora.: ") + agora.toString(QStringLiteral("dd/MM/yyyy")) +
                             QStringLiteral(" / ") + agora.toString(QStringLiteral("HH:mm:ss")) +
                             QStringLiteral("\nUpgrade Nro.: ") + QString::number(passo) +
                             QStringLiteral("\nMensagem....: ") + mensagem + QLatin1Char('\n');
     const QByteArray novo = m_conteudo + entrada.toUtf8() + kTraco + "\n\n";
-    if (!grava(novo, erro)) return false;
+    if (auto r = grava(novo); !r) return r;
     m_conteudo = novo;
-    return true;
+    return {};
 }
 
-VersaoBanco LeVersaoBanco(const QString& conexao)
+Resultado<VersaoBanco> LeVersaoBanco(const QString& conexao)
 {
     VersaoBanco r;
     QSqlQuery q(Conexao(conexao));
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select versao from configGlobal")) || !q.exec()) {
-        r.ok = false;
-        r.erro = TextoErroSQL(q);
-        return r;
-    }
+    if (!q.prepare(QStringLiteral("select versao from configGlobal")) || !q.exec()) return Falha(TextoErroSQL(q));
     r.temLinha = q.next();
     if (r.temLinha) r.versao = q.value(0).toInt();
     return r;
@@ -241,24 +230,19 @@ QString CaminhoLogUpgrade()
     return PegaPastaDadosComum() + QStringLiteral("ErrosUPG.log");
 }
 
-ResultadoUpgrade ExecutaUpgrade(const QString& conexao, const ProgressoUpgrade& progresso,
-                                const RelogioUpgrade& relogio)
+Resultado<ResumoUpgrade> ExecutaUpgrade(const QString& conexao, const ProgressoUpgrade& progresso)
 {
-    ResultadoUpgrade res;
-    auto falha = [&res](const QString& erro) {
-        res.ok = false;
-        res.erro = erro;
-        return res;
-    };
+    ResumoUpgrade res;
+    auto falha = [](const QString& erro) { return Falha(erro); };
 
-    LogUpgrade log(CaminhoLogUpgrade(), relogio);
+    LogUpgrade log(CaminhoLogUpgrade());
+    if (auto r = log.garante(); !r) return r.falha();
     QString erro;
-    if (!log.garante(&erro)) return falha(erro);
 
-    const VersaoBanco lida = LeVersaoBanco(conexao);
-    if (!lida.ok) return falha(lida.erro);
-    int v = lida.versao;
-    if (!lida.temLinha) {
+    const Resultado<VersaoBanco> lida = LeVersaoBanco(conexao);
+    if (!lida) return lida.falha();
+    int v = lida->versao;
+    if (!lida->temLinha) {
         erro = Executa(QStringLiteral("insert into configGlobal (versao) values (1)"), {}, conexao);
         if (!erro.isEmpty()) return falha(erro);
         v = 1;
@@ -275,13 +259,13 @@ ResultadoUpgrade ExecutaUpgrade(const QString& conexao, const ProgressoUpgrade& 
             const QString erroOperacao = ExecutaOperacao(operacao, conexao);
             if (erroOperacao.isEmpty()) continue;
             ++res.falhas;
-            if (!log.registra(v, erroOperacao, &erro)) return falha(erro);
+            if (auto r = log.registra(v, erroOperacao); !r) return r.falha();
             if (!EmTransacao(conexao)) return falha(erroOperacao);
         }
         erro = Executa(QStringLiteral("update configGlobal set versao = ?"), {v + 1}, conexao);
         if (!erro.isEmpty()) return falha(erro);
-        const ResultadoSQL c = passo.confirma();
-        if (!c) return falha(c.erro);
+        const Resultado<> c = passo.confirma();
+        if (!c) return falha(c.erro());
         res.versaoFinal = ++v;
         if (progresso) progresso(++feitos, total);
     }

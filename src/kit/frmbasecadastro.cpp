@@ -225,7 +225,7 @@ int TfrmBaseCadastro::totalRegistros() const
 void TfrmBaseCadastro::atualizaBotoes()
 {
     const SituacaoBotoes s =
-        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Estado().usaBotaoEditar);
+        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Config().logico(Configuracao::UsaBotaoEditar));
     for (int i = 0; i < QtdBotoesCadastro; ++i) {
         m_botoes[i]->setVisible(s[i].visivel);
         m_botoes[i]->setEnabled(s[i].habilitado);
@@ -508,7 +508,7 @@ bool TfrmBaseCadastro::pedeEdicao()
 
 bool TfrmBaseCadastro::entraEdicao(bool pedidoDoBotao)
 {
-    if (Estado().usaBotaoEditar && !pedidoDoBotao) {
+    if (Config().logico(Configuracao::UsaBotaoEditar) && !pedidoDoBotao) {
         Mensagem(
             QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
                            "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"),
@@ -543,21 +543,16 @@ bool TfrmBaseCadastro::Insere()
         // The number is taken now and kept even when the record is cancelled.
         const bool porUsuario = m_tipo == TipoTabelaCadastro::PorUsuario;
         const int usuario = Estado().UsuarioAtual;
-        QString erro;
         Transacao t;
-        qint64 codigo = t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario, &erro) : 0;
-        if (!t.iniciada()) erro = t.erro();
-        if (codigo > 0) {
-            const ResultadoSQL r = t.confirma();
-            if (!r) {
-                erro = r.erro;
-                codigo = 0;
-            }
+        Resultado<qint64> proximo = t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario) : Falha(t.erro());
+        if (proximo) {
+            if (const Resultado<> r = t.confirma(); !r) proximo = r.falha();
         }
-        if (codigo == 0) {
-            mostraErro(erro);
+        if (!proximo) {
+            mostraErro(proximo.erro());
             return false;
         }
+        const qint64 codigo = *proximo;
         novo.setValue(QStringLiteral("codigo"), codigo);
         alteradas.insert(QStringLiteral("codigo"));
         if (porUsuario) {
@@ -601,7 +596,7 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
         return false;
     }
     const bool inserindo = m_estado == EstadoCadastro::Inserindo;
-    ResultadoSQL r;
+    Resultado<ExecucaoSQL> r;
     QStringList marcas;
     if (inserindo) {
         for (int i = 0; i < colunas.size(); ++i)
@@ -611,7 +606,7 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
                                                .arg(m_tabela, colunas.join(QStringLiteral(", ")),
                                                     marcas.join(QStringLiteral(", "))),
                                            valores);
-        if (r) *rowid = r.ultimoId.toLongLong();
+        if (r) *rowid = r->ultimoId.toLongLong();
     } else {
         *rowid = m_registro.value(QLatin1String(ColunaRowid)).toLongLong();
         for (const QString& c : std::as_const(colunas))
@@ -622,20 +617,16 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
                            valores + QVariantList{*rowid});
     }
     if (!r) {
-        *erro = r.erro;
+        *erro = r.erro();
         return false;
     }
     const qint64 codigo = colunas.contains(QStringLiteral("codigo"))
                               ? valores.at(colunas.indexOf(QStringLiteral("codigo"))).toLongLong()
                               : m_registro.value(QStringLiteral("codigo")).toLongLong();
-    r = salvaNaTransacao(codigo);
-    if (!r) {
-        *erro = r.erro;
-        return false;
-    }
-    r = t.confirma();
-    if (!r) {
-        *erro = r.erro;
+    Resultado<> fim = salvaNaTransacao(codigo);
+    if (fim) fim = t.confirma();
+    if (!fim) {
+        *erro = fim.erro();
         return false;
     }
     return true;
@@ -691,10 +682,10 @@ bool TfrmBaseCadastro::Exclui()
     QString erro;
     {
         Transacao t;
-        ResultadoSQL r = t.iniciada() ? excluiNaTransacao(codigoAtual()) : ErroSQL(t.erro());
+        Resultado<> r = t.iniciada() ? excluiNaTransacao(codigoAtual()) : Falha(t.erro());
         if (r) r = ExecutaSQL(QStringLiteral("delete from %1 where rowid = ?").arg(m_tabela), {rowid});
         if (r) r = t.confirma();
-        if (!r) erro = r.erro;
+        if (!r) erro = r.erro();
     }
     if (!erro.isEmpty()) {
         mostraErro(erro);

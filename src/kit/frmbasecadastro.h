@@ -145,7 +145,7 @@ protected:
     virtual bool antesSalvar() { return true; } // checks; false stops the save
     // Runs inside the save transaction after the row is written (estado() still tells insert
     // from edit). An error rolls back the whole save.
-    virtual ResultadoSQL salvaNaTransacao(qint64 codigo)
+    virtual Resultado<> salvaNaTransacao(qint64 codigo)
     {
         Q_UNUSED(codigo);
         return {};
@@ -155,7 +155,7 @@ protected:
     virtual void depoisCancelar() {}
     virtual bool antesExcluir() { return true; } // after the base's own confirmation
     // Runs inside the delete transaction before the row is deleted.
-    virtual ResultadoSQL excluiNaTransacao(qint64 codigo)
+    virtual Resultado<> excluiNaTransacao(qint64 codigo)
     {
         Q_UNUSED(codigo);
         return {};

@@ -118,8 +118,8 @@ void TfrmBaseDocumento::showEvent(QShowEvent* e)
         m_jaMostrada = true;
         // Here rather than in the constructor: the derived window has named itself by now
         // and, as a child document, already sits in its MDI frame.
-        const ResultadoSQL r = RestauraTamanhoJanela(this);
-        if (!r) qWarning("RestauraTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro));
+        const Resultado<> r = RestauraTamanhoJanela(this);
+        if (!r) qWarning("RestauraTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
         preparaPrimeiraExibicao();
     }
     desligaCursorOcupado();
@@ -134,8 +134,8 @@ bool TfrmBaseDocumento::event(QEvent* e)
 void TfrmBaseDocumento::closeEvent(QCloseEvent* e)
 {
     if (m_jaMostrada) {
-        const ResultadoSQL r = SalvaTamanhoJanela(this);
-        if (!r) qWarning("SalvaTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro));
+        const Resultado<> r = SalvaTamanhoJanela(this);
+        if (!r) qWarning("SalvaTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
     }
     e->accept();
 }

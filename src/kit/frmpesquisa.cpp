@@ -702,9 +702,9 @@ void TfrmPesquisa::ConfirmaSalvarBusca()
     b.criterio = m_cboxTipo->currentText();
     b.campos = JuntaCamposBusca(captions);
     b.usarPorPadrao = m_ckPadrao->isChecked();
-    const ResultadoSQL r = GravaBuscaSalva(b);
+    const Resultado<> r = GravaBuscaSalva(b);
     if (!r) {
-        Mensagem(r.erro, QStringLiteral("Erro"), 16); // the panel stays with what was typed
+        Mensagem(r.erro(), QStringLiteral("Erro"), 16); // the panel stays with what was typed
         return;
     }
     m_cbbBuscasSalvas->addItem(b.descricao, b.codigo);
@@ -716,9 +716,9 @@ void TfrmPesquisa::ApagarBusca()
 {
     const int i = m_cbbBuscasSalvas->currentIndex();
     if (i < 0) return;
-    const ResultadoSQL r = ApagaBuscaSalva(m_cbbBuscasSalvas->itemData(i).toLongLong());
+    const Resultado<> r = ApagaBuscaSalva(m_cbbBuscasSalvas->itemData(i).toLongLong());
     if (!r) {
-        Mensagem(r.erro, QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
         return;
     }
     m_cbbBuscasSalvas->removeItem(i);

@@ -1,5 +1,6 @@
 #include "kit/janelas.h"
 
+#include "data/geometria.h"
 #include "base/estado.h"
 
 #include <QApplication>
@@ -90,29 +91,27 @@ QPoint PosicaoCentralizada(int larguraPrincipal, int topoPrincipal, int larguraJ
     return {qRound(esquerda), topoPrincipal + 12};
 }
 
-ResultadoSQL RestauraTamanhoJanela(QWidget* janela, int usuario)
+Resultado<> RestauraTamanhoJanela(QWidget* janela, int usuario)
 {
     if (!janela) return {};
     QWidget* quadro = QuadroDaJanela(janela);
-    QSqlQuery q = CriaQuery(QStringLiteral("select fTop, fLeft, fWidth, fHeight, maximiza from formSize "
-                                           "where form = ? and usuario = ?"),
-                            {janela->objectName(), usuario});
-    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
-    if (!q.next()) {
+    const Resultado<std::optional<GeometriaJanela>> lida = LeGeometriaJanela(janela->objectName(), usuario);
+    if (!lida) return lida.falha();
+    if (!*lida) {
         Centraliza(janela, quadro);
         return {};
     }
-    if (ValorBooleano(q.value(4))) {
+    const GeometriaJanela& g = **lida;
+    if (g.maximizada) {
         quadro->setWindowState(quadro->windowState() | Qt::WindowMaximized);
         return {};
     }
-    quadro->move(q.value(1).toInt(), q.value(0).toInt());
-    const int largura = q.value(2).toInt(), altura = q.value(3).toInt();
-    if (largura > 0 && altura > 0) quadro->resize(largura, altura);
+    quadro->move(g.retangulo.topLeft());
+    if (g.retangulo.width() > 0 && g.retangulo.height() > 0) quadro->resize(g.retangulo.size());
     return {};
 }
 
-ResultadoSQL SalvaTamanhoJanela(QWidget* janela, int usuario)
+Resultado<> SalvaTamanhoJanela(QWidget* janela, int usuario)
 {
     if (!janela) return {};
     const QWidget* quadro = QuadroDaJanela(janela);
@@ -121,31 +120,15 @@ ResultadoSQL SalvaTamanhoJanela(QWidget* janela, int usuario)
     QRect r(quadro->pos(), quadro->size());
     if (maximizada && quadro->isWindow() && quadro->normalGeometry().isValid()) r = quadro->normalGeometry();
 
-    Transacao t;
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    QString erro;
-    const qint64 ct = PegaInteiroSQL(QStringLiteral("select count(*) as ct from formSize where form = ? and usuario = ?"),
-                                     {janela->objectName(), usuario}, &erro);
-    if (!erro.isEmpty()) return ErroSQL(erro);
-    ResultadoSQL res;
-    if (ct != 0)
-        res = ExecutaSQL(QStringLiteral("update formSize set maximiza = ?, fTop = ?, fLeft = ?, fWidth = ?, fHeight = ? "
-                                        "where form = ? and usuario = ?"),
-                         {maximizada ? 1 : 0, r.top(), r.left(), r.width(), r.height(), janela->objectName(), usuario});
-    else
-        res = ExecutaSQL(QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, fHeight) "
-                                        "values (?, ?, ?, ?, ?, ?, ?)"),
-                         {janela->objectName(), usuario, maximizada ? 1 : 0, r.top(), r.left(), r.width(), r.height()});
-    if (!res) return res;
-    return t.confirma();
+    return GravaGeometriaJanela(janela->objectName(), usuario, GeometriaJanela{r, maximizada});
 }
 
-ResultadoSQL RestauraTamanhoJanela(QWidget* janela)
+Resultado<> RestauraTamanhoJanela(QWidget* janela)
 {
     return RestauraTamanhoJanela(janela, Estado().UsuarioAtual);
 }
 
-ResultadoSQL SalvaTamanhoJanela(QWidget* janela)
+Resultado<> SalvaTamanhoJanela(QWidget* janela)
 {
     return SalvaTamanhoJanela(janela, Estado().UsuarioAtual);
 }

@@ -26,11 +26,11 @@ void AplicaHint(QWidget* controle, const QString& hint);
 
 // Position and size of a window per user (table formSize, keyed by the window's objectName).
 // A window shown inside an MDI area is placed through its sub-window frame.
-ResultadoSQL RestauraTamanhoJanela(QWidget* janela, int usuario);
-ResultadoSQL SalvaTamanhoJanela(QWidget* janela, int usuario);
+Resultado<> RestauraTamanhoJanela(QWidget* janela, int usuario);
+Resultado<> SalvaTamanhoJanela(QWidget* janela, int usuario);
 // The same for the logged-in user.
-ResultadoSQL RestauraTamanhoJanela(QWidget* janela);
-ResultadoSQL SalvaTamanhoJanela(QWidget* janela);
+Resultado<> RestauraTamanhoJanela(QWidget* janela);
+Resultado<> SalvaTamanhoJanela(QWidget* janela);
 
 // Where a window without a stored position goes: centred horizontally over the main window
 // (beside the Bible panel when it is visible: larguraPainel >= 0), 12 pixels below its top.

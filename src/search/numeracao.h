@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QString>
 
 // Numbers of new records, from the counter table `codigos`: one row per table, and per user
@@ -7,10 +9,10 @@
 // numbers are never reused, even when the record is never saved.
 //
 // Both run inside the caller's transaction (open one first): the counter is read and
-// advanced there. They return the new number, or 0 with the provider's text in *erro.
-qint64 ProximoCodigo(const QString& tabela, int usuario, bool porUsuario, QString* erro = nullptr);
+// advanced there. They return the new number.
+Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsuario);
 
 // The next user code. The users table numbers its rows itself (codigo is its key), which
 // would give a deleted last user's code to the next new user, together with whatever that
 // user left behind; the counter "usuarios" keeps every code given so far instead.
-qint64 ProximoCodigoUsuario(QString* erro = nullptr);
+Resultado<qint64> ProximoCodigoUsuario();

@@ -1,5 +1,6 @@
 #include "search/pesquisaavancada.h"
 
+#include "base/relogio.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "data/esquema.h"
@@ -92,7 +93,7 @@ QDate LeDataBusca(const QString& texto)
     if (!m.hasMatch()) return {};
     int ano = m.captured(3).toInt();
     if (m.captured(3).size() == 2) {
-        const int limite = QDate::currentDate().year() + 20;
+        const int limite = Relogio::Hoje().year() + 20;
         ano += 2000;
         if (ano > limite) ano -= 100;
     }
@@ -338,27 +339,27 @@ std::optional<BuscaSalva> LeBuscaSalva(qint64 codigo, QString* erro)
     return LeLinha(q);
 }
 
-ResultadoSQL GravaBuscaSalva(BuscaSalva& busca)
+Resultado<> GravaBuscaSalva(BuscaSalva& busca)
 {
     Transacao t;
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
     if (busca.usarPorPadrao) {
-        const ResultadoSQL r = ExecutaSQL(
+        const Resultado<> r = ExecutaSQL(
             QStringLiteral("update BuscasSalvas set UsarPorPadrao = 0 where Janela = ?"), {busca.janela});
         if (!r) return r;
     }
-    const ResultadoSQL r =
+    const Resultado<ExecucaoSQL> r =
         ExecutaSQL(QStringLiteral("insert into BuscasSalvas (Janela, Descricao, Campo, Criterio, Campos, "
                                   "UsarPorPadrao) values (?, ?, ?, ?, ?, ?)"),
                    {busca.janela, busca.descricao, busca.campo, busca.criterio, busca.campos,
                     busca.usarPorPadrao ? 1 : 0});
     if (!r) return r;
-    const ResultadoSQL fim = t.confirma();
-    if (fim) busca.codigo = r.ultimoId.toLongLong();
+    const Resultado<> fim = t.confirma();
+    if (fim) busca.codigo = r->ultimoId.toLongLong();
     return fim;
 }
 
-ResultadoSQL ApagaBuscaSalva(qint64 codigo)
+Resultado<> ApagaBuscaSalva(qint64 codigo)
 {
     return ExecutaSQL(QStringLiteral("delete from BuscasSalvas where Codigo = ?"), {codigo});
 }

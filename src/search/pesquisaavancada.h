@@ -124,5 +124,5 @@ QList<BuscaSalva> BuscasSalvas(const QString& janela, QString* erro = nullptr);
 std::optional<BuscaSalva> LeBuscaSalva(qint64 codigo, QString* erro = nullptr);
 // One transaction: clears the key's previous default when this one is the default, inserts,
 // and sets busca.codigo.
-ResultadoSQL GravaBuscaSalva(BuscaSalva& busca);
-ResultadoSQL ApagaBuscaSalva(qint64 codigo);
+Resultado<> GravaBuscaSalva(BuscaSalva& busca);
+Resultado<> ApagaBuscaSalva(qint64 codigo);

@@ -13,15 +13,14 @@ int Caracteres(const QString& texto)
     return int(texto.toUcs4().size());
 }
 
-ListaDicionario Lista(const QString& filtro, const QVariantList& valores, const QString& conexao)
+Resultado<ListaDicionario> Lista(const QString& filtro, const QVariantList& valores, const QString& conexao)
 {
     ListaDicionario r;
     QSqlQuery q = CriaQuery(QStringLiteral("select codigo, palavra, significado from dicionario") + filtro +
                                 QStringLiteral(" order by codigo"),
                             valores, conexao);
     if (!q.exec()) {
-        r.resultado = ErroSQL(TextoErroSQL(q));
-        return r;
+        return Falha(TextoErroSQL(q));
     }
     while (q.next())
         r.palavras.append(
@@ -52,7 +51,7 @@ QString EscapaLike(const QString& texto)
     return r;
 }
 
-ListaDicionario ProcuraPalavras(const QString& texto, bool qualquerParte, const QString& conexao)
+Resultado<ListaDicionario> ProcuraPalavras(const QString& texto, bool qualquerParte, const QString& conexao)
 {
     if (texto.isEmpty()) return Lista(QString(), {}, conexao);
     // An exact word goes through like() too, without wildcards: letters then match in either
@@ -62,15 +61,17 @@ ListaDicionario ProcuraPalavras(const QString& texto, bool qualquerParte, const 
     return Lista(kComo, {padrao}, conexao);
 }
 
-ListaDicionario PalavrasDaLetra(QChar letra, const QString& conexao)
+Resultado<ListaDicionario> PalavrasDaLetra(QChar letra, const QString& conexao)
 {
     return Lista(kComo, {EscapaLike(QString(letra)) + QStringLiteral("%")}, conexao);
 }
 
-bool PalavraExiste(const QString& palavra, QString* erro, const QString& conexao)
+Resultado<bool> PalavraExiste(const QString& palavra, const QString& conexao)
 {
-    return PegaInteiroSQL(QStringLiteral("select count(codigo) as ct from dicionario") + kComo,
-                          {EscapaLike(palavra)}, erro, conexao) > 0;
+    const Resultado<qint64> n = PegaInteiroSQL(QStringLiteral("select count(codigo) as ct from dicionario") + kComo,
+                                               {EscapaLike(palavra)}, conexao);
+    if (!n) return n.falha();
+    return *n > 0;
 }
 
 QString ExcessoPalavra(const QString& palavra)
@@ -91,48 +92,46 @@ QString ExcessoSignificado(const QString& significado)
         .arg(n);
 }
 
-ResultadoSQL InserePalavra(const QString& palavraDigitada, const QString& significado, const QString& conexao)
+Resultado<qint64> InserePalavra(const QString& palavraDigitada, const QString& significado, const QString& conexao)
 {
     const QString palavra = ConverteMaiusculas(palavraDigitada);
-    if (palavra.isEmpty()) return ErroSQL(QStringLiteral("Preencha o campo <b>Palavra</b>."));
-    if (significado.isEmpty()) return ErroSQL(QStringLiteral("Preencha o campo <b>Significado</b>."));
-    if (QString e = ExcessoPalavra(palavra); !e.isEmpty()) return ErroSQL(e);
-    if (QString e = ExcessoSignificado(significado); !e.isEmpty()) return ErroSQL(e);
+    if (palavra.isEmpty()) return Falha(QStringLiteral("Preencha o campo <b>Palavra</b>."));
+    if (significado.isEmpty()) return Falha(QStringLiteral("Preencha o campo <b>Significado</b>."));
+    if (QString e = ExcessoPalavra(palavra); !e.isEmpty()) return Falha(e);
+    if (QString e = ExcessoSignificado(significado); !e.isEmpty()) return Falha(e);
 
     // The check and the insert in one transaction: nobody stores the same word in between.
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    QString erro;
-    const bool existe = PalavraExiste(palavra, &erro, conexao);
-    if (!erro.isEmpty()) return ErroSQL(erro);
-    if (existe) return ErroSQL(QStringLiteral("Esta palavra já existe no dicionário."));
-    ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into dicionario (palavra, significado) values (?, ?)"),
-                                {palavra, significado}, conexao);
-    if (!r) return r;
-    const QVariant id = r.ultimoId;
-    r = t.confirma();
-    if (r) r.ultimoId = id;
-    return r;
+    if (!t.iniciada()) return Falha(t.erro());
+    const Resultado<bool> existe = PalavraExiste(palavra, conexao);
+    if (!existe) return existe.falha();
+    if (*existe) return Falha(QStringLiteral("Esta palavra já existe no dicionário."));
+    const Resultado<ExecucaoSQL> r =
+        ExecutaSQL(QStringLiteral("insert into dicionario (palavra, significado) values (?, ?)"),
+                   {palavra, significado}, conexao);
+    if (!r) return r.falha();
+    if (const Resultado<> fim = t.confirma(); !fim) return fim.falha();
+    return r->ultimoId.toLongLong();
 }
 
-ResultadoSQL AlteraSignificado(qint64 codigo, const QString& significado, const QString& conexao)
+Resultado<> AlteraSignificado(qint64 codigo, const QString& significado, const QString& conexao)
 {
-    if (significado.isEmpty()) return ErroSQL(QStringLiteral("Preencha o campo <b>Significado</b>."));
-    if (QString e = ExcessoSignificado(significado); !e.isEmpty()) return ErroSQL(e);
+    if (significado.isEmpty()) return Falha(QStringLiteral("Preencha o campo <b>Significado</b>."));
+    if (QString e = ExcessoSignificado(significado); !e.isEmpty()) return Falha(e);
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    ResultadoSQL r = ExecutaSQL(QStringLiteral("update dicionario set significado = ? where codigo = ?"),
-                                {significado, codigo}, conexao);
+    if (!t.iniciada()) return Falha(t.erro());
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(
+        QStringLiteral("update dicionario set significado = ? where codigo = ?"), {significado, codigo}, conexao);
     if (!r) return r;
-    if (r.linhasAfetadas == 0) return ErroSQL(QStringLiteral("Esta palavra não está mais no dicionário."));
+    if (r->linhasAfetadas == 0) return Falha(QStringLiteral("Esta palavra não está mais no dicionário."));
     return t.confirma();
 }
 
-ResultadoSQL ApagaPalavra(qint64 codigo, const QString& conexao)
+Resultado<> ApagaPalavra(qint64 codigo, const QString& conexao)
 {
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
-    const ResultadoSQL r =
+    if (!t.iniciada()) return Falha(t.erro());
+    const Resultado<> r =
         ExecutaSQL(QStringLiteral("delete from dicionario where codigo = ?"), {codigo}, conexao);
     if (!r) return r;
     return t.confirma();

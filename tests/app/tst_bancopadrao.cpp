@@ -35,8 +35,8 @@ void TesteBancoPadrao::copiaNoPrimeiroUso()
     Grava(pp + QStringLiteral("Dados/BibliaTessar.db"), "biblia");
     Grava(pp + QStringLiteral("Dados/syscfn.db"), "sistema");
     const QString destino = CaminhoBancoPadrao(pd);
-    QString erro;
-    QVERIFY(InstalaBancoPadrao(pp, pd, destino, &erro));
+    const Resultado<> copia = InstalaBancoPadrao(pp, pd, destino);
+    QVERIFY2(copia, qPrintable(copia.erro()));
     QCOMPARE(Le(destino), QByteArray("biblia"));
     QCOMPARE(Le(CaminhoBancoSistema(destino)), QByteArray("sistema"));
     QVERIFY(!QFile::exists(destino + QStringLiteral(".copiando")));

@@ -143,7 +143,7 @@ void TestIni::escritaMantemOResto()
     QFETCH(QString, valor);
     QFETCH(QByteArray, depois);
     ArquivoIni ini = ArquivoIni::DeBytes(antes);
-    QVERIFY(ini.define(secao, chave, valor).ok);
+    QVERIFY(ini.define(secao, chave, valor).ok());
     QCOMPARE(ini.bytes(), depois);
     // Reading back what was written gives the value, and an untouched file round-trips as is.
     QCOMPARE(ArquivoIni::DeBytes(ini.bytes()).valor(secao, chave), valor);
@@ -155,15 +155,15 @@ void TestIni::gravaIniAbreEFecha()
     PastaDadosTeste pasta;
     const QString arq = pasta.caminho() + QStringLiteral("t.ini");
     QCOMPARE(LeIni(arq, QStringLiteral("S"), QStringLiteral("k")), QString());
-    QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1")).ok);
+    QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1")).ok());
     QVERIFY(SoDoDono(arq));
-    QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2")).ok);
+    QVERIFY(GravaIni(arq, QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2")).ok());
     QCOMPARE(LeIni(arq, QStringLiteral("s"), QStringLiteral("K")), QStringLiteral("1"));
     QCOMPARE(Ler(arq), QByteArray("[S]\nk=1\nj=2\n"));
     // Values and names that would break the line structure are refused and change nothing.
-    QVERIFY(!GravaIni(arq, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a\nb=c")).ok);
-    QVERIFY(!GravaIni(arq, QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("x")).ok);
-    QVERIFY(!GravaIni(arq, QStringLiteral("S]"), QStringLiteral("a"), QStringLiteral("x")).ok);
+    QVERIFY(!GravaIni(arq, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a\nb=c")).ok());
+    QVERIFY(!GravaIni(arq, QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("x")).ok());
+    QVERIFY(!GravaIni(arq, QStringLiteral("S]"), QStringLiteral("a"), QStringLiteral("x")).ok());
     QCOMPARE(Ler(arq), QByteArray("[S]\nk=1\nj=2\n"));
 }
 
@@ -177,10 +177,10 @@ void TestIni::limites()
     f.write(QByteArray(LimiteTamanhoIni, ';'));
     f.close();
     QCOMPARE(LeIni(grande, QStringLiteral("S"), QStringLiteral("k")), QString());
-    QVERIFY(!GravaIni(grande, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")).ok);
+    QVERIFY(!GravaIni(grande, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")).ok());
     QCOMPARE(QFileInfo(grande).size(), LimiteTamanhoIni + 8);
     // A folder is not an INI file.
-    QVERIFY(!GravaIni(pasta.caminho(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")).ok);
+    QVERIFY(!GravaIni(pasta.caminho(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")).ok());
 }
 
 void TestIni::configPadrao()
@@ -188,7 +188,7 @@ void TestIni::configPadrao()
     PastaDadosTeste pasta;
     const QByteArray chave = "0123456789012345678901234567X";
     const QString arq = pasta.caminho() + QStringLiteral("Config.ini");
-    QVERIFY(CriaConfigPadrao(arq, pasta.caminho(), chave, QStringLiteral("velutrino")).ok);
+    QVERIFY(CriaConfigPadrao(arq, pasta.caminho(), chave, QStringLiteral("velutrino")).ok());
     const QByteArray dados = Ler(arq);
     const QList<QByteArray> linhas = dados.split('\n');
     QCOMPARE(linhas.size(), 21);

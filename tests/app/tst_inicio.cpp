@@ -56,16 +56,16 @@ QString CriaBancos(const QString& caminho, const QList<std::tuple<int, QString, 
     QString erro = CriaBancoTeste(caminho, senha, cnx);
     if (!erro.isEmpty()) return erro;
     for (const auto& [codigo, login, senhaUsuario] : usuarios) {
-        const ResultadoSQL r = ExecutaSQL(
+        const Resultado<> r = ExecutaSQL(
             QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
             {codigo, login, senhaUsuario, login}, cnx);
-        if (!r) return r.erro;
+        if (!r) return r.erro();
     }
     FechaBanco(cnx);
     if (comSistema) {
-        const ResultadoAbertura s = CriaBanco(cnx, CaminhoBancoSistema(caminho), senhaSistema);
+        const Resultado<> s = CriaBanco(cnx, CaminhoBancoSistema(caminho), senhaSistema);
         FechaBanco(cnx);
-        if (!s.ok()) return s.erro;
+        if (!s.ok()) return s.erro();
     }
     return QString();
 }
@@ -143,6 +143,7 @@ void TestInicio::init()
     RoteiroJanelas::Ativa();
     RoteiroJanelas::Limpa();
     Estado() = EstadoPrograma();
+    Config().limpa();
     m_pasta.emplace();
     m_programa.emplace();
     QVERIFY(m_pasta->valido() && m_programa->isValid());
@@ -240,29 +241,29 @@ void TestInicio::primeiraExecucao()
              QList<int>({0, 1, 1, 0}));
     QVERIFY(!local.next());
 
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select usuario from configPessoal")), 3);
-    QCOMPARE(e.corSelecaoVersiculo, 16764057);
-    QCOMPARE(e.CorTelaShow, 0);
-    QCOMPARE(e.CorFundoBiblia, 16777215);
-    QCOMPARE(e.CorLinha1, 15066597);
-    QCOMPARE(e.CorLinha2, 16777215);
-    QCOMPARE(e.fonteBiblia, QStringList({"font=Tahoma", "size=10", "color=0", "style=[]"}));
-    QCOMPARE(e.fonteVersiculoShow, QStringList({"font=Tahoma", "size=48", "color=16777215", "style=[]"}));
-    QCOMPARE(e.fonteReferenciaShow, QStringList({"font=Tahoma", "size=24", "color=16777215", "style=[]"}));
-    QCOMPARE(e.fonteBuscaAutomatica, e.fonteBiblia);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select usuario from configPessoal")).valorOu({}), 3);
+    QCOMPARE(Config().inteiro(Configuracao::CorSelecaoVersiculo), 16764057);
+    QCOMPARE(Config().inteiro(Configuracao::CorTelaShow), 0);
+    QCOMPARE(Config().inteiro(Configuracao::CorFundoBiblia), 16777215);
+    QCOMPARE(Config().inteiro(Configuracao::CorLinha1), 15066597);
+    QCOMPARE(Config().inteiro(Configuracao::CorLinha2), 16777215);
+    QCOMPARE(Config().fonte(Configuracao::FonteBiblia), QStringList({"font=Tahoma", "size=10", "color=0", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteVersiculoShow), QStringList({"font=Tahoma", "size=48", "color=16777215", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteReferenciaShow), QStringList({"font=Tahoma", "size=24", "color=16777215", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteBuscaAutomatica), Config().fonte(Configuracao::FonteBiblia));
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia")),
+        PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia")).valorOu({}),
         QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
-    QCOMPARE(e.modoCopia, 2);
-    QVERIFY(!e.usaAspas && e.usaNro);
-    QCOMPARE(e.imagemShow, m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
-    QCOMPARE(e.tipoBiblia, QStringLiteral("P"));
-    QCOMPARE(e.monitorPadrao, 1);
-    QCOMPARE(e.layoutPadrao, QStringLiteral("moderno.rtm"));
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select DestacaReferencias from configPessoal")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorDestaqueReferencias from configPessoal")), 16737843);
-    QVERIFY(e.pedirBackup && e.mostrarIconeMonitor && !e.usaBotaoEditar);
+    QCOMPARE(Config().inteiro(Configuracao::ModoCopia), 2);
+    QVERIFY(!Config().logico(Configuracao::UsaAspas) && Config().logico(Configuracao::UsaNro));
+    QCOMPARE(Config().texto(Configuracao::ImagemShow), m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
+    QCOMPARE(Config().texto(Configuracao::TipoBiblia), QStringLiteral("P"));
+    QCOMPARE(Config().inteiro(Configuracao::MonitorPadrao), 1);
+    QCOMPARE(Config().texto(Configuracao::LayoutPadrao), QStringLiteral("moderno.rtm"));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select DestacaReferencias from configPessoal")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorDestaqueReferencias from configPessoal")).valorOu({}), 16737843);
+    QVERIFY(Config().logico(Configuracao::PedirBackup) && Config().logico(Configuracao::MostrarIconeMonitor) && !Config().logico(Configuracao::UsaBotaoEditar));
     QVERIFY(!QFileInfo::exists(m_programa->path() + QStringLiteral("/TrayBibliaTessar")));
 
     // A second run finds everything in place and adds nothing.
@@ -272,8 +273,8 @@ void TestInicio::primeiraExecucao()
     RoteiroJanelas::Enfileira(Aceita);
     QCOMPARE(inicia().fim, FimInicio::Pronto);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configLocal")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configLocal")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal")).valorOu({}), 1);
 }
 
 // Each row: how Config.ini and the databases are prepared, the command line, the scripted
@@ -452,7 +453,7 @@ void TestInicio::senhaErradaGuardadaDeNovo()
     QCOMPARE(CriptografaTexto(primeira, Parametros().chaveConfig, false), QStringLiteral("nova senha"));
     QCOMPARE(Estado().SenhaBanco, QStringLiteral("nova senha"));
 
-    QVERIFY(GravaConfigCriptografado(ChavePwdMDB, QStringLiteral("nova senha")).ok);
+    QVERIFY(GravaConfigCriptografado(ChavePwdMDB, QStringLiteral("nova senha")).ok());
     QVERIFY(ValorConfig(ChavePwdMDB) != primeira);
     QCOMPARE(LeConfigCriptografado(ChavePwdMDB), QStringLiteral("nova senha"));
 }
@@ -512,10 +513,10 @@ void TestInicio::pedirSenha()
     QCOMPARE(Estado().UsuarioAtual, usuario);
     if (fim == FimInicio::Pronto) {
         QCOMPARE(PegaInteiroSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
-                                {PegaIdComputador()}),
+                                {PegaIdComputador()}).valorOu({}),
                  splash ? 0 : 1);
         QCOMPARE(
-            PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}),
+            PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}).valorOu({}),
             1);
         QCOMPARE(m_principal->findChild<QLabel*>(QStringLiteral("lbUsuario"))->text(),
                  QStringLiteral("  ") + LoginDoUsuario(usuario));
@@ -638,7 +639,7 @@ void TestInicio::janelaCaminho()
     Estado().ArquivoConfig = dados + QStringLiteral("Config.ini");
     Estado().ChaveConfig = Parametros().chaveConfig;
     QVERIFY(
-        CriaConfigPadrao(Estado().ArquivoConfig, dados, Estado().ChaveConfig, QStringLiteral("outra")).ok);
+        CriaConfigPadrao(Estado().ArquivoConfig, dados, Estado().ChaveConfig, QStringLiteral("outra")).ok());
     const QString banco = dados + QStringLiteral("b/Biblia.db");
     QCOMPARE(CriaBancos(banco, {}), QString());
 
@@ -693,30 +694,33 @@ void TestInicio::carregadores()
         QStringLiteral("update configGlobal set mailEmail = ?, mailPorta = 587, mailAutenticacao = 1, "
                        "proxyAtivo = 'true', proxyPorta = 8080, proxyHTTP = ?, proxySenha = ?"),
         {QStringLiteral("a@b.c"), QStringLiteral("proxy.local"), QStringLiteral("s\"'")}));
-    QVERIFY(CarregaConfigGlobal());
-    const EstadoPrograma& e = Estado();
-    QCOMPARE(e.mailEmail, QStringLiteral("a@b.c"));
-    QCOMPARE(e.mailPorta, 587);
-    QVERIFY(e.mailAutenticacao && e.proxyAtivo);
-    QCOMPARE(e.proxyPorta, 8080);
-    QCOMPARE(e.proxyHTTP, QStringLiteral("proxy.local"));
-    QCOMPARE(e.proxySenha, QStringLiteral("s\"'"));
+    QVERIFY(CarregaConfiguracoes(EscopoConfig::Instalacao));
+    QCOMPARE(Config().texto(Configuracao::MailEmail), QStringLiteral("a@b.c"));
+    QCOMPARE(Config().inteiro(Configuracao::MailPorta), 587);
+    QVERIFY(Config().logico(Configuracao::MailAutenticacao) && Config().logico(Configuracao::ProxyAtivo));
+    QCOMPARE(Config().inteiro(Configuracao::ProxyPorta), 8080);
+    QCOMPARE(Config().texto(Configuracao::ProxyHTTP), QStringLiteral("proxy.local"));
+    // Secrets are not settings: the stored proxy password never reaches memory.
+    for (const DefinicaoConfig& d : TabelaConfiguracoes())
+        for (const char* segredo : {"mailSenha", "proxySenha"})
+            QVERIFY2(d.coluna.compare(QLatin1String(segredo), Qt::CaseInsensitive) != 0, segredo);
 
     // No row for this user: defaults, no error; the windows are told either way.
-    QSignalSpy avisos(Avisos(), &AvisosEstado::configPessoalCarregada);
+    QSignalSpy avisos(&Config(), &Configuracoes::carregadas);
     Estado().UsuarioAtual = 42;
-    Estado().CorLinha1 = 5;
-    QVERIFY(CarregaConfigPessoal());
-    QCOMPARE(e.CorLinha1, 0);
+    Config().define(Configuracao::CorLinha1, 5);
+    QVERIFY(CarregaConfiguracoes(EscopoConfig::Usuario));
+    QCOMPARE(Config().inteiro(Configuracao::CorLinha1), 0);
     QCOMPARE(avisos.size(), 1);
-    QVERIFY(CarregaConfigLocal());
-    QVERIFY(!e.pedirBackup);
+    QCOMPARE(avisos.at(0).at(0).value<EscopoConfig>(), EscopoConfig::Usuario);
+    QVERIFY(CarregaConfiguracoes(EscopoConfig::Computador));
+    QVERIFY(!Config().logico(Configuracao::PedirBackup));
 
     FechaBanco(cnxBiblia);
     QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");
-    const ResultadoSQL falha = CarregaConfigGlobal();
-    QVERIFY(!falha.ok && !falha.erro.isEmpty());
-    QCOMPARE(e.mailPorta, 587);
+    const Resultado<> falha = CarregaConfiguracoes(EscopoConfig::Instalacao);
+    QVERIFY(!falha.ok() && !falha.erro().isEmpty());
+    QCOMPARE(Config().inteiro(Configuracao::MailPorta), 587);
 }
 
 void TestInicio::idComputador()

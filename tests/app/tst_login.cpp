@@ -65,10 +65,11 @@ void TestLogin::init()
     m_pasta.emplace();
     EstadoPrograma& e = Estado();
     e = EstadoPrograma();
+    Config().limpa();
     e.ChaveConfig = Parametros().chaveConfig;
     e.ArquivoConfig = m_pasta->caminho() + QStringLiteral("Config.ini");
     QVERIFY(
-        CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino")).ok);
+        CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino")).ok());
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     const QList<std::tuple<int, QString, QString>> usuarios = {
         {kJoao, QStringLiteral("JOAO"), GeraHashSenha(QStringLiteral("Segredo"))},
@@ -143,7 +144,7 @@ void TestLogin::confirma()
         QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
         // A plain-text password is replaced by its hash once it is known good.
         const QString guardada = PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"),
-                                              QStringLiteral("senha"), {codigo});
+                                              QStringLiteral("senha"), {codigo}).valorOu({});
         QVERIFY(EhHashSenha(guardada));
         QVERIFY(ConfereSenha(senha, guardada));
     } else {
@@ -152,7 +153,7 @@ void TestLogin::confirma()
         QCOMPARE(RoteiroDialogos::Mensagens().at(0).titulo, QStringLiteral("Erro"));
         QCOMPARE(RoteiroDialogos::Mensagens().at(0).flags, 16);
     }
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from usuarios")), 3);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from usuarios")).valorOu({}), 3);
 }
 
 void TestLogin::maiusculas()
@@ -217,8 +218,8 @@ void TestLogin::lembrar()
 
 void TestLogin::trocaDeUsuarioLimpaSenha()
 {
-    QVERIFY(GravaConfigCriptografado(ChaveUsuario, QStringLiteral("JOAO")).ok);
-    QVERIFY(GravaConfigCriptografado(ChaveSenha, QStringLiteral("Segredo")).ok);
+    QVERIFY(GravaConfigCriptografado(ChaveUsuario, QStringLiteral("JOAO")).ok());
+    QVERIFY(GravaConfigCriptografado(ChaveSenha, QStringLiteral("Segredo")).ok());
     TfrmLogin janela;
     QCOMPARE(janela.edtSenha()->text(), QStringLiteral("Segredo"));
     QTest::keyClick(janela.edtUsuario(), Qt::Key_Backspace);
@@ -393,7 +394,7 @@ void TestLogin::trocarUsuario()
 void TestLogin::trocaUsuarioAtivo()
 {
     Estado().UsuarioAtual = kJoao;
-    QSignalSpy avisos(Avisos(), &AvisosEstado::configPessoalCarregada);
+    QSignalSpy avisos(&Config(), &Configuracoes::carregadas);
     RoteiroJanelas::Enfileira([](QDialog& j) {
         auto& t = static_cast<TfrmTrocarUsuario&>(j);
         t.edtUsuario()->setText(QStringLiteral("MARIA"));
@@ -474,12 +475,12 @@ void TestLogin::trocaSenhaSalva()
         QVERIFY(caixa->text().isEmpty());
     QVERIFY(!janela.edtNovaSenha()->isEnabled());
     const QString guardada = PegaCampoSQL(QStringLiteral("select senha from usuarios where login = 'JOAO'"),
-                                          QStringLiteral("senha"));
+                                          QStringLiteral("senha")).valorOu({});
     QVERIFY(EhHashSenha(guardada));
     QVERIFY(ConfereSenha(QStringLiteral("Nova"), guardada));
-    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo")).resultado,
+    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo"))->resultado,
              ResultadoLogin::SenhaIncorreta);
-    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Nova")).codigo, kJoao);
+    QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Nova"))->codigo, kJoao);
 }
 
 QTEST_MAIN(TestLogin)

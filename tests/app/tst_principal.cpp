@@ -115,14 +115,15 @@ void TestPrincipal::init()
              "insert into configPessoal (usuario, TipoBiblia, widthPnlBiblia, CorLinha1, CorLinha2) "
              "values (2, 'F', 300, 255, 65280)",
          })
-        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok);
+        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok());
 
     Estado() = EstadoPrograma();
+    Config().limpa();
     Estado().PastaDados = m_pasta->caminho();
     Estado().UsuarioAtual = 1;
     Estado().LoginAtual = QStringLiteral("ANA");
-    Estado().tipoBiblia = QStringLiteral("P");
-    Estado().widthPnlBiblia = 250;
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
+    Config().define(Configuracao::WidthPnlBiblia, 250);
 
     RoteiroDialogos::Ativa();
     RoteiroDialogos::Limpa();
@@ -501,13 +502,13 @@ void TestPrincipal::fechamento()
     QFETCH(bool, fechou);
     QFETCH(bool, backup);
 
-    Estado().pedirBackup = pedirBackup;
+    Config().define(Configuracao::PedirBackup, pedirBackup);
     m_companheiroExiste = companheiroExiste;
     TfrmPrincipal* j = criaJanela();
     j->show();
     QPointer<QWidget> filha = new JanelaTeste;
     j->AdicionaFilha(filha)->show();
-    Estado().widthPnlBiblia = 321;
+    Config().define(Configuracao::WidthPnlBiblia, 321);
     for (int r : respostas) RoteiroDialogos::RespondeMensagem(r);
 
     QCOMPARE(j->close(), fechou);
@@ -522,7 +523,7 @@ void TestPrincipal::fechamento()
     QCOMPARE(m_companheiros, backup ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
     QCOMPARE(j->Encerrada(), fechou);
     QCOMPARE(m_encerramentos, fechou ? 1 : 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")).valorOu({}),
              fechou ? 321 : 250);
     if (fechou) QTRY_VERIFY(filha.isNull());
     else QVERIFY(!filha.isNull());
@@ -538,10 +539,10 @@ void TestPrincipal::backupPeloMenu_data()
 void TestPrincipal::backupPeloMenu()
 {
     QFETCH(int, resposta);
-    Estado().pedirBackup = true;
+    Config().define(Configuracao::PedirBackup, true);
     TfrmPrincipal* j = criaJanela();
     j->show();
-    Estado().widthPnlBiblia = 280;
+    Config().define(Configuracao::WidthPnlBiblia, 280);
     RoteiroDialogos::RespondeMensagem(resposta);
     j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnBackup"))->click();
 
@@ -556,7 +557,7 @@ void TestPrincipal::backupPeloMenu()
     QCOMPARE(m_companheiros, sim ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
     QCOMPARE(j->isVisible(), !sim);
     QCOMPARE(j->Encerrada(), sim);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")).valorOu({}),
              sim ? 280 : 250);
 }
 
@@ -629,10 +630,10 @@ void TestPrincipal::registraAcessoRapido()
     QFETCH(QList<Uso>, usos);
     QFETCH(QStringList, esperado);
     TfrmPrincipal* j = criaJanela();
-    for (const Uso& u : usos) QVERIFY(RegistraAcessoRapido(u.caption, u.tabela, u.nroMenu).ok);
+    for (const Uso& u : usos) QVERIFY(RegistraAcessoRapido(u.caption, u.tabela, u.nroMenu).ok());
 
     QList<ItemAcessoRapido> itens;
-    QVERIFY(LeAcessoRapido(1, itens).ok);
+    QVERIFY(LeAcessoRapido(1, itens).ok());
     QStringList lido;
     for (const ItemAcessoRapido& i : itens) lido << i.caption + QLatin1Char('=') + QString::number(i.acessos);
     QCOMPARE(lido, esperado);
@@ -654,14 +655,14 @@ void TestPrincipal::registraAcessoRapido()
 void TestPrincipal::removerTodosItens()
 {
     TfrmPrincipal* j = criaJanela();
-    QVERIFY(RegistraAcessoRapido(QStringLiteral("Bíblia"), QStringLiteral("biblia.rtm"), 999).ok);
-    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Outro"), QStringLiteral("outro.rtm"), 999).ok);
+    QVERIFY(RegistraAcessoRapido(QStringLiteral("Bíblia"), QStringLiteral("biblia.rtm"), 999).ok());
+    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Outro"), QStringLiteral("outro.rtm"), 999).ok());
     QCOMPARE(j->ossRelatorios()->count(), 1);
 
     j->findChild<QToolButton*>(QStringLiteral("btnRemoverTodosItens"))->click();
     QCOMPARE(j->ossRelatorios()->count(), 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")), 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")).valorOu({}), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")).valorOu({}), 1);
 }
 
 // ---- switching the user ---------------------------------------------------------------------
@@ -683,7 +684,7 @@ void TestPrincipal::trocaUsuario()
     TfrmPrincipal* j = criaJanela();
     j->show();
     j->MostraUsuario(QStringLiteral("ANA"));
-    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Do Beto"), QStringLiteral("beto.rtm"), 999).ok);
+    QVERIFY(ContaAcessoRapido(2, QStringLiteral("Do Beto"), QStringLiteral("beto.rtm"), 999).ok());
     QAction* mudar = j->Ribbon()->comando(QStringLiteral("btnMudarUsuarioAtivo"));
     QVERIFY(mudar->isEnabled());
     RegistraTrocaUsuario({});
@@ -718,7 +719,7 @@ void TestPrincipal::trocaUsuario()
     QCOMPARE(Estado().UsuarioAtual, 2);
     QCOMPARE(etiqueta->text(), QStringLiteral("  BETO"));
     // Beto's settings: separate Bible window, his row colours, his strip.
-    QCOMPARE(Estado().tipoBiblia, QStringLiteral("F"));
+    QCOMPARE(Config().texto(Configuracao::TipoBiblia), QStringLiteral("F"));
     QVERIFY(j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
     QVERIFY(!j->pnlBiblia()->isVisible());
     QCOMPARE(j->cxCorLinha1(), QColor(255, 0, 0));
@@ -763,9 +764,9 @@ void TestPrincipal::painelBiblia()
     // the panel for the "Leitura" group.
     QSplitter* spl = j->findChild<QSplitter*>(QStringLiteral("splPrincipal"));
     spl->setSizes({400, spl->width() - 400});
-    QTRY_COMPARE(Estado().widthPnlBiblia, 400);
-    Estado().tipoBiblia = QStringLiteral("F");
-    emit Avisos()->configPessoalCarregada();
+    QTRY_COMPARE(Config().inteiro(Configuracao::WidthPnlBiblia), 400);
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("F"));
+    emit Config().carregadas(EscopoConfig::Usuario);
     QVERIFY(!painel->isVisible());
     QVERIFY(!botao->isVisible());
     QVERIFY(j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
@@ -800,7 +801,7 @@ void TestPrincipal::reinicioSemPerguntas()
 {
     TfrmPrincipal* j = criaJanela();
     j->show();
-    Estado().pedirBackup = true;
+    Config().define(Configuracao::PedirBackup, true);
     ReiniciaPrograma();
     QVERIFY(j->close());
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());

@@ -18,13 +18,13 @@ const char* const kTabelasDoUsuario[] = {"configPessoal", "compromissos", "devoc
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
 {
-    return PegaInteiroSQL(sql, valores);
+    return PegaInteiroSQL(sql, valores).valorOu({});
 }
 
 QString Senha(qint64 codigo)
 {
     return PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"),
-                        QStringLiteral("senha"), {codigo});
+                        QStringLiteral("senha"), {codigo}).valorOu({});
 }
 
 // One row of the user's data in every table that goes with the user.
@@ -84,6 +84,7 @@ void TestUsuarios::init()
     m_pasta.emplace();
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     Estado() = EstadoPrograma();
+    Config().limpa();
     Estado().UsuarioAtual = 1;
     QVERIFY(ExecutaSQL(
         QStringLiteral("insert into usuarios (codigo, login, nome, senha) values (1, 'UM', 'Um', ?), "
@@ -214,10 +215,10 @@ void TestUsuarios::inclui()
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString());
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login")),
+        PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login")).valorOu({}),
         QStringLiteral("MARIA"));
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome")),
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome")).valorOu({}),
         nome);
     const QString guardada = Senha(4);
     if (senha.isEmpty()) {
@@ -261,7 +262,7 @@ void TestUsuarios::alteraSenha()
         return;
     }
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome")),
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome")).valorOu({}),
         QStringLiteral("Um Novo"));
     if (senha.isEmpty()) {
         QCOMPARE(Senha(1), antes);

@@ -1,6 +1,7 @@
 // Highlights, annotations and favourites on a made-up Bible: what the tables hold after each
 // command, the marks the chapter grid shows, and the favourites window's search.
 #include "base/estado.h"
+#include "base/relogio.h"
 #include "kit/dialogos.h"
 #include "bible/destaques.h"
 #include "bible/favoritos.h"
@@ -68,10 +69,11 @@ void TesteDestaques::initTestCase()
 
 void TesteDestaques::init()
 {
+    Relogio::Solta();
     RoteiroDialogos::Limpa();
     DefineExecutorDialogo({});
     for (const char* tabela : {"coresDestaque", "anotacoes", "favoritos", "codigos"})
-        QVERIFY(ExecutaSQL(QStringLiteral("delete from ") + QLatin1String(tabela)).ok);
+        QVERIFY(ExecutaSQL(QStringLiteral("delete from ") + QLatin1String(tabela)).ok());
     ExecutaSQL(QStringLiteral("drop trigger if exists falha"));
     carrega(QStringLiteral("GN"), 1);
 }
@@ -85,9 +87,9 @@ void TesteDestaques::cleanupTestCase()
 
 void TesteDestaques::carrega(const QString& sigla, int capitulo)
 {
-    Capitulo c = CarregaCapitulo(sigla, capitulo, Estado().UsuarioAtual);
-    QVERIFY2(c.resultado.ok, qPrintable(c.resultado.erro));
-    m_grid->defineCapitulo(c.linhas, QStringLiteral("Gênesis 1"));
+    Resultado<Capitulo> c = CarregaCapitulo(sigla, capitulo, Estado().UsuarioAtual);
+    QVERIFY2(c.ok(), qPrintable(c.erro()));
+    m_grid->defineCapitulo(c->linhas, QStringLiteral("Gênesis 1"));
 }
 
 void TesteDestaques::seleciona(const QList<int>& linhas)
@@ -100,10 +102,9 @@ void TesteDestaques::seleciona(const QList<int>& linhas)
 
 qint64 TesteDestaques::contaSQL(const QString& sql, const QVariantList& valores)
 {
-    QString erro;
-    const qint64 n = PegaInteiroSQL(sql, valores, &erro);
-    if (!erro.isEmpty()) qWarning("%s", qPrintable(erro));
-    return n;
+    const Resultado<qint64> n = PegaInteiroSQL(sql, valores);
+    if (!n) qWarning("%s", qPrintable(n.erro()));
+    return n.valorOu(0);
 }
 
 void TesteDestaques::destacaSelecionadosSubstituiCor()
@@ -153,14 +154,14 @@ void TesteDestaques::corCanceladaNaoGrava()
 void TesteDestaques::destaqueDeDezVersiculosEhAtomico()
 {
     // Verse 1 had a colour; the tenth insert fails: nothing of the step may remain.
-    QVERIFY(DestacaVersiculos({CodigoVersiculo(QStringLiteral("GN"), 1, 1)}, 1, 77).ok);
+    QVERIFY(DestacaVersiculos({CodigoVersiculo(QStringLiteral("GN"), 1, 1)}, 1, 77).ok());
     const qint64 decimo = CodigoVersiculo(QStringLiteral("GN"), 1, 10);
     QVERIFY(
         ExecutaSQL(QStringLiteral(
                        "create trigger falha before insert on coresDestaque when new.codigoVersiculo = %1 "
                        "begin select raise(abort, 'falha forçada'); end")
                        .arg(decimo))
-            .ok);
+            .ok());
     carrega(QStringLiteral("GN"), 1);
     seleciona({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     RoteiroDialogos::RespondeCor(QColor(10, 20, 30));
@@ -173,7 +174,7 @@ void TesteDestaques::destaqueDeDezVersiculosEhAtomico()
     for (int l = 1; l < 10; ++l)
         QCOMPARE(m_grid->modelo()->linha(l).cor, -1);
 
-    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger falha")).ok);
+    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger falha")).ok());
     RoteiroDialogos::RespondeCor(QColor(10, 20, 30));
     QVERIFY(m_grid->destacaSelecionados());
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from coresDestaque")), 10);
@@ -183,8 +184,8 @@ void TesteDestaques::removeDestaqueMistoSoDoUsuario()
 {
     const qint64 v1 = CodigoVersiculo(QStringLiteral("GN"), 1, 1);
     const qint64 v3 = CodigoVersiculo(QStringLiteral("GN"), 1, 3);
-    QVERIFY(DestacaVersiculos({v1, v3}, 1, 255).ok);
-    QVERIFY(DestacaVersiculos({v1}, 2, 255).ok); // another user's highlight of the same verse
+    QVERIFY(DestacaVersiculos({v1, v3}, 1, 255).ok());
+    QVERIFY(DestacaVersiculos({v1}, 2, 255).ok()); // another user's highlight of the same verse
     carrega(QStringLiteral("GN"), 1);
     seleciona({0, 1, 2});
     QVERIFY(m_grid->removeDestaqueSelecionados());
@@ -211,15 +212,15 @@ void TesteDestaques::anotacaoGuardaCadaCaractere()
     QFETCH(QString, texto);
     QVERIFY(m_grid->gravaAnotacao(6, texto));
     QVERIFY(m_grid->modelo()->linha(6).nroAnotacoes > 0);
-    const AnotacaoVersiculo a = PegaAnotacao(m_grid->modelo()->linha(6).codigo, 1);
-    QVERIFY(a.resultado.ok);
-    QVERIFY(a.existe);
-    QCOMPARE(a.texto.size(), texto.size());
-    QCOMPARE(a.texto, texto);
+    const Resultado<AnotacaoVersiculo> a = PegaAnotacao(m_grid->modelo()->linha(6).codigo, 1);
+    QVERIFY(a.ok());
+    QVERIFY(a->existe);
+    QCOMPARE(a->texto.size(), texto.size());
+    QCOMPARE(a->texto, texto);
     // Saving again updates the same row.
     QVERIFY(m_grid->gravaAnotacao(6, texto + QStringLiteral("!")));
     QCOMPARE(contaSQL(QStringLiteral("select count(*) from anotacoes")), 1);
-    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(6).codigo, 1).texto, texto + QStringLiteral("!"));
+    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(6).codigo, 1)->texto, texto + QStringLiteral("!"));
 }
 
 void TesteDestaques::anotacaoVaziaApagaEMarcaSome()
@@ -243,12 +244,12 @@ void TesteDestaques::anotacaoVaziaNaoContaNoTile()
     QVERIFY(ExecutaSQL(QStringLiteral(
                            "insert into anotacoes (codigoVersiculo, anotacao, usuario) values (?, '', 1)"),
                        {v})
-                .ok);
+                .ok());
     QVERIFY(AnotacoesPorLivro({QStringLiteral("GN")}, 1).isEmpty());
     carrega(QStringLiteral("GN"), 1);
     QCOMPARE(m_grid->modelo()->linha(1).nroAnotacoes, 1); // the grid counts rows
     // Another user's note is neither counted nor marked.
-    QVERIFY(GravaAnotacao(CodigoVersiculo(QStringLiteral("GN"), 1, 3), 2, QStringLiteral("outro")).ok);
+    QVERIFY(GravaAnotacao(CodigoVersiculo(QStringLiteral("GN"), 1, 3), 2, QStringLiteral("outro")).ok());
     carrega(QStringLiteral("GN"), 1);
     QCOMPARE(m_grid->modelo()->linha(2).nroAnotacoes, 0);
     QVERIFY(AnotacoesPorLivro({QStringLiteral("GN")}, 1).isEmpty());
@@ -256,7 +257,8 @@ void TesteDestaques::anotacaoVaziaNaoContaNoTile()
 
 void TesteDestaques::dialogoAnotacao()
 {
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    Relogio::Fixa(QDateTime(QDate(2031, 2, 7), QTime(9, 30)));
+    const QString hoje = QStringLiteral("07/02/2031");
     {
         TfrmAnotacoes janela(QStringLiteral("Gênesis 1:1"), QString());
         QCOMPARE(janela.windowTitle(), QStringLiteral("Anotações"));
@@ -276,7 +278,7 @@ void TesteDestaques::dialogoAnotacao()
         return d->result();
     });
     QVERIFY(m_grid->editaAnotacao(QStringLiteral("Gênesis 1:4")));
-    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1).texto, hoje + QStringLiteral("\n"));
+    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1)->texto, hoje + QStringLiteral("\n"));
     QVERIFY(m_grid->modelo()->linha(3).nroAnotacoes > 0);
 
     DefineExecutorDialogo([](QDialog* d) {
@@ -286,7 +288,7 @@ void TesteDestaques::dialogoAnotacao()
         return d->result();
     });
     QVERIFY(!m_grid->editaAnotacao(QStringLiteral("Gênesis 1:4")));
-    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1).texto, hoje + QStringLiteral("\n"));
+    QCOMPARE(PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1)->texto, hoje + QStringLiteral("\n"));
 
     // "&Apagar" then "&Salvar" deletes the note and clears the mark.
     DefineExecutorDialogo([](QDialog* d) {
@@ -296,40 +298,40 @@ void TesteDestaques::dialogoAnotacao()
         return d->result();
     });
     QVERIFY(m_grid->editaAnotacao(QStringLiteral("Gênesis 1:4")));
-    QVERIFY(!PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1).existe);
+    QVERIFY(!PegaAnotacao(m_grid->modelo()->linha(3).codigo, 1)->existe);
     QCOMPARE(m_grid->modelo()->linha(3).nroAnotacoes, 0);
 }
 
 void TesteDestaques::favoritosNumeradosPorUsuario()
 {
-    ResultadoSQL r =
+    Resultado<qint64> r =
         AdicionaFavorito(QStringLiteral("GN"), 1, 1, 1, QStringLiteral("Início \"um\""), QStringLiteral("n"));
-    QVERIFY2(r.ok, qPrintable(r.erro));
-    QCOMPARE(r.ultimoId.toLongLong(), 1);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(*r, 1);
     r = AdicionaFavorito(QStringLiteral("JÓ"), 2, 3, 1, QString(), QString());
-    QCOMPARE(r.ultimoId.toLongLong(), 2);
+    QCOMPARE(*r, 2);
     r = AdicionaFavorito(QStringLiteral("GN"), 1, 1, 2, QStringLiteral("de outro"), QString());
-    QCOMPARE(r.ultimoId.toLongLong(), 1); // numbers are per user
+    QCOMPARE(*r, 1); // numbers are per user
 
-    ListaDeFavoritos lista = ListaFavoritos(1);
-    QVERIFY(lista.resultado.ok);
-    QCOMPARE(lista.itens.size(), 2);
-    QCOMPARE(lista.itens.at(0).referencia, QStringLiteral("Gênesis 1:1"));
-    QCOMPARE(lista.itens.at(0).descricao, QStringLiteral("Início \"um\""));
-    QCOMPARE(lista.itens.at(1).referencia, QStringLiteral("Jó 2:3"));
+    Resultado<ListaDeFavoritos> lista = ListaFavoritos(1);
+    QVERIFY(lista.ok());
+    QCOMPARE(lista->itens.size(), 2);
+    QCOMPARE(lista->itens.at(0).referencia, QStringLiteral("Gênesis 1:1"));
+    QCOMPARE(lista->itens.at(0).descricao, QStringLiteral("Início \"um\""));
+    QCOMPARE(lista->itens.at(1).referencia, QStringLiteral("Jó 2:3"));
     QCOMPARE(CodigoFavorito(QStringLiteral("JÓ"), 2, 3, 1), 2);
     QCOMPARE(CodigoFavorito(QStringLiteral("JÓ"), 2, 3, 2), 0);
 
-    QVERIFY(AtualizaFavorito(1, 1, QStringLiteral("novo"), QStringLiteral("nota\nnova")).ok);
-    QVERIFY(ApagaFavorito(2, 1).ok);
+    QVERIFY(AtualizaFavorito(1, 1, QStringLiteral("novo"), QStringLiteral("nota\nnova")).ok());
+    QVERIFY(ApagaFavorito(2, 1).ok());
     lista = ListaFavoritos(1);
-    QCOMPARE(lista.itens.size(), 1);
-    QCOMPARE(lista.itens.at(0).anotacao, QStringLiteral("nota\nnova"));
-    QCOMPARE(ListaFavoritos(2).itens.at(0).descricao, QStringLiteral("de outro")); // untouched
-    QVERIFY(ApagaFavorito(1, 1).ok);
-    QCOMPARE(ListaFavoritos(2).itens.size(), 1);
+    QCOMPARE(lista->itens.size(), 1);
+    QCOMPARE(lista->itens.at(0).anotacao, QStringLiteral("nota\nnova"));
+    QCOMPARE(ListaFavoritos(2)->itens.at(0).descricao, QStringLiteral("de outro")); // untouched
+    QVERIFY(ApagaFavorito(1, 1).ok());
+    QCOMPARE(ListaFavoritos(2)->itens.size(), 1);
     // Numbers are never reused.
-    QCOMPARE(AdicionaFavorito(QStringLiteral("AP"), 22, 1, 1, QString(), QString()).ultimoId.toLongLong(), 3);
+    QCOMPARE(AdicionaFavorito(QStringLiteral("AP"), 22, 1, 1, QString(), QString()), 3);
 }
 
 void TesteDestaques::favoritoRepetidoNaoGrava()
@@ -389,7 +391,7 @@ void TesteDestaques::janelaFavoritos()
     const QList<std::tuple<const char*, int, int, const char*>> favoritos = {
         {"GN", 1, 1, "criação"}, {"JS", 1, 1, "Josué"}, {"JÓ", 1, 1, "Jó"}, {"JO", 1, 1, "João"}};
     for (const auto& [sigla, c, v, d] : favoritos)
-        QVERIFY(AdicionaFavorito(QString::fromUtf8(sigla), c, v, 1, QString::fromUtf8(d), QString()).ok);
+        QVERIFY(AdicionaFavorito(QString::fromUtf8(sigla), c, v, 1, QString::fromUtf8(d), QString()).ok());
 
     TfrmFavoritos janela;
     QCOMPARE(janela.gridLista()->topLevelItemCount(), 4);
@@ -450,7 +452,7 @@ void TesteDestaques::janelaFavoritos()
     });
     janela.Edita();
     QCOMPARE(janela.gridLista()->currentItem()->text(cfDescricao), QStringLiteral("princípio"));
-    QCOMPARE(ListaFavoritos(1).itens.at(0).descricao, QStringLiteral("princípio"));
+    QCOMPARE(ListaFavoritos(1)->itens.at(0).descricao, QStringLiteral("princípio"));
 
     // Delete it after confirming.
     RoteiroDialogos::Limpa();

@@ -396,7 +396,7 @@ void TestePainel::zoomNaoGrava()
     filho<QPushButton>("btnReduz")->click();
     QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 1);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
-                          QStringLiteral("FonteBiblia")),
+                          QStringLiteral("FonteBiblia")).valorOu({}),
              QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
     filho<QPushButton>("btnVoltar")->click();
     QVERIFY(!m_painel->leituraVisivel());
@@ -429,35 +429,35 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     acao("popItemReferencia")->trigger();
     acao("popItemAspas")->trigger();
     acao("popItemNumero")->trigger();
-    QCOMPARE(Estado().modoCopia, 4);
-    QVERIFY(Estado().usaAspas);
-    QVERIFY(!Estado().usaNro);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ModoCopia from configPessoal where usuario = 1")), 4);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaAspas from configPessoal where usuario = 1")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaNro from configPessoal where usuario = 1")), 0);
+    QCOMPARE(Config().inteiro(Configuracao::ModoCopia), 4);
+    QVERIFY(Config().logico(Configuracao::UsaAspas));
+    QVERIFY(!Config().logico(Configuracao::UsaNro));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ModoCopia from configPessoal where usuario = 1")).valorOu({}), 4);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaAspas from configPessoal where usuario = 1")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaNro from configPessoal where usuario = 1")).valorOu({}), 0);
 
     RoteiroDialogos::RespondeCor(QColor(0, 0, 255));
     acao("popItemCorFundo")->trigger();
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")).valorOu({}),
              0xFF0000);
     QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255));
     RoteiroDialogos::RespondeCor(QColor(1, 2, 3));
     acao("popItemCorSelecao")->trigger();
-    QCOMPARE(Estado().corSelecaoVersiculo, 0x030201);
+    QCOMPARE(Config().inteiro(Configuracao::CorSelecaoVersiculo), 0x030201);
     QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")),
+        PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")).valorOu({}),
         0x030201);
     RoteiroDialogos::RespondeCor(std::nullopt);
     acao("popItemCorFundo")->trigger();
-    QCOMPARE(Estado().CorFundoBiblia, 0xFF0000);
+    QCOMPARE(Config().inteiro(Configuracao::CorFundoBiblia), 0xFF0000);
 
     const QStringList fonte = {QStringLiteral("font=Courier"), QStringLiteral("size=14"),
                                QStringLiteral("color=255"), QStringLiteral("style=[fsBold,fsItalic]")};
     RoteiroDialogos::RespondeFonte(fonte);
     acao("popItemFonte")->trigger();
-    QCOMPARE(Estado().fonteBiblia, fonte);
+    QCOMPARE(Config().fonte(Configuracao::FonteBiblia), fonte);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
-                          QStringLiteral("FonteBiblia")),
+                          QStringLiteral("FonteBiblia")).valorOu({}),
              fonte.join(QStringLiteral("\r\n")));
     for (const EstiloGrade* estilo : {&m_painel->grid()->estiloTexto(), &m_painel->grid()->estiloSelecao()}) {
         QCOMPARE(estilo->fonte.pointSize(), 14);
@@ -467,7 +467,7 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255)); // the colours stay
     RoteiroDialogos::RespondeFonte(std::nullopt);
     acao("popItemFonte")->trigger();
-    QCOMPARE(Estado().fonteBiblia, fonte);
+    QCOMPARE(Config().fonte(Configuracao::FonteBiblia), fonte);
 
     // A new panel starts from the stored settings.
     TPainelBiblia outro(TPainelBiblia::Hospede::Janela);
@@ -483,8 +483,8 @@ void TestePainel::itensDoMenuGravamConfiguracao()
                 QStringLiteral("update configPessoal set ModoCopia = 2, UsaAspas = 0, UsaNro = 1, "
                                "CorFundoBiblia = 16777215, CorSelecaoVersiculo = 16764057, FonteBiblia = ?"),
                 {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")})
-                .ok);
-    QVERIFY(CarregaConfigPessoal().ok);
+                .ok());
+    QVERIFY(CarregaConfiguracoes(EscopoConfig::Usuario).ok());
 }
 
 void TestePainel::copiaParaAreaDeTransferencia()
@@ -524,11 +524,11 @@ void TestePainel::hospedeDoUsuario()
 {
     TPainelBiblia* docado = CriaPainelBiblia(nullptr);
     docado->Prepara();
-    Estado().tipoBiblia = QStringLiteral("P");
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
     QCOMPARE(BibliaDoUsuario(), docado);
     QVERIFY(!TfrmBiblia::Instancia(false));
 
-    Estado().tipoBiblia = QStringLiteral("F");
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("F"));
     TPainelBiblia* separado = BibliaDoUsuario();
     QVERIFY(TfrmBiblia::Instancia(false));
     QCOMPARE(separado, TfrmBiblia::Instancia(false)->painel());
@@ -537,7 +537,7 @@ void TestePainel::hospedeDoUsuario()
     QVERIFY(TfrmBiblia::Instancia(false)->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // A favourite opened from the ribbon goes to the host of the setting.
-    QVERIFY(AdicionaFavorito(QStringLiteral("RT"), 2, 3, 1, QString(), QString()).ok);
+    QVERIFY(AdicionaFavorito(QStringLiteral("RT"), 2, 3, 1, QString(), QString()).ok());
     DefineExecutorDialogo([](QDialog* d) {
         auto* f = static_cast<TfrmFavoritos*>(d);
         f->gridLista()->setCurrentItem(f->gridLista()->topLevelItem(0));
@@ -550,7 +550,7 @@ void TestePainel::hospedeDoUsuario()
     QCOMPARE(separado->nomeLivro(), QStringLiteral("Rute"));
     QCOMPARE(separado->versiculo(), 3);
     QVERIFY(!docado->leituraVisivel());
-    QVERIFY(ExecutaSQL(QStringLiteral("delete from favoritos")).ok);
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from favoritos")).ok());
 
     // Closing frees the window; the next request creates a new one at Gênesis 1.
     TfrmBiblia::Instancia(false)->close();
@@ -558,7 +558,7 @@ void TestePainel::hospedeDoUsuario()
     QCOMPARE(BibliaDoUsuario()->nomeLivro(), QStringLiteral("Gênesis"));
     TfrmBiblia::Instancia(false)->close();
     QTRY_VERIFY(!TfrmBiblia::Instancia(false));
-    Estado().tipoBiblia = QStringLiteral("P");
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
     delete docado;
 }
 

@@ -35,8 +35,8 @@ void TestePainelCompleto::initTestCase()
     if (completo.isEmpty()) QSKIP("Full Bible database not available (BT_BANCO_COMPLETO)");
     const QString copia = m_pasta.caminho() + QStringLiteral("BibliaTessar.db");
     QVERIFY(QFile::copy(completo, copia));
-    const ResultadoAbertura a = AbreBanco(cnxBiblia, copia, QStringLiteral("velutrino"));
-    QVERIFY2(a.ok(), qPrintable(a.erro));
+    const Resultado<> a = AbreBanco(cnxBiblia, copia, QStringLiteral("velutrino"));
+    QVERIFY2(a.ok(), qPrintable(a.erro()));
     RoteiroDialogos::Ativa();
     Estado().UsuarioAtual = 1;
     ReferenciasDoPrograma().limpa();

@@ -34,7 +34,7 @@ QString TextoFixture(const QString& sigla, int c, int v)
 qint64 Codigo(const char* sigla, int capitulo, int versiculo)
 {
     return PegaInteiroSQL(QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-                          {QString::fromUtf8(sigla), capitulo, versiculo});
+                          {QString::fromUtf8(sigla), capitulo, versiculo}).valorOu({});
 }
 
 } // namespace
@@ -86,27 +86,27 @@ void TesteReferencias::initTestCase()
     Transacao t;
     QVERIFY(t.iniciada());
     for (const Livro& l : TabelaLivros) {
-        const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+        const Resultado<> r = ExecutaSQL(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
                                                          "testamento) values (?, ?, ?, ?, ?, ?)"),
                                           {l.codigo, SiglaLivro(l), NomeLivro(l), l.capitulos, l.versiculos, l.testamento});
-        QVERIFY2(r.ok, qPrintable(r.erro));
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
     }
     int codigo = 0;
     for (const CapituloFixture& c : kCapitulos) {
         const QString sigla = QString::fromUtf8(c.sigla);
         for (int v = 1; v <= c.versiculos; ++v) {
-            const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, "
+            const Resultado<> r = ExecutaSQL(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, "
                                                              "texto, maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
                                               {++codigo, sigla, c.capitulo, v, TextoFixture(sigla, c.capitulo, v),
                                                c.versiculos});
-            QVERIFY2(r.ok, qPrintable(r.erro));
+            QVERIFY2(r.ok(), qPrintable(r.erro()));
         }
     }
     m_versiculos = codigo;
-    QVERIFY(t.confirma().ok);
+    QVERIFY(t.confirma().ok());
 
-    const ResultadoSQL r = m_lista.carrega();
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    const Resultado<> r = m_lista.carrega();
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
 }
 
 void TesteReferencias::listaEmOrdemCanonica()
@@ -182,9 +182,9 @@ void TesteReferencias::listaVaziaOuComErro()
     QVERIFY(!LocalizaReferencia(vazia, QStringLiteral("Gênesis 1:1")));
 
     ListaReferencias semBanco;
-    const ResultadoSQL r = semBanco.carrega(QStringLiteral("conexaoInexistente"));
-    QVERIFY(!r.ok);
-    QVERIFY(!r.erro.isEmpty());
+    const Resultado<> r = semBanco.carrega(QStringLiteral("conexaoInexistente"));
+    QVERIFY(!r.ok());
+    QVERIFY(!r.erro().isEmpty());
     QVERIFY(semBanco.vazia());
     QVERIFY(!LocalizaReferencia(semBanco, QStringLiteral("Gênesis 1:1")));
 }
@@ -300,9 +300,9 @@ void TesteReferencias::referenciaSelecionada()
     QCOMPARE(r.nroCapitulo, capitulo);
     QCOMPARE(r.nroInicial, versiculo);
     QCOMPARE(r.nroFinal, versiculo);
-    QString erro;
-    const std::optional<ReferenciaAbreviada> achada = LocalizaReferenciaSelecionada(texto, &erro);
-    QCOMPARE(erro, QString());
+    const Resultado<std::optional<ReferenciaAbreviada>> localizada = LocalizaReferenciaSelecionada(texto);
+    QVERIFY2(localizada, qPrintable(localizada.erro()));
+    const std::optional<ReferenciaAbreviada> achada = *localizada;
     QCOMPARE(achada.has_value(), conta);
 }
 
@@ -326,9 +326,9 @@ void TesteReferencias::contagens()
 {
     QFETCH(QString, sigla);
     QFETCH(int, capitulos);
-    QString erro;
-    QCOMPARE(CapitulosDoLivro(sigla, &erro), capitulos);
-    QCOMPARE(erro, QString());
+    const Resultado<int> n = CapitulosDoLivro(sigla);
+    QVERIFY2(n, qPrintable(n.erro()));
+    QCOMPARE(*n, capitulos);
 }
 
 void TesteReferencias::nomeETextoPorSigla()
@@ -341,8 +341,8 @@ void TesteReferencias::nomeETextoPorSigla()
     QCOMPARE(NomeDoLivro(QStringLiteral("ZZ")), QString());
     QCOMPARE(TextoDoVersiculo(QStringLiteral("GN"), 1, 2), TextoFixture(QStringLiteral("GN"), 1, 2));
     QCOMPARE(TextoDoVersiculo(QStringLiteral("GN"), 1, 9), QString());
-    QVERIFY(VersiculoExiste(QStringLiteral("AP"), 22, 2));
-    QVERIFY(!VersiculoExiste(QStringLiteral("AP"), 22, 3));
+    QCOMPARE(VersiculoExiste(QStringLiteral("AP"), 22, 2), true);
+    QCOMPARE(VersiculoExiste(QStringLiteral("AP"), 22, 3), false);
 }
 
 void TesteReferencias::livrosDoFiltro_data()
@@ -365,8 +365,9 @@ void TesteReferencias::livrosDoFiltro()
     QFETCH(QString, primeiroNome);
     QFETCH(QString, primeiraSigla);
     QFETCH(QString, ultimoNome);
-    const ListaLivros l = LivrosDoFiltro(FiltroDoTexto(filtro));
-    QVERIFY2(l.resultado.ok, qPrintable(l.resultado.erro));
+    const Resultado<ListaLivros> lido = LivrosDoFiltro(FiltroDoTexto(filtro));
+    QVERIFY2(lido.ok(), qPrintable(lido.erro()));
+    const ListaLivros& l = *lido;
     QCOMPARE(l.nomes.size(), livros);
     QCOMPARE(l.siglas.size(), livros);
     QCOMPARE(l.nomes.first(), primeiroNome);
@@ -393,15 +394,16 @@ void TesteReferencias::carregaCapituloComMarcasDoUsuario()
     for (const QVariantList& linha : {QVariantList{v2, 1, 255}, QVariantList{v3, 1, 0}, QVariantList{v1, 2, 65535}})
         QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) values (?, ?, ?)"),
                            linha)
-                    .ok);
+                    .ok());
     for (const QVariantList& linha : {QVariantList{v1, 1}, QVariantList{v2, 2}, QVariantList{v2, 2}})
         QVERIFY(ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) values (?, ?, 'n')"),
                            linha)
-                    .ok);
-    QVERIFY(t.confirma().ok);
+                    .ok());
+    QVERIFY(t.confirma().ok());
 
-    const Capitulo c1 = CarregaCapitulo(QStringLiteral("GN"), 1, 1);
-    QVERIFY2(c1.resultado.ok, qPrintable(c1.resultado.erro));
+    const Resultado<Capitulo> lido1 = CarregaCapitulo(QStringLiteral("GN"), 1, 1);
+    QVERIFY2(lido1.ok(), qPrintable(lido1.erro()));
+    const Capitulo& c1 = *lido1;
     QCOMPARE(c1.linhas.size(), 3);
     const qint64 codigos[] = {v1, v2, v3};
     for (int i = 0; i < 3; ++i) {
@@ -415,17 +417,19 @@ void TesteReferencias::carregaCapituloComMarcasDoUsuario()
     QCOMPARE(c1.linhas.at(0).nroAnotacoes, 1);
     QCOMPARE(c1.linhas.at(1).nroAnotacoes, 0);
 
-    const Capitulo c2 = CarregaCapitulo(QStringLiteral("gn"), 1, 2);
+    const Resultado<Capitulo> lido2 = CarregaCapitulo(QStringLiteral("gn"), 1, 2);
+    QVERIFY(lido2.ok());
+    const Capitulo& c2 = *lido2;
     QCOMPARE(c2.linhas.size(), 3);
     QCOMPARE(c2.linhas.at(0).cor, 65535);
     QCOMPARE(c2.linhas.at(0).nroAnotacoes, 0);
     QCOMPARE(c2.linhas.at(1).nroAnotacoes, 2);
 
-    const Capitulo nenhum = CarregaCapitulo(QStringLiteral("GN\" or \"\"=\""), 1, 1);
-    QVERIFY(nenhum.resultado.ok);
-    QVERIFY(nenhum.linhas.isEmpty());
+    const Resultado<Capitulo> nenhum = CarregaCapitulo(QStringLiteral("GN\" or \"\"=\""), 1, 1);
+    QVERIFY(nenhum.ok());
+    QVERIFY(nenhum->linhas.isEmpty());
     QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");
-    QVERIFY(!CarregaCapitulo(QStringLiteral("GN"), 1, 1, QStringLiteral("conexaoInexistente")).resultado.ok);
+    QVERIFY(!CarregaCapitulo(QStringLiteral("GN"), 1, 1, QStringLiteral("conexaoInexistente")).ok());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -459,7 +463,7 @@ void TesteReferencias::preencheCapitulos()
     combo.addItems({QStringLiteral("antigo"), QStringLiteral("outro")});
     combo.setCurrentIndex(1);
     QSignalSpy mudou(&combo, &QComboBox::currentIndexChanged);
-    QVERIFY(PreencheCapitulos(&combo, sigla).ok);
+    QVERIFY(PreencheCapitulos(&combo, sigla).ok());
     QCOMPARE(combo.count(), capitulos);
     if (capitulos > 0) {
         QCOMPARE(combo.itemText(0), QStringLiteral("1"));
@@ -477,14 +481,14 @@ void TesteReferencias::preencheCapitulos()
 void TesteReferencias::preencheVersiculos()
 {
     QComboBox combo;
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("SL"), QStringLiteral("119")).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("SL"), QStringLiteral("119")).ok());
     QCOMPARE(Itens(combo), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                         QStringLiteral("4")}));
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("99")).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("99")).ok());
     QCOMPARE(combo.count(), 0);
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("1")).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("1")).ok());
     QCOMPARE(combo.count(), 3);
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("um")).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QStringLiteral("um")).ok());
     QCOMPARE(combo.count(), 0);
 }
 
@@ -494,7 +498,7 @@ void TesteReferencias::preencheVersiculosComCapituloVazioNaoMexe()
     combo.addItems({QStringLiteral("7"), QStringLiteral("8")});
     combo.setCurrentIndex(1);
     QSignalSpy mudou(&combo, &QComboBox::currentIndexChanged);
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QString()).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("GN"), QString()).ok());
     QCOMPARE(Itens(combo), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
     QCOMPARE(combo.currentIndex(), 1);
     QCOMPARE(mudou.count(), 0);
@@ -508,7 +512,7 @@ void TesteReferencias::preencheComboComValores()
     QComboBox comValor;
     QVERIFY(PreencheCombo(&comValor, SQLLivros(novo), QStringLiteral("nome"), QStringLiteral("livro"),
                           ValoresSQLLivros(novo))
-                .ok);
+                .ok());
     QCOMPARE(comValor.count(), 27);
     QCOMPARE(comValor.itemText(0), QStringLiteral("Mateus"));
     QCOMPARE(comValor.itemData(0).toString(), QStringLiteral("MT"));
@@ -520,10 +524,10 @@ void TesteReferencias::preencheComboComValores()
     const FiltroTestamento antigo = FiltroDoTexto(QStringLiteral("Antigo Testamento"));
     QVERIFY(PreencheCombo(&nomes, siglas, SQLLivros(antigo), QStringLiteral("nome"), QStringLiteral("livro"),
                           ValoresSQLLivros(antigo))
-                .ok);
+                .ok());
     QVERIFY(PreencheCombo(&nomes, siglas, SQLLivros(novo), QStringLiteral("NOME"), QStringLiteral("LIVRO"),
                           ValoresSQLLivros(novo))
-                .ok);
+                .ok());
     QCOMPARE(nomes.count(), 27);
     QCOMPARE(siglas.size(), 27);
     QCOMPARE(nomes.itemText(0), QStringLiteral("Mateus"));
@@ -532,7 +536,7 @@ void TesteReferencias::preencheComboComValores()
 
     // Plain combo: display column only.
     QComboBox simples;
-    QVERIFY(PreencheCombo(&simples, SQLLivros(novo), QStringLiteral("nome"), QString(), ValoresSQLLivros(novo)).ok);
+    QVERIFY(PreencheCombo(&simples, SQLLivros(novo), QStringLiteral("nome"), QString(), ValoresSQLLivros(novo)).ok());
     QCOMPARE(simples.itemText(26), QStringLiteral("Apocalipse"));
     QVERIFY(!simples.itemData(26).isValid());
 
@@ -540,7 +544,7 @@ void TesteReferencias::preencheComboComValores()
     QStringList lista{QStringLiteral("velho")};
     QVERIFY(PreencheCombo(lista, SQLLivros(novo), QStringLiteral("nome"), QStringLiteral("livro"),
                           ValoresSQLLivros(novo))
-                .ok);
+                .ok());
     QCOMPARE(lista.size(), 27);
     QCOMPARE(lista.first(), QStringLiteral("MT"));
 }
@@ -563,9 +567,9 @@ void TesteReferencias::preencheComboFalhaNaoMexe()
     QComboBox combo;
     combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
     QStringList siglas{QStringLiteral("x")};
-    const ResultadoSQL r = PreencheCombo(&combo, siglas, sql, campoTexto, campoValor.isEmpty() ? campoTexto : campoValor);
-    QVERIFY(!r.ok);
-    QVERIFY(!r.erro.isEmpty());
+    const Resultado<> r = PreencheCombo(&combo, siglas, sql, campoTexto, campoValor.isEmpty() ? campoTexto : campoValor);
+    QVERIFY(!r.ok());
+    QVERIFY(!r.erro().isEmpty());
     QCOMPARE(Itens(combo), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(siglas, QStringList{QStringLiteral("x")});
 }

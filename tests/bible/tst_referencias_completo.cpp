@@ -36,10 +36,10 @@ void TesteReferenciasCompleto::initTestCase()
     // Work on a copy: the shared database stays untouched.
     const QString copia = m_pasta.caminho() + QStringLiteral("BibliaTessar.db");
     QVERIFY(QFile::copy(completo, copia));
-    const ResultadoAbertura a = AbreBanco(cnxBiblia, copia, QStringLiteral("velutrino"));
-    QVERIFY2(a.ok(), qPrintable(a.erro));
-    const ResultadoSQL r = m_lista.carrega();
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    const Resultado<> a = AbreBanco(cnxBiblia, copia, QStringLiteral("velutrino"));
+    QVERIFY2(a.ok(), qPrintable(a.erro()));
+    const Resultado<> r = m_lista.carrega();
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
 }
 
 void TesteReferenciasCompleto::listaCompleta()
@@ -103,7 +103,7 @@ void TesteReferenciasCompleto::versiculosDoCapitulo()
 void TesteReferenciasCompleto::capitulosDosLivros()
 {
     int total = 0;
-    for (const Livro& l : TabelaLivros) total += CapitulosDoLivro(SiglaLivro(l));
+    for (const Livro& l : TabelaLivros) total += CapitulosDoLivro(SiglaLivro(l)).valorOu(0);
     QCOMPARE(total, 1189);
     for (const char* s : {"OB", "FM", "2JO", "3JO", "JD"}) QCOMPARE(CapitulosDoLivro(QString::fromUtf8(s)), 1);
 }
@@ -111,15 +111,16 @@ void TesteReferenciasCompleto::capitulosDosLivros()
 void TesteReferenciasCompleto::salmo119NaCaixa()
 {
     QComboBox combo;
-    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("SL"), QStringLiteral("119")).ok);
+    QVERIFY(PreencheVersiculos(&combo, QStringLiteral("SL"), QStringLiteral("119")).ok());
     QCOMPARE(combo.count(), 176);
     QCOMPARE(combo.itemText(175), QStringLiteral("176"));
 }
 
 void TesteReferenciasCompleto::capituloCarregado()
 {
-    const Capitulo c = CarregaCapitulo(QStringLiteral("SL"), 119, 1);
-    QVERIFY2(c.resultado.ok, qPrintable(c.resultado.erro));
+    const Resultado<Capitulo> lido = CarregaCapitulo(QStringLiteral("SL"), 119, 1);
+    QVERIFY2(lido.ok(), qPrintable(lido.erro()));
+    const Capitulo& c = *lido;
     QCOMPARE(c.linhas.size(), 176);
     for (int i = 0; i < c.linhas.size(); ++i) {
         const LinhaCapitulo& l = c.linhas.at(i);

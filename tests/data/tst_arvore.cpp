@@ -165,7 +165,7 @@ QString TesteArvore::RegraLinhaALinha()
 void TesteArvore::grava(const QList<LinhaArvore>& linhas, int usuario)
 {
     Transacao t;
-    QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes where usuario = ?"), {usuario}).ok);
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes where usuario = ?"), {usuario}).ok());
     for (const LinhaArvore& l : linhas)
         QVERIFY(
             ExecutaSQL(QStringLiteral(
@@ -173,8 +173,8 @@ void TesteArvore::grava(const QList<LinhaArvore>& linhas, int usuario)
                        {l.codigo,
                         l.codigoPai ? QVariant(*l.codigoPai) : QVariant(QMetaType(QMetaType::LongLong)),
                         usuario, l.texto})
-                .ok);
-    QVERIFY(t.confirma().ok);
+                .ok());
+    QVERIFY(t.confirma().ok());
 }
 
 // Random tables, cycles and missing parents included: the tree read in one query and built in
@@ -201,10 +201,10 @@ void TesteArvore::igualARegraLinhaALinha()
             linhas << l;
         }
         grava(linhas);
-        const ResultadoArvore r = CarregaArvore(TabelaOracoes(), 1);
-        QVERIFY2(r.resultado.ok, qPrintable(r.resultado.erro));
-        QCOMPARE(Descreve(r.nos), RegraLinhaALinha());
-        QCOMPARE(r.nos.size(), linhas.size()); // nothing lost, nothing twice
+        const Resultado<QList<NoArvore>> r = CarregaArvore(TabelaOracoes(), 1);
+        QVERIFY2(r, qPrintable(r.erro()));
+        QCOMPARE(Descreve(*r), RegraLinhaALinha());
+        QCOMPARE(r->size(), linhas.size()); // nothing lost, nothing twice
     }
 }
 
@@ -224,25 +224,25 @@ void TesteArvore::carregaSoDoUsuario()
 {
     grava(Linhas(QStringLiteral("1:0 2:1")), 1);
     grava(Linhas(QStringLiteral("1:0 3:1 4:0")), 2);
-    ResultadoArvore r = CarregaArvore(TabelaOracoes(), 2);
-    QVERIFY(r.resultado.ok);
-    QCOMPARE(Descreve(r.nos), QStringLiteral("1@0 3@1 4@0"));
+    Resultado<QList<NoArvore>> r = CarregaArvore(TabelaOracoes(), 2);
+    QVERIFY(r.ok());
+    QCOMPARE(Descreve(*r), QStringLiteral("1@0 3@1 4@0"));
 
     // Another table with other column names reads the same way.
     QVERIFY(
         ExecutaSQL(QStringLiteral("insert into conhecimento (codigo, CodigoPai, titulo) values (1, 0, 'A'), "
                                   "(2, 1, 'B')"))
-            .ok);
+            .ok());
     r = CarregaArvore({QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("CodigoPai"),
                        QStringLiteral("titulo"), false},
                       0);
-    QCOMPARE(CaminhosArvore(r.nos), (QStringList{QStringLiteral("A"), QStringLiteral("A-> B")}));
+    QCOMPARE(CaminhosArvore(*r), (QStringList{QStringLiteral("A"), QStringLiteral("A-> B")}));
 
     r = CarregaArvore({QStringLiteral("semTabela"), QStringLiteral("codigo"), QStringLiteral("pai"),
                        QStringLiteral("texto"), false},
                       0);
-    QVERIFY(!r.resultado.ok);
-    QVERIFY(r.resultado.erro.contains(QLatin1String("semTabela")));
+    QVERIFY(!r.ok());
+    QVERIFY(r.erro().contains(QLatin1String("semTabela")));
 }
 
 void TesteArvore::apagaRamo_data()
@@ -268,10 +268,10 @@ void TesteArvore::apagaRamo()
     QFETCH(QString, depois);
     grava(Linhas(linhas), 1);
     grava(Linhas(linhas), 2); // the same codes of another user stay
-    const ResultadoSQL r = ApagaRamoArvore(TabelaOracoes(), 1, codigo, comSubitens);
-    QVERIFY2(r.ok, qPrintable(r.erro));
-    QCOMPARE(Descreve(CarregaArvore(TabelaOracoes(), 1).nos), depois);
-    QCOMPARE(CarregaArvore(TabelaOracoes(), 2).nos.size(), Linhas(linhas).size());
+    const Resultado<int> r = ApagaRamoArvore(TabelaOracoes(), 1, codigo, comSubitens);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(Descreve(*CarregaArvore(TabelaOracoes(), 1)), depois);
+    QCOMPARE(CarregaArvore(TabelaOracoes(), 2)->size(), Linhas(linhas).size());
 }
 
 QTEST_GUILESS_MAIN(TesteArvore)

@@ -77,12 +77,12 @@ void TesteBanco::aberturaDistingueFalhas()
     }
     const qint64 tamanhoAntes = QFileInfo(caminho).size();
 
-    const ResultadoAbertura r = AbreBanco(cnxBiblia, caminho, senha);
-    QCOMPARE(int(r.falha), falha);
-    if (caso == QLatin1String("ausente")) QCOMPARE(r.erro, TextoArquivoNaoEncontrado(caminho));
-    if (caso == QLatin1String("pasta_ausente")) QCOMPARE(r.erro, TextoCaminhoInvalido(caminho));
-    if (caso == QLatin1String("senha")) QCOMPARE(r.erro, QStringLiteral("Senha inválida"));
-    if (falha == int(FalhaAbertura::Outra)) QVERIFY(!r.erro.isEmpty());
+    const Resultado<> r = AbreBanco(cnxBiblia, caminho, senha);
+    QCOMPARE(int(TipoFalhaAbertura(r, caminho)), falha);
+    if (caso == QLatin1String("ausente")) QCOMPARE(r.erro(), TextoArquivoNaoEncontrado(caminho));
+    if (caso == QLatin1String("pasta_ausente")) QCOMPARE(r.erro(), TextoCaminhoInvalido(caminho));
+    if (caso == QLatin1String("senha")) QCOMPARE(r.erro(), QStringLiteral("Senha inválida"));
+    if (falha == int(FalhaAbertura::Outra)) QVERIFY(!r.erro().isEmpty());
     // A failed open never creates or changes the file.
     if (caso == QLatin1String("ausente")) QVERIFY(!QFile::exists(caminho));
     if (caso == QLatin1String("vazio")) QCOMPARE(QFileInfo(caminho).size(), tamanhoAntes);
@@ -108,19 +108,19 @@ void TesteBanco::valoresComCaracteresEspeciaisSaoGuardadosIntactos()
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
     QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (1, ?, 1)"), {valor}));
     QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (2, 'outro', 1)")));
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from favoritos where codigo = 1"), QStringLiteral("descricao")),
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from favoritos where codigo = 1"), QStringLiteral("descricao")).valorOu({}),
              valor);
     // Found by equality and by a LIKE with the value escaped: exactly one row, the right one.
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao = ?"), {valor}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao = ?"), {valor}).valorOu({}), 1);
     QString escapado = valor;
     escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"))
         .replace(QLatin1Char('['), QStringLiteral("\\["));
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao like ? escape '\\'"),
-                            {escapado}),
+                            {escapado}).valorOu({}),
              1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos")), 2);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos")).valorOu({}), 2);
 }
 
 void TesteBanco::likeAoEstiloAccess_data()
@@ -158,23 +158,23 @@ void TesteBanco::likeAoEstiloAccess()
 
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ? like ?"), {texto, padrao}), casa ? 1 : 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ? like ?"), {texto, padrao}).valorOu({}), casa ? 1 : 0);
 }
 
 void TesteBanco::likeNoSqlComEscape()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '50%' like '50!%' escape '!'")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '500' like '50!%' escape '!'")), 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select null like 'a'")), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '50%' like '50!%' escape '!'")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select '500' like '50!%' escape '!'")).valorOu({}), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select null like 'a'")).valorOu({}), 0);
 }
 
 void TesteBanco::ucaseConverteAcentuadas()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select ucase(?) as u"), QStringLiteral("u"), {QStringLiteral("êxodo, jó, ação")}),
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select ucase(?) as u"), QStringLiteral("u"), {QStringLiteral("êxodo, jó, ação")}).valorOu({}),
              QStringLiteral("ÊXODO, JÓ, AÇÃO"));
 }
 
@@ -190,14 +190,14 @@ void TesteBanco::transacaoDesfazTudoOuNada()
         QVERIFY(!ExecutaSQL(QStringLiteral("insert into tabelaQueNaoExiste values (1)")));
         // leaving without confirma(): everything rolls back
     }
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")).valorOu({}), 0);
     {
         Transacao t;
         for (int i = 1; i <= 10; ++i)
             QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (?, 1, 6)"), {i}));
         QVERIFY(t.confirma());
     }
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 10);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")).valorOu({}), 10);
 }
 
 void TesteBanco::transacaoAninhadaViraSavepoint()
@@ -212,32 +212,32 @@ void TesteBanco::transacaoAninhadaViraSavepoint()
         QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque values (2, 1, 6)")));
     } // inner rolled back alone
     QVERIFY(externa.confirma());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque")).valorOu({}), 1);
 }
 
 void TesteBanco::pegaCampoSemLinhaDevolveVazio()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QString erro = QStringLiteral("x");
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select nome from usuarios where login = ?"), QStringLiteral("nome"),
-                          {QStringLiteral("NINGUÉM")}, &erro),
-             QString());
-    QVERIFY(erro.isEmpty());
-    PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {}, &erro);
-    QVERIFY2(erro.contains(QStringLiteral("no such column")), qPrintable(erro));
-    const ResultadoSQL r = ExecutaSQL(QStringLiteral("create table usuarios (x)"));
-    QVERIFY2(!r.ok && r.erro.contains(QStringLiteral("already exists")), qPrintable(r.erro));
-    QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")));
-    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select 'true' as b"), QStringLiteral("b")));
-    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select -1 as b"), QStringLiteral("b")));
+    const Resultado<QString> vazio = PegaCampoSQL(QStringLiteral("select nome from usuarios where login = ?"),
+                                                  QStringLiteral("nome"), {QStringLiteral("NINGUÉM")});
+    QVERIFY2(vazio, qPrintable(vazio.erro()));
+    QCOMPARE(*vazio, QString());
+    const Resultado<QString> semColuna =
+        PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {});
+    QVERIFY2(!semColuna && semColuna.erro().contains(QStringLiteral("no such column")), qPrintable(semColuna.erro()));
+    const Resultado<> r = ExecutaSQL(QStringLiteral("create table usuarios (x)"));
+    QVERIFY2(!r.ok() && r.erro().contains(QStringLiteral("already exists")), qPrintable(r.erro()));
+    QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")).valorOu({}));
+    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select 'true' as b"), QStringLiteral("b")).valorOu({}));
+    QVERIFY(PegaCampoBoolSQL(QStringLiteral("select -1 as b"), QStringLiteral("b")).valorOu({}));
 }
 
 void TesteBanco::esquemaAtualTemVersao25()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")), qint64(VersaoBancoAtual));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")).valorOu({}), qint64(VersaoBancoAtual));
     const QStringList tabelas = TabelasDoBanco();
     for (const char* t : {"livros", "biblia", "dicionario", "pesquisa", "referencias", "configglobal", "configlocal",
                           "configpessoal", "formsize", "rapidaction", "buscassalvas", "codigos", "usuarios", "anotacoes",

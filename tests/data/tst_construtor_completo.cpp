@@ -46,8 +46,8 @@ void TesteConstrutorCompleto::initTestCase()
     m_banco = CaminhoBancoCompleto();
     QVERIFY2(!m_banco.isEmpty(),
              "BT_BANCO_COMPLETO não aponta para o banco da fixture constroi_banco_completo");
-    const ResultadoAbertura r = AbreBanco(cnxBiblia, m_banco, Parametros().senhaPadraoBanco);
-    QVERIFY2(r.ok(), qPrintable(r.erro));
+    const Resultado<> r = AbreBanco(cnxBiblia, m_banco, Parametros().senhaPadraoBanco);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
 }
 
 void TesteConstrutorCompleto::livrosSaoOsDaTabela()
@@ -73,14 +73,14 @@ void TesteConstrutorCompleto::livrosSaoOsDaTabela()
 
 void TesteConstrutorCompleto::totaisDoModulo()
 {
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")), 31104);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(versiculos) from livros")), 31104);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(capitulos) from livros")), 1189);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu({}), 31104);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(versiculos) from livros")).valorOu({}), 31104);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(capitulos) from livros")).valorOu({}), 1189);
     QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)")),
+        PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)")).valorOu({}),
         1189);
     QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1")), 0);
+        PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1")).valorOu({}), 0);
 }
 
 void TesteConstrutorCompleto::capitulos_data()
@@ -115,7 +115,7 @@ void TesteConstrutorCompleto::capitulos()
     QCOMPARE(q.value(3).toInt(), versiculos);
     QCOMPARE(q.value(4).toInt(), versiculos);
     const qint64 capitulos =
-        PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {livro});
+        PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {livro}).valorOu({});
     QCOMPARE(capitulos == capitulo, ultimoDoLivro);
 }
 
@@ -155,8 +155,8 @@ void TesteConstrutorCompleto::textosTemUmBrancoEmCadaPonta()
 
 void TesteConstrutorCompleto::versaoEPrimeiroUsuario()
 {
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")), VersaoBancoAtual);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")).valorOu({}), VersaoBancoAtual);
 
     QSqlQuery q = Consulta(QStringLiteral("select codigo, login, nome, senha from usuarios"));
     QVERIFY(q.next());
@@ -169,10 +169,10 @@ void TesteConstrutorCompleto::versaoEPrimeiroUsuario()
 
     // The next user takes the stored counter + 1.
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from codigos where tabela = ?"),
-                            {QStringLiteral("usuarios")}),
+                            {QStringLiteral("usuarios")}).valorOu({}),
              1);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?"),
-                            {QStringLiteral("usuarios")}) +
+                            {QStringLiteral("usuarios")}).valorOu({}) +
                  1,
              2);
 }
@@ -204,7 +204,7 @@ void TesteConstrutorCompleto::catalogoCobreAsJanelas()
     QCOMPARE(tabelas, janelas);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select opcoes from pesquisa where tabela = ? and campo = ?"),
                           QStringLiteral("opcoes"),
-                          {QStringLiteral("compromissos"), QStringLiteral("status")}),
+                          {QStringLiteral("compromissos"), QStringLiteral("status")}).valorOu({}),
              QStringLiteral("P - Pendente@C - Cumprido@L - Cancelado@A - Adiado@"));
 }
 
@@ -220,11 +220,11 @@ void TesteConstrutorCompleto::senhaErradaRecusada()
     QFETCH(QString, arquivo);
     const QString caminho = QFileInfo(m_banco).absoluteDir().filePath(arquivo);
     const QString conexao = QStringLiteral("senhaErrada");
-    const ResultadoAbertura errada = AbreBanco(conexao, caminho, QStringLiteral("outra senha"));
-    QCOMPARE(errada.falha, FalhaAbertura::SenhaInvalida);
-    QCOMPARE(errada.erro, QStringLiteral("Senha inválida"));
-    const ResultadoAbertura certa = AbreBanco(conexao, caminho, Parametros().senhaPadraoBanco);
-    QVERIFY2(certa.ok(), qPrintable(certa.erro));
+    const Resultado<> errada = AbreBanco(conexao, caminho, QStringLiteral("outra senha"));
+    QCOMPARE(TipoFalhaAbertura(errada, caminho), FalhaAbertura::SenhaInvalida);
+    QCOMPARE(errada.erro(), QStringLiteral("Senha inválida"));
+    const Resultado<> certa = AbreBanco(conexao, caminho, Parametros().senhaPadraoBanco);
+    QVERIFY2(certa.ok(), qPrintable(certa.erro()));
     FechaBanco(conexao);
 }
 

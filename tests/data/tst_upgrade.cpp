@@ -1,4 +1,5 @@
 #include "kit/dialogos.h"
+#include "base/relogio.h"
 #include "data/esquema.h"
 #include "data/ui/frmupgrade.h"
 #include "data/ui/verificaversao.h"
@@ -16,11 +17,11 @@ namespace {
 
 const QString kReferencia = QStringLiteral("referencia");
 
-ResultadoSQL ExecutaTodos(const QStringList& comandos, const QString& conexao = cnxBiblia)
+Resultado<> ExecutaTodos(const QStringList& comandos, const QString& conexao = cnxBiblia)
 {
     for (const QString& c : comandos) {
-        const ResultadoSQL r = ExecutaSQL(c, {}, conexao);
-        if (!r) return ErroSQL(c + QStringLiteral(": ") + r.erro);
+        const Resultado<> r = ExecutaSQL(c, {}, conexao);
+        if (!r) return Falha(c + QStringLiteral(": ") + r.erro());
     }
     return {};
 }
@@ -31,7 +32,7 @@ QString CriaBancoAntigo(const QString& caminho)
 {
     const QString erro = CriaBancoTeste(caminho);
     if (!erro.isEmpty()) return erro;
-    const ResultadoSQL r = ExecutaTodos({
+    const Resultado<> r = ExecutaTodos({
         QStringLiteral("drop table Dicionario"),
         QStringLiteral("drop table Pesquisa"),
         QStringLiteral("drop table BuscasSalvas"),
@@ -56,7 +57,7 @@ QString CriaBancoAntigo(const QString& caminho)
             "insert into imagens (codigo, titulo, path, grupo) values (1, 'Mapa', 'mapa.png', 'G')"),
         QStringLiteral("insert into configPessoal (usuario, ModoCopia) values (1, 2)"),
     });
-    return r.ok ? QString() : r.erro;
+    return r.ok() ? QString() : r.erro();
 }
 
 // Every table with its columns (name, type, not null, default, key) and its indexes.
@@ -84,7 +85,7 @@ QStringList Forma(const QString& conexao)
 
 int Versao(const QString& conexao = cnxBiblia)
 {
-    return int(PegaInteiroSQL(QStringLiteral("select versao from configGlobal"), {}, nullptr, conexao));
+    return int(PegaInteiroSQL(QStringLiteral("select versao from configGlobal"), {}, conexao).valorOu({}));
 }
 
 QByteArray LeArquivo(const QString& caminho)
@@ -151,27 +152,27 @@ private slots:
     {
         QFETCH(QStringList, preparo);
         QCOMPARE(CriaBancoAntigo(banco()), QString());
-        QVERIFY(ExecutaTodos(preparo).ok);
+        QVERIFY(ExecutaTodos(preparo).ok());
 
         QList<QPair<int, int>> progresso;
-        const ResultadoUpgrade r =
+        const Resultado<ResumoUpgrade> r =
             ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
-        QVERIFY2(r.ok, qPrintable(r.erro));
-        QCOMPARE(r.versaoInicial, 1);
-        QCOMPARE(r.versaoFinal, 25);
-        QCOMPARE(r.falhas, 0);
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
+        QCOMPARE(r->versaoInicial, 1);
+        QCOMPARE(r->versaoFinal, 25);
+        QCOMPARE(r->falhas, 0);
         QCOMPARE(progresso.size(), 25);
         for (int i = 0; i < progresso.size(); ++i)
             QCOMPARE(progresso.at(i), qMakePair(i, 24));
 
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
-        QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")), qint64(1));
+        QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")).valorOu({}), qint64(1));
         QCOMPARE(Versao(), 25);
         QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(codigo || titulo || original, ',') from "
                                              "(select * from conhecimento order by codigo)"),
-                              QString()),
+                              QString()).valorOu({}),
                  QStringLiteral("1Fé1,2Graça1"));
-        QCOMPARE(PegaCampoSQL(QStringLiteral("select path || PermiteApagar from imagens"), QString()),
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select path || PermiteApagar from imagens"), QString()).valorOu({}),
                  QStringLiteral("mapa.png0"));
         QCOMPARE(LeArquivo(log()), kCabecalho);
     }
@@ -234,17 +235,17 @@ private slots:
         QFETCH(QString, esperado);
         QFETCH(bool, formaAtual);
         QCOMPARE(CriaBancoAntigo(banco()), QString());
-        const ResultadoSQL p = ExecutaTodos(preparo);
-        QVERIFY2(p.ok, qPrintable(p.erro));
+        const Resultado<> p = ExecutaTodos(preparo);
+        QVERIFY2(p.ok(), qPrintable(p.erro()));
 
-        const ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia);
-        QVERIFY2(r.ok, qPrintable(r.erro));
-        QCOMPARE(r.falhas, passosLogados.size());
+        const Resultado<ResumoUpgrade> r = ExecutaUpgrade(cnxBiblia);
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
+        QCOMPARE(r->falhas, passosLogados.size());
         QCOMPARE(Versao(), 25);
         const QByteArray texto = LeArquivo(log());
         QVERIFY(texto.startsWith(kCabecalho));
         QCOMPARE(PassosNoLog(texto), passosLogados);
-        QCOMPARE(PegaCampoSQL(consulta, QString()), esperado);
+        QCOMPARE(PegaCampoSQL(consulta, QString()).valorOu({}), esperado);
         if (formaAtual) QCOMPARE(Forma(cnxBiblia), FormaAtual());
     }
 
@@ -279,10 +280,12 @@ private slots:
             f.write(existente);
         }
         QCOMPARE(CriaBancoAntigo(banco()), QString());
-        QVERIFY(ExecutaSQL(QStringLiteral("create table Dicionario (Palavra text, Significado text)")).ok);
+        QVERIFY(ExecutaSQL(QStringLiteral("create table Dicionario (Palavra text, Significado text)")).ok());
 
-        const ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia, {}, [agora] { return agora; });
-        QVERIFY2(r.ok, qPrintable(r.erro));
+        Relogio::Fixa(agora);
+        const Resultado<ResumoUpgrade> r = ExecutaUpgrade(cnxBiblia);
+        Relogio::Solta();
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
         QCOMPARE(LeArquivo(log()), esperado);
     }
 
@@ -318,27 +321,26 @@ private slots:
         QFETCH(QList<int>, passosLogados);
         QFETCH(QString, desfeito);
         QCOMPARE(CriaBancoAntigo(banco()), QString());
-        QVERIFY(ExecutaSQL(gatilho).ok);
+        QVERIFY(ExecutaSQL(gatilho).ok());
 
-        ResultadoUpgrade r = ExecutaUpgrade(cnxBiblia);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.erro, erro);
-        QCOMPARE(r.versaoFinal, parada);
-        QCOMPARE(Versao(), parada);
+        Resultado<ResumoUpgrade> r = ExecutaUpgrade(cnxBiblia);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.erro(), erro);
+        QCOMPARE(Versao(), parada); // the steps recorded before the stop stay
         QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("layoutpadrao")));
-        QCOMPARE(PegaCampoSQL(desfeito, QString()), QStringLiteral("0"));
+        QCOMPARE(PegaCampoSQL(desfeito, QString()).valorOu({}), QStringLiteral("0"));
 
-        QVERIFY(ExecutaSQL(QStringLiteral("drop trigger interrompe")).ok);
+        QVERIFY(ExecutaSQL(QStringLiteral("drop trigger interrompe")).ok());
         QList<QPair<int, int>> progresso;
         r = ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
-        QVERIFY2(r.ok, qPrintable(r.erro));
-        QCOMPARE(r.versaoInicial, parada);
-        QCOMPARE(r.falhas, 0);
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
+        QCOMPARE(r->versaoInicial, parada);
+        QCOMPARE(r->falhas, 0);
         QCOMPARE(progresso.first(), qMakePair(0, 25 - parada));
         QCOMPARE(progresso.last(), qMakePair(25 - parada, 25 - parada));
         QCOMPARE(Versao(), 25);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
-        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString()),
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString()).valorOu({}),
                  QStringLiteral("1,1"));
         QCOMPARE(PassosNoLog(LeArquivo(log())), passosLogados);
     }
@@ -384,15 +386,17 @@ private slots:
         QFETCH(bool, mostrado);
         QFETCH(int, versaoFinal);
         QCOMPARE(antigo ? CriaBancoAntigo(banco()) : CriaBancoTeste(banco()), QString());
-        const ResultadoSQL p = ExecutaTodos(preparo);
-        QVERIFY2(p.ok, qPrintable(p.erro));
+        const Resultado<> p = ExecutaTodos(preparo);
+        QVERIFY2(p.ok(), qPrintable(p.erro()));
         const QByteArray antes = LeArquivo(banco());
 
-        const ResultadoVerificacao r = VerificaVersaoBanco();
-        QCOMPARE(r.ok, ok);
-        QCOMPARE(r.erro, erro);
-        QCOMPARE(r.versaoEncontrada, encontrada);
-        QCOMPARE(r.upgradeMostrado, mostrado);
+        const Resultado<VerificacaoVersao> r = VerificaVersaoBanco();
+        QCOMPARE(r.ok(), ok);
+        QCOMPARE(r.erro(), erro);
+        if (r) {
+            QCOMPARE(r->versaoEncontrada, encontrada);
+            QCOMPARE(r->upgradeMostrado, mostrado);
+        }
         if (versaoFinal >= 0) QCOMPARE(Versao(), versaoFinal);
         QCOMPARE(QFile::exists(log()), mostrado);
         if (!mostrado) QCOMPARE(LeArquivo(banco()), antes);
@@ -404,7 +408,7 @@ private slots:
         QCOMPARE(CriaBancoTeste(banco()), QString());
         QVERIFY(ExecutaTodos({QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
                               QStringLiteral("update configGlobal set versao = 24")})
-                    .ok);
+                    .ok());
 
         TfrmUpgrade janela;
         auto* lbStatus = janela.findChild<QLabel*>(QStringLiteral("lbStatus"));
@@ -421,7 +425,7 @@ private slots:
 
         janela.show();
         QTRY_VERIFY(janela.terminado());
-        QVERIFY2(janela.resultado().ok, qPrintable(janela.resultado().erro));
+        QVERIFY2(janela.resultado().ok(), qPrintable(janela.resultado().erro()));
         QCOMPARE(pgbStatus->maximum(), 1);
         QCOMPARE(pgbStatus->value(), 1);
         QCOMPARE(lbStatus->text(),

@@ -45,7 +45,7 @@ public:
     QLineEdit* edtDescricao = nullptr;
     QTextEdit* edtMotivos = nullptr;
     QStringList eventos;
-    std::function<ResultadoSQL(qint64)> naTransacao;
+    std::function<Resultado<>(qint64)> naTransacao;
 
 protected:
     bool antesInserir() override { return anota("antesInserir"); }
@@ -58,10 +58,10 @@ protected:
     bool antesEditar() override { return anota("antesEditar"); }
     void depoisEditar() override { anota("depoisEditar"); }
     bool antesSalvar() override { return anota("antesSalvar"); }
-    ResultadoSQL salvaNaTransacao(qint64 codigo) override
+    Resultado<> salvaNaTransacao(qint64 codigo) override
     {
         anota("salvaNaTransacao");
-        return naTransacao ? naTransacao(codigo) : ResultadoSQL{};
+        return naTransacao ? naTransacao(codigo) : Resultado<>{};
     }
     void depoisSalvar() override { anota("depoisSalvar"); }
     bool antesCancelar() override { return anota("antesCancelar"); }
@@ -80,12 +80,12 @@ private:
 QString Descricao(qint64 codigo, int usuario = 1)
 {
     return PegaCampoSQL(QStringLiteral("select descricao from oracoes where codigo = ? and usuario = ?"),
-                        QStringLiteral("descricao"), {codigo, usuario});
+                        QStringLiteral("descricao"), {codigo, usuario}).valorOu({});
 }
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
 {
-    return PegaInteiroSQL(sql, valores);
+    return PegaInteiroSQL(sql, valores).valorOu({});
 }
 
 QString EstadoTexto(EstadoCadastro e)
@@ -152,6 +152,7 @@ void TestCadastro::init()
     m_pasta.emplace();
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     Estado() = EstadoPrograma();
+    Config().limpa();
     Estado().UsuarioAtual = 1;
     QVERIFY(ExecutaSQL(QStringLiteral(
         "insert into usuarios (codigo, login, nome) values (1, 'UM', 'Um'), (2, 'DOIS', 'Dois')")));
@@ -380,9 +381,9 @@ void TestCadastro::numeracao()
     QFETCH(bool, porUsuario);
     for (qint64 esperado : {1, 2}) {
         Transacao t;
-        QString erro;
-        QCOMPARE(ProximoCodigo(tabela, usuario, porUsuario, &erro), esperado);
-        QCOMPARE(erro, QString());
+        const Resultado<qint64> proximo = ProximoCodigo(tabela, usuario, porUsuario);
+        QVERIFY2(proximo, qPrintable(proximo.erro()));
+        QCOMPARE(*proximo, esperado);
         QVERIFY(t.confirma());
         QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = ?"), {tabela}), esperado);
     }
@@ -390,7 +391,7 @@ void TestCadastro::numeracao()
              porUsuario ? usuario : 0);
     // Another user's counter of a per-user table is its own.
     Transacao t;
-    QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario), porUsuario ? 1 : 3);
+    QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario).valorOu(0), porUsuario ? 1 : 3);
 }
 
 void TestCadastro::insercaoCanceladaPerdeNumero()
@@ -533,7 +534,7 @@ void TestCadastro::fechar()
 
 void TestCadastro::botaoEditarLigado()
 {
-    Estado().usaBotaoEditar = true;
+    Config().define(Configuracao::UsaBotaoEditar, true);
     JanelaTeste* j = abreJanela();
     QVERIFY(j->btnBaseEdita()->isVisible());
     QTest::keyClicks(j->edtDescricao, QStringLiteral("ab"));
@@ -588,7 +589,7 @@ void TestCadastro::falhaAoSalvar()
                                    .arg(QLatin1String(quando))));
     } else {
         j->naTransacao = [](qint64) {
-            const ResultadoSQL r = ExecutaSQL(QStringLiteral("insert into tabela_que_nao_existe values (1)"));
+            const Resultado<> r = ExecutaSQL(QStringLiteral("insert into tabela_que_nao_existe values (1)"));
             return r;
         };
     }

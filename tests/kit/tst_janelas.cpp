@@ -29,7 +29,7 @@ LinhaFormSize LeFormSize(const QString& form, int usuario)
 {
     LinhaFormSize l;
     l.linhas = int(PegaInteiroSQL(QStringLiteral("select count(*) from formSize where form = ? and usuario = ?"),
-                                  {form, usuario}));
+                                  {form, usuario}).valorOu({}));
     QSqlQuery q = CriaQuery(QStringLiteral("select maximiza, fTop, fLeft, fWidth, fHeight from formSize "
                                            "where form = ? and usuario = ?"),
                             {form, usuario});

@@ -98,6 +98,7 @@ void TestPesquisa::init()
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     QVERIFY(InsereCatalogoPesquisa());
     Estado() = EstadoPrograma();
+    Config().limpa();
     Estado().UsuarioAtual = 1;
     const QList<std::tuple<int, int, QString, QString>> devocionais = {
         {1, 1, QStringLiteral("Fé e obras"), QStringLiteral("2026-01-05")},
@@ -402,7 +403,7 @@ void TestPesquisa::buscasSalvas()
     c.usarPorPadrao = false;
     QVERIFY(GravaBuscaSalva(c));
     QCOMPARE(PegaInteiroSQL(QStringLiteral(
-                 "select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1")),
+                 "select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1")).valorOu({}),
              1);
 
     QVERIFY(ApagaBuscaSalva(b.codigo));

@@ -27,10 +27,11 @@ const QStringList kPalavras{
     QStringLiteral("D'OESTE"),     QStringLiteral("X' OR '1'='1"),
 };
 
-QString Palavras(const ListaDicionario& l)
+QString Palavras(const Resultado<ListaDicionario>& l)
 {
+    if (!l) return QStringLiteral("erro: ") + l.erro();
     QStringList r;
-    for (const PalavraDicionario& p : l.palavras)
+    for (const PalavraDicionario& p : l->palavras)
         r << p.palavra;
     return r.join(QLatin1Char('|'));
 }
@@ -45,7 +46,7 @@ QString Palavras(QTreeWidget* grid)
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
 {
-    return PegaInteiroSQL(sql, valores);
+    return PegaInteiroSQL(sql, valores).valorOu({});
 }
 
 // Types text key by key, accented letters too (keyClicks takes only ASCII).
@@ -116,14 +117,14 @@ void TesteDicionario::init()
     RoteiroDialogos::Limpa();
     RoteiroJanelas::Limpa();
     Transacao t;
-    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger if exists falha")).ok);
-    QVERIFY(ExecutaSQL(QStringLiteral("delete from dicionario")).ok);
+    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger if exists falha")).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from dicionario")).ok());
     // Inserted out of order, so the listing's order is seen.
     for (int i = kPalavras.size() - 1; i >= 0; --i)
         QVERIFY(ExecutaSQL(QStringLiteral("insert into dicionario (palavra, significado) values (?, ?)"),
                            {kPalavras[i], QStringLiteral("Sentido de ") + kPalavras[i]})
-                    .ok);
-    QVERIFY(t.confirma().ok);
+                    .ok());
+    QVERIFY(t.confirma().ok());
     m_janela = new TfrmDicionario;
     m_janela->resize(600, 500);
 }
@@ -168,8 +169,8 @@ void TesteDicionario::procura()
     QFETCH(QString, texto);
     QFETCH(bool, parte);
     QFETCH(QString, achadas);
-    const ListaDicionario l = ProcuraPalavras(texto, parte);
-    QVERIFY2(l.resultado.ok, qPrintable(l.resultado.erro));
+    const Resultado<ListaDicionario> l = ProcuraPalavras(texto, parte);
+    QVERIFY2(l.ok(), qPrintable(l.erro()));
     QCOMPARE(Palavras(l), achadas);
 }
 
@@ -260,7 +261,7 @@ void TesteDicionario::significadoLongoQuebraLinha()
 {
     QVERIFY(ExecutaSQL(QStringLiteral("update dicionario set significado = ? where palavra = 'BORDA'"),
                        {QStringLiteral("lado de fora ").repeated(19)})
-                .ok);
+                .ok());
     m_janela->show();
     m_janela->SelecionaLetra(QLatin1Char('B'));
     // About 250 characters in a column of about 400 pixels: several lines.
@@ -365,11 +366,11 @@ void TesteDicionario::nucleoRecusaSemGravar()
     QFETCH(QString, palavra);
     QFETCH(QString, significado);
     QFETCH(QString, erro);
-    const ResultadoSQL r = InserePalavra(palavra, significado);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.erro, erro);
+    const Resultado<> r = InserePalavra(palavra, significado);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.erro(), erro);
     QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario")), kPalavras.size());
-    QCOMPARE(AlteraSignificado(1, QString(256, QLatin1Char('z'))).erro,
+    QCOMPARE(AlteraSignificado(1, QString(256, QLatin1Char('z'))).erro(),
              QStringLiteral("O <b>Significado</b> pode ter no máximo 255 caracteres; o digitado tem 256."));
     QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario where significado like 'zz%'")), 0);
 }
@@ -379,7 +380,7 @@ void TesteDicionario::erroDoBancoMantemDigitado()
 {
     QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha before insert on dicionario "
                                       "begin select raise(abort, 'disco cheio'); end"))
-                .ok);
+                .ok());
     QString palavra, significado;
     bool aberto = false;
     Digita(QStringLiteral("nova"), QStringLiteral("linha 1\nlinha 2"), [&](TfrmIncluindoPalavra& d) {
@@ -425,7 +426,7 @@ void TesteDicionario::editaSignificado()
     QCOMPARE(mostrada, QStringLiteral("BORDA"));
     QCOMPARE(borda->text(cdSignificado), novo);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select significado from dicionario where palavra = 'BORDA'"),
-                          QStringLiteral("significado")),
+                          QStringLiteral("significado")).valorOu({}),
              novo);
     QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario where palavra = 'IGNORADA'")), 0);
 }

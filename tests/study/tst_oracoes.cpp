@@ -28,10 +28,9 @@ namespace {
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
 {
-    QString erro;
-    const qint64 n = PegaInteiroSQL(sql, valores, &erro);
-    if (!erro.isEmpty()) qWarning("%s", qPrintable(erro));
-    return n;
+    const Resultado<qint64> n = PegaInteiroSQL(sql, valores);
+    if (!n) qWarning("%s", qPrintable(n.erro()));
+    return n.valorOu(0);
 }
 
 // Prayers of user 1 as "codigo:pai" items; the description is "P" + codigo.
@@ -144,8 +143,8 @@ void TesteOracoes::init()
     RoteiroDialogos::Limpa();
     RoteiroJanelas::Limpa();
     for (const char* sql : {"drop trigger if exists falha", "delete from oracoes", "delete from codigos"}) {
-        const ResultadoSQL r = ExecutaSQL(QString::fromLatin1(sql));
-        QVERIFY2(r.ok, qPrintable(r.erro));
+        const Resultado<> r = ExecutaSQL(QString::fromLatin1(sql));
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
     }
 }
 
@@ -425,7 +424,7 @@ void TesteOracoes::apagaTudoOuNada()
     Grava(QStringLiteral("1:0 2:1 3:2"));
     QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha before delete on oracoes when old.codigo = 3 "
                                       "begin select raise(abort, 'sub-item preso'); end"))
-                .ok);
+                .ok());
     TfrmOracoes* j = abre();
     RoteiroDialogos::RespondeMensagem(mrSim);
     RoteiroDialogos::RespondeMensagem(mrSim);
@@ -441,7 +440,7 @@ void TesteOracoes::apagaTudoOuNada()
 void TesteOracoes::botoesDoRibbon()
 {
     Estado().PastaDados = m_pasta.caminho();
-    Estado().tipoBiblia = QStringLiteral("P");
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
     auto* principal = new TfrmPrincipal;
     for (const char* nome : {"btnOracoes", "btnDicionarioBiblico"}) {
         QAction* acao = principal->Ribbon()->comando(QString::fromLatin1(nome));

@@ -23,10 +23,10 @@ QString PastaDadosTeste::caminho() const
 
 QString CriaBancoTeste(const QString& caminho, const QString& senha, const QString& conexao)
 {
-    const ResultadoAbertura r = CriaBanco(conexao, caminho, senha);
-    if (!r.ok()) return r.erro;
-    const ResultadoSQL e = CriaEsquema(conexao);
-    return e.ok ? QString() : e.erro;
+    const Resultado<> r = CriaBanco(conexao, caminho, senha);
+    if (!r.ok()) return r.erro();
+    const Resultado<> e = CriaEsquema(conexao);
+    return e.ok() ? QString() : e.erro();
 }
 
 QString CaminhoBancoCompleto()

@@ -14,7 +14,7 @@ qint64 CodigoVersiculo(const QString& sigla, int capitulo, int versiculo)
 {
     return PegaInteiroSQL(
         QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-        {sigla, capitulo, versiculo});
+        {sigla, capitulo, versiculo}).valorOu({});
 }
 
 QString CriaBibliaFicticia(int versiculosPorCapitulo)
@@ -24,30 +24,30 @@ QString CriaBibliaFicticia(int versiculosPorCapitulo)
     qint64 codigo = 0;
     for (const Livro& l : TabelaLivros) {
         const QString sigla = SiglaLivro(l);
-        ResultadoSQL r = ExecutaSQL(
+        Resultado<> r = ExecutaSQL(
             QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
                            "testamento) values (?, ?, ?, ?, ?, ?)"),
             {l.codigo, sigla, NomeLivro(l), l.capitulos, l.capitulos * versiculosPorCapitulo, l.testamento});
-        if (!r) return r.erro;
+        if (!r) return r.erro();
         for (int c = 1; c <= l.capitulos; ++c)
             for (int v = 1; v <= versiculosPorCapitulo; ++v) {
                 r = ExecutaSQL(
                     QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
                                    "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
                     {++codigo, sigla, c, v, TextoFicticio(sigla, c, v), versiculosPorCapitulo});
-                if (!r) return r.erro;
+                if (!r) return r.erro();
             }
     }
-    const ResultadoSQL u = ExecutaSQL(
+    const Resultado<> u = ExecutaSQL(
         QStringLiteral(
             "insert into configPessoal (usuario, CorSelecaoVersiculo, CorFundoBiblia, CorLinha1, CorLinha2, "
             "FonteBiblia, ModoCopia, UsaAspas, UsaNro, TipoBiblia, widthPnlBiblia) "
             "values (1, 16764057, 16777215, 15066597, 16777215, ?, 2, 0, 1, 'P', 0)"),
         {QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]")});
-    if (!u) return u.erro;
-    const ResultadoSQL fim = t.confirma();
-    if (!fim) return fim.erro;
+    if (!u) return u.erro();
+    const Resultado<> fim = t.confirma();
+    if (!fim) return fim.erro();
     Estado().UsuarioAtual = 1;
-    const ResultadoSQL c = CarregaConfigPessoal();
-    return c ? QString() : c.erro;
+    const Resultado<> c = CarregaConfiguracoes(EscopoConfig::Usuario);
+    return c ? QString() : c.erro();
 }

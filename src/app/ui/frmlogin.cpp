@@ -207,7 +207,12 @@ void TfrmLogin::AoEnter()
 void TfrmLogin::Confirma()
 {
     if (m_splash) return;
-    const VerificacaoLogin v = VerificaLogin(login(), m_edtSenha->text());
+    const Resultado<VerificacaoLogin> verificacao = VerificaLogin(login(), m_edtSenha->text());
+    if (!verificacao) {
+        Mensagem(verificacao.erro(), QStringLiteral("Erro"), 16);
+        return;
+    }
+    const VerificacaoLogin& v = *verificacao;
     switch (v.resultado) {
     case ResultadoLogin::UsuarioNaoEncontrado:
         Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"), 16);
@@ -215,9 +220,6 @@ void TfrmLogin::Confirma()
     case ResultadoLogin::SenhaIncorreta:
         Mensagem(QStringLiteral("A senha informada está incorreta. Tente novamente !!"),
                  QStringLiteral("Erro"), 16);
-        return;
-    case ResultadoLogin::Erro:
-        Mensagem(v.erro, QStringLiteral("Erro"), 16);
         return;
     case ResultadoLogin::Ok:
         break;

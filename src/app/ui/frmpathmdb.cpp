@@ -94,22 +94,22 @@ void TfrmPathMDB::Confirma()
     const QString caminho = m_edtPath->text();
     for (;;) {
         FechaBanco(cnxBiblia);
-        const ResultadoAbertura r = AbreBanco(cnxBiblia, caminho, LeConfigCriptografado(ChavePwdMDB));
+        const Resultado<> r = AbreBanco(cnxBiblia, caminho, LeConfigCriptografado(ChavePwdMDB));
         if (r.ok()) {
             FechaBanco(cnxBiblia);
-            const ResultadoIni gravado = GravaConfig(ChavePathMDB, caminho);
+            const Resultado<> gravado = GravaConfig(ChavePathMDB, caminho);
             if (!gravado) {
                 Mensagem(QStringLiteral("Não foi possível gravar o arquivo de configuração. Motivo: <b>") +
-                             gravado.erro + QStringLiteral("</b>"),
+                             gravado.erro() + QStringLiteral("</b>"),
                          QStringLiteral("Erro !"), 16);
                 return;
             }
             accept();
             return;
         }
-        if (r.falha != FalhaAbertura::SenhaInvalida) {
+        if (TipoFalhaAbertura(r, caminho) != FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("Não foi possível conectar ao banco de dados informado. Motivo: <b>") +
-                         r.erro + QStringLiteral("</b>"),
+                         r.erro() + QStringLiteral("</b>"),
                      QStringLiteral("Erro !"), 16);
             return;
         }

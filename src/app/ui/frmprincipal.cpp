@@ -214,7 +214,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     carregaLayoutRibbon();
     m_ribbon->selecionaAba(0);
 
-    connect(Avisos(), &AvisosEstado::configPessoalCarregada, this, &TfrmPrincipal::AplicaConfigPessoal);
+    connect(&Config(), &Configuracoes::carregadas, this, [this](EscopoConfig escopo) {
+        if (escopo == EscopoConfig::Usuario) AplicaConfigPessoal();
+    });
     AplicaConfigPessoal();
 }
 
@@ -435,8 +437,8 @@ void TfrmPrincipal::carregaLayoutRibbon()
     Mensagem(QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será ") +
                  TextoNegrito(QStringLiteral("reiniciado")) + QStringLiteral(" para corrigir este problema."),
              QStringLiteral("Atenção !"), 48);
-    const ResultadoIni r = SalvaArquivoSeguro(arquivo, QByteArray());
-    if (!r) qWarning("cfgrbn.ini: %s", qUtf8Printable(r.erro));
+    const Resultado<> r = SalvaArquivoSeguro(arquivo, QByteArray());
+    if (!r) qWarning("cfgrbn.ini: %s", qUtf8Printable(r.erro()));
     m_ribbon->defineTag(999);
     m_ribbon->carregaLayout(arquivo);
     EfeitosJanelaPrincipal().reinicia();
@@ -486,8 +488,8 @@ void TfrmPrincipal::executaComando(const QString& nome)
 
 void TfrmPrincipal::RemoveTodosItens()
 {
-    const ResultadoSQL r = LimpaAcessoRapido(Estado().UsuarioAtual);
-    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    const Resultado<> r = LimpaAcessoRapido(Estado().UsuarioAtual);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
     CarregaAcessoRapido();
     m_ossRelatorios->viewport()->update();
 }
@@ -511,18 +513,18 @@ void TfrmPrincipal::TrocaUsuarioAtivo()
     Estado().UsuarioAtual = escolhido->codigo;
     Estado().LoginAtual = escolhido->login;
     MostraUsuario(escolhido->login);
-    const ResultadoSQL r = CarregaConfigPessoal();
-    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Usuario);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
     CarregaAcessoRapido();
 }
 
 // ---- the most-used strip --------------------------------------------------------------------
 
-ResultadoSQL TfrmPrincipal::CarregaAcessoRapido()
+Resultado<> TfrmPrincipal::CarregaAcessoRapido()
 {
     QList<ItemAcessoRapido> itens;
-    const ResultadoSQL r =
-        BancoAberto() && Estado().UsuarioAtual ? LeAcessoRapido(Estado().UsuarioAtual, itens) : ResultadoSQL();
+    const Resultado<> r =
+        BancoAberto() && Estado().UsuarioAtual ? LeAcessoRapido(Estado().UsuarioAtual, itens) : Resultado<>();
     m_ossRelatorios->clear();
     const QIcon icone = IconePrograma(QStringLiteral("relatorio"));
     for (const ItemAcessoRapido& i : std::as_const(itens)) {
@@ -534,15 +536,15 @@ ResultadoSQL TfrmPrincipal::CarregaAcessoRapido()
     return r;
 }
 
-ResultadoSQL CarregaAcessoRapido()
+Resultado<> CarregaAcessoRapido()
 {
     if (TfrmPrincipal* p = frmPrincipal()) return p->CarregaAcessoRapido();
     return {};
 }
 
-ResultadoSQL RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu)
+Resultado<> RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu)
 {
-    const ResultadoSQL r = ContaAcessoRapido(Estado().UsuarioAtual, caption, tabela, nroMenu);
+    const Resultado<> r = ContaAcessoRapido(Estado().UsuarioAtual, caption, tabela, nroMenu);
     if (!r) return r;
     return CarregaAcessoRapido();
 }
@@ -553,11 +555,11 @@ void TfrmPrincipal::AplicaConfigPessoal()
 {
     const EstadoPrograma& e = Estado();
     // A new user's row may hold no colour at all: keep the usual ones then.
-    if (e.CorLinha1) m_corLinha1 = CorParaQColor(e.CorLinha1);
-    if (e.CorLinha2) m_corLinha2 = CorParaQColor(e.CorLinha2);
+    if (Config().inteiro(Configuracao::CorLinha1)) m_corLinha1 = CorParaQColor(Config().inteiro(Configuracao::CorLinha1));
+    if (Config().inteiro(Configuracao::CorLinha2)) m_corLinha2 = CorParaQColor(Config().inteiro(Configuracao::CorLinha2));
     emit estilosLinhaAlterados();
 
-    const bool separada = e.tipoBiblia == QLatin1String("F");
+    const bool separada = Config().texto(Configuracao::TipoBiblia) == QLatin1String("F");
     if (TRibbonGrupo* leitura = m_ribbon->grupo(QStringLiteral("grpLeitura"))) leitura->setVisible(separada);
     if (m_pnlBiblia) {
         m_pnlBiblia->setVisible(!separada);
@@ -587,12 +589,12 @@ void TfrmPrincipal::DefinePainelBiblia(QWidget* painel)
 void TfrmPrincipal::aplicaLarguraPainel()
 {
     if (!m_pnlBiblia) return;
-    int largura = Estado().widthPnlBiblia;
+    int largura = Config().inteiro(Configuracao::WidthPnlBiblia);
     if (largura <= 0) largura = m_pnlBiblia->sizeHint().width();
     largura = qMax(largura, m_pnlBiblia->minimumSizeHint().width());
     const int total = m_splitter->width();
     m_splitter->setSizes({largura, qMax(0, total - largura - m_splitter->handleWidth())});
-    if (m_pnlBiblia->isVisible()) Estado().widthPnlBiblia = largura;
+    if (m_pnlBiblia->isVisible()) Config().define(Configuracao::WidthPnlBiblia, largura);
 }
 
 void TfrmPrincipal::AlternaPainelBiblia()
@@ -635,9 +637,9 @@ void TfrmPrincipal::posicionaBotaoSplit()
 
 void TfrmPrincipal::guardaLarguraPainel()
 {
-    const ResultadoSQL r = ExecutaSQL(QStringLiteral("update configPessoal set widthPnlBiblia = ? where usuario = ?"),
-                                      {Estado().widthPnlBiblia, Estado().UsuarioAtual});
-    if (!r) Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    const Resultado<> r =
+        GravaConfiguracao(Configuracao::WidthPnlBiblia, Config().inteiro(Configuracao::WidthPnlBiblia));
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
 }
 
 void TfrmPrincipal::PoeFoco()
@@ -677,7 +679,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
     }
     guardaLarguraPainel();
     fechaFilhas();
-    if (Estado().pedirBackup &&
+    if (Config().logico(Configuracao::PedirBackup) &&
         Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
                      QStringLiteral(" agora ?"),
                  QStringLiteral("Backup da Bíblia Tessar"), 36) == mrSim)
@@ -758,7 +760,7 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         PoeFoco();
     }
     if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize && m_pnlBiblia->isVisible()) {
-        Estado().widthPnlBiblia = m_pnlBiblia->width();
+        Config().define(Configuracao::WidthPnlBiblia, m_pnlBiblia->width());
         posicionaBotaoSplit();
     }
     if (objeto == m_pnlBiblia && (evento->type() == QEvent::Show || evento->type() == QEvent::Hide))

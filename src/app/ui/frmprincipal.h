@@ -98,7 +98,7 @@ public:
     void PoeFoco();
 
     // Refills the most-used strip ossRelatorios with the current user's rapidAction rows.
-    ResultadoSQL CarregaAcessoRapido();
+    Resultado<> CarregaAcessoRapido();
     QListWidget* ossRelatorios() const { return m_ossRelatorios; }
 
     // The user's display settings that belong to this window: list row colours and where the
@@ -176,8 +176,8 @@ TfrmPrincipal* frmPrincipal();
 
 // Program-wide routines of the most-used strip (the strip refills only when the main window
 // exists; the counting works without it).
-ResultadoSQL CarregaAcessoRapido();
-ResultadoSQL RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu);
+Resultado<> CarregaAcessoRapido();
+Resultado<> RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu);
 
 // Opens the help pages beside the program at a context number.
 void AbreAjuda(int contexto);

@@ -47,12 +47,12 @@ QString TfrmTrocarUsuario::login() const
 
 void TfrmTrocarUsuario::Confirma()
 {
-    QString erro;
-    const int codigo = ProcuraUsuario(login(), m_edtSenha->text(), &erro);
-    if (!erro.isEmpty()) {
-        Mensagem(erro, QStringLiteral("Erro"), 16);
+    const Resultado<int> procura = ProcuraUsuario(login(), m_edtSenha->text());
+    if (!procura) {
+        Mensagem(procura.erro(), QStringLiteral("Erro"), 16);
         return;
     }
+    const int codigo = *procura;
     if (codigo == 0) {
         Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"), 16);
         m_edtUsuario->setFocus();
@@ -69,6 +69,7 @@ bool TrocaUsuarioAtivo(QWidget* pai)
     EstadoPrograma& e = Estado();
     e.UsuarioAtual = janela.codigoUsuario();
     e.LoginAtual = janela.login();
-    CarregaConfigPessoal();
+    const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Usuario);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
     return true;
 }

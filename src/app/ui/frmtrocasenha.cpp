@@ -90,9 +90,9 @@ void TfrmTrocaSenha::AvaliaSalvar()
 
 void TfrmTrocaSenha::Salva()
 {
-    const ResultadoSQL r = TrocaSenhaUsuario(m_edtUsuario->text(), m_edtNovaSenha->text());
+    const Resultado<> r = TrocaSenhaUsuario(m_edtUsuario->text(), m_edtNovaSenha->text());
     if (!r) {
-        Mensagem(r.erro, QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
         return;
     }
     m_edtUsuario->clear();

@@ -1,5 +1,6 @@
 #include "app/ui/frmusuarios.h"
 
+#include "app/usuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
 #include "kit/abrejanela.h"
@@ -22,11 +23,6 @@ QLineEdit* Caixa(QWidget* pai, const char* nome, bool senha)
     }
     return caixa;
 }
-
-// The tables of a user's own data that go with the user, in this order.
-const char* const kDadosDoUsuario[] = {"configPessoal", "compromissos", "devocionais",
-                                       "oracoes",       "planejamento", "capitulosLidos",
-                                       "anotacoes",     "favoritos",    "planoLeitura"};
 } // namespace
 
 TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("usuarios"), parent)
@@ -87,14 +83,13 @@ void TfrmUsuarios::ajustaLogin()
 
 void TfrmUsuarios::novoRegistro()
 {
-    QString erro;
     Transacao t;
-    const qint64 codigo = t.iniciada() ? ProximoCodigoUsuario(&erro) : 0;
-    const ResultadoSQL r = codigo > 0 ? t.confirma() : ErroSQL(t.iniciada() ? erro : t.erro());
+    const Resultado<qint64> codigo = t.iniciada() ? ProximoCodigoUsuario() : Falha(t.erro());
+    const Resultado<> r = codigo ? t.confirma() : codigo;
     if (r)
-        defineCampo(QStringLiteral("codigo"), codigo);
+        defineCampo(QStringLiteral("codigo"), *codigo);
     else
-        Mensagem(r.erro, QStringLiteral("Erro"), 16); // the database then numbers the row itself
+        Mensagem(r.erro(), QStringLiteral("Erro"), 16); // the database then numbers the row itself
 }
 
 void TfrmUsuarios::depoisInserir()
@@ -128,15 +123,12 @@ bool TfrmUsuarios::antesSalvar()
         return false;
     }
     // Logins are looked up by name at login: two users with one login could not both log in.
-    QString erro;
-    const qint64 outros =
-        PegaInteiroSQL(QStringLiteral("select count(*) from usuarios where login = ? and codigo <> ?"),
-                       {login, codigoAtual()}, &erro);
-    if (!erro.isEmpty()) {
-        Mensagem(erro, QStringLiteral("Erro"), 16);
+    const Resultado<bool> emUso = LoginDeOutroUsuario(login, codigoAtual());
+    if (!emUso) {
+        Mensagem(emUso.erro(), QStringLiteral("Erro"), 16);
         return false;
     }
-    if (outros > 0) {
+    if (*emUso) {
         Mensagem(
             QStringLiteral("Já existe um usuário com o login <b>%1</b>. Escolha outro login.").arg(login),
             QStringLiteral("Atenção !"), 48);
@@ -156,13 +148,13 @@ bool TfrmUsuarios::antesSalvar()
     return true;
 }
 
-ResultadoSQL TfrmUsuarios::salvaNaTransacao(qint64 codigo)
+Resultado<> TfrmUsuarios::salvaNaTransacao(qint64 codigo)
 {
     if (estado() != EstadoCadastro::Inserindo) return {};
     if (codigo == 0) {
-        QString erro;
-        codigo = PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, &erro);
-        if (!erro.isEmpty()) return ErroSQL(erro);
+        const Resultado<qint64> inserido = UltimoCodigoInserido();
+        if (!inserido) return inserido.falha();
+        codigo = *inserido;
     }
     // Listed from now on (the reload after the save looks for it).
     if (!m_adicionados.contains(codigo)) m_adicionados << codigo;
@@ -208,14 +200,10 @@ bool TfrmUsuarios::antesExcluir()
     return Mensagem(texto, QStringLiteral("Confirme !"), 52) == mrSim;
 }
 
-ResultadoSQL TfrmUsuarios::excluiNaTransacao(qint64 codigo)
+Resultado<> TfrmUsuarios::excluiNaTransacao(qint64 codigo)
 {
     // In the delete's transaction: one failing statement leaves the user and all data as they were.
-    for (const char* tabela : kDadosDoUsuario) {
-        const ResultadoSQL r = ExecutaSQL(
-            QStringLiteral("delete from %1 where usuario = ?").arg(QLatin1String(tabela)), {codigo});
-        if (!r) return r;
-    }
+    if (const Resultado<> r = ApagaDadosDoUsuario(codigo); !r) return r;
     m_excluido = codigo;
     return {};
 }

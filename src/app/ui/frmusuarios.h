@@ -24,12 +24,12 @@ protected:
     void depoisInserir() override;
     void depoisEditar() override;
     bool antesSalvar() override;
-    ResultadoSQL salvaNaTransacao(qint64 codigo) override;
+    Resultado<> salvaNaTransacao(qint64 codigo) override;
     void depoisSalvar() override;
     void depoisCancelar() override;
     void depoisRolar() override;
     bool antesExcluir() override;
-    ResultadoSQL excluiNaTransacao(qint64 codigo) override;
+    Resultado<> excluiNaTransacao(qint64 codigo) override;
     void depoisExcluir() override;
 
 private:

@@ -43,49 +43,6 @@ QString Negrito(const QString& texto)
     return QStringLiteral("<b>") + texto + QStringLiteral("</b>");
 }
 
-// A font spec as a new user gets it: the four keys, CR LF between lines.
-QString FontePadrao(int tamanho, int cor)
-{
-    return QStringLiteral("font=Tahoma\r\nsize=%1\r\ncolor=%2\r\nstyle=[]").arg(tamanho).arg(cor);
-}
-
-ResultadoSQL CriaConfigPessoalPadrao(int usuario, const QString& pastaPrograma)
-{
-    const QString fonteTexto = FontePadrao(10, 0);
-    return ExecutaSQL(
-        QStringLiteral(
-            "insert into configPessoal (usuario, CorSelecaoVersiculo, CorTelaShow, CorFundoBiblia, "
-            "CorFundoDevocionais, CorFundoReferencias, CorFundoAnotacoes, CorLinha1, CorLinha2, "
-            "FonteVersiculoShow, FonteReferenciaShow, FonteBiblia, FonteDevocionais, FonteEstudos, "
-            "FonteBuscaAutomatica, ModoCopia, UsaAspas, UsaNro, ImagemShow, TipoBiblia, MonitorPadrao, "
-            "DestacaReferencias, CorDestaqueReferencias, LayoutPadrao) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {usuario,
-         16764057,
-         0,
-         16777215,
-         16777215,
-         16777215,
-         16777215,
-         15066597,
-         16777215,
-         FontePadrao(48, 16777215),
-         FontePadrao(24, 16777215),
-         fonteTexto,
-         fonteTexto,
-         fonteTexto,
-         fonteTexto,
-         2,
-         0,
-         1,
-         pastaPrograma + QStringLiteral("BibliaTessar.jpg"),
-         QStringLiteral("P"),
-         1,
-         1,
-         16737843,
-         QStringLiteral("moderno.rtm")});
-}
-
 class Inicio
 {
 public:
@@ -163,11 +120,11 @@ bool Inicio::preparaPastas()
     e.LoginAtual.clear();
 
     if (!QFileInfo::exists(e.ArquivoConfig)) {
-        const ResultadoIni criado =
+        const Resultado<> criado =
             CriaConfigPadrao(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, p.senhaPadraoBanco);
         if (!criado)
             return fatal(QStringLiteral("Não foi possível criar o arquivo de configuração ") +
-                             Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro),
+                             Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro()),
                          QStringLiteral("Erro"));
     }
     return true;
@@ -178,20 +135,23 @@ bool Inicio::conectaBiblia()
     EstadoPrograma& e = Estado();
     e.CaminhoBanco = LeConfig(ChavePathMDB);
     e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
-    QString erroCopia;
-    if (!InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco, &erroCopia))
-        Mensagem(erroCopia, QStringLiteral("Atenção !"), 48); // the loop below then asks for the file
+    if (const Resultado<> copia = InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco); !copia)
+        Mensagem(copia.erro(), QStringLiteral("Atenção !"), 48); // the loop below then asks for the file
     for (;;) {
         FechaBanco(cnxBiblia);
-        ResultadoAbertura r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
-        if (r.ok()) {
+        Resultado<> r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
+        FalhaAbertura falha = TipoFalhaAbertura(r, e.CaminhoBanco);
+        if (r) {
             // A failed check or upgrade ends start-up like any other connection error.
-            const ResultadoVerificacao versao = VerificaVersaoBanco(m_principal);
-            if (!versao.ok) r = ResultadoAbertura{FalhaAbertura::Outra, versao.erro};
+            const Resultado<VerificacaoVersao> versao = VerificaVersaoBanco(m_principal);
+            if (!versao) {
+                r = versao;
+                falha = FalhaAbertura::Outra;
+            }
         }
-        if (r.ok()) return true;
+        if (r) return true;
 
-        if (r.falha == FalhaAbertura::NaoEncontrado) {
+        if (falha == FalhaAbertura::NaoEncontrado) {
             Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
                          QStringLiteral(
                              " não foi encontrado. Será necessário localizar um banco de dados manualmente."),
@@ -200,7 +160,7 @@ bool Inicio::conectaBiblia()
             if (ExecutaJanela(janela) != QDialog::Accepted) return false;
             e.CaminhoBanco = janela.caminho();
             e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
-        } else if (r.falha == FalhaAbertura::SenhaInvalida) {
+        } else if (falha == FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
                      QStringLiteral("Erro"), 16);
             const std::optional<QString> senha = PedeSenhaBanco(m_principal);
@@ -209,7 +169,7 @@ bool Inicio::conectaBiblia()
             e.SenhaBanco = *senha;
         } else {
             return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") +
-                             Negrito(r.erro),
+                             Negrito(r.erro()),
                          QStringLiteral("Erro"));
         }
     }
@@ -217,42 +177,29 @@ bool Inicio::conectaBiblia()
 
 bool Inicio::conectaSistema()
 {
-    const ResultadoAbertura r =
-        AbreBanco(cnxSys, CaminhoBancoSistema(Estado().CaminhoBanco), Parametros().senhaPadraoBanco);
-    if (r.ok()) return true;
-    if (r.falha == FalhaAbertura::NaoEncontrado)
+    const QString caminho = CaminhoBancoSistema(Estado().CaminhoBanco);
+    const Resultado<> r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    if (r) return true;
+    if (TipoFalhaAbertura(r, caminho) == FalhaAbertura::NaoEncontrado)
         return fatal(
             QStringLiteral("Um arquivo do sistema (SYS) não foi encontrado. O programa será fechado."),
             QStringLiteral("Erro !"));
     return fatal(
         QStringLiteral("Não foi possível conectar-se a um arquivo do sistema (SYS). O programa será fechado. "
                        "Motivo: ") +
-            Negrito(r.erro),
+            Negrito(r.erro()),
         QStringLiteral("Erro"));
 }
 
 bool Inicio::configuraComputador(bool& pedirSenha)
 {
-    const QString computador = PegaIdComputador();
     if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0) {
-        const ResultadoSQL r = ExecutaSQL(
-            QStringLiteral("update configLocal set pedirSenha = 0 where computador = ?"), {computador});
-        if (!r) return fatalSQL(r.erro);
+        const Resultado<> r = GravaConfiguracao(Configuracao::PedirSenha, false);
+        if (!r) return fatalSQL(r.erro());
     }
-    QString erro;
-    const qint64 linhas = PegaInteiroSQL(
-        QStringLiteral("select count(*) from configLocal where computador = ?"), {computador}, &erro);
-    if (!erro.isEmpty()) return fatalSQL(erro);
-    if (linhas == 0) {
-        const ResultadoSQL r =
-            ExecutaSQL(QStringLiteral("insert into configLocal (computador, pedirSenha, pedirBackup, "
-                                      "mostrarIconeMonitor) values (?, 0, 1, 1)"),
-                       {computador});
-        if (!r) return fatalSQL(r.erro);
-    }
-    pedirSenha = PegaCampoBoolSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
-                                  QStringLiteral("pedirSenha"), {computador}, &erro);
-    if (!erro.isEmpty()) return fatalSQL(erro);
+    if (const Resultado<> r = GaranteConfigComputador(); !r) return fatalSQL(r.erro());
+    if (const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Computador); !r) return fatalSQL(r.erro());
+    pedirSenha = Config().logico(Configuracao::PedirSenha);
     return true;
 }
 
@@ -267,9 +214,9 @@ bool Inicio::entra(bool pedirSenha)
     } else {
         TfrmLogin splash(true, m_principal);
         ExecutaJanela(splash);
-        QString erro;
-        e.UsuarioAtual = MenorCodigoUsuario(&erro);
-        if (!erro.isEmpty()) return fatalSQL(erro);
+        const Resultado<int> menor = MenorCodigoUsuario();
+        if (!menor) return fatalSQL(menor.erro());
+        e.UsuarioAtual = *menor;
         e.LoginAtual = LoginDoUsuario(e.UsuarioAtual);
     }
     m_principal->MostraUsuario(e.LoginAtual);
@@ -279,19 +226,8 @@ bool Inicio::entra(bool pedirSenha)
 bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
-    QString erro;
-    const qint64 linhas =
-        PegaInteiroSQL(QStringLiteral("select count(*) as ct from configPessoal where usuario = ?"),
-                       {e.UsuarioAtual}, &erro);
-    if (!erro.isEmpty()) return fatalSQL(erro);
-    if (linhas == 0) {
-        const ResultadoSQL r = CriaConfigPessoalPadrao(e.UsuarioAtual, e.PastaPrograma);
-        if (!r) return fatalSQL(r.erro);
-    }
-    for (ResultadoSQL (*carrega)() : {CarregaConfigLocal, CarregaConfigGlobal, CarregaConfigPessoal}) {
-        const ResultadoSQL r = carrega();
-        if (!r) return fatalSQL(r.erro);
-    }
+    if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r) return fatalSQL(r.erro());
+    if (const Resultado<> r = CarregaTodasConfiguracoes(); !r) return fatalSQL(r.erro());
     return true;
 }
 

@@ -666,8 +666,8 @@ bool TRibbon::carregaLayout(const QString& arquivo, QString* erro)
 
     if (QFileInfo::exists(arquivo)) {
         ArquivoIni ini;
-        const ResultadoIni r = CarregaIni(arquivo, ini);
-        if (!r) return falha(r.erro);
+        const Resultado<> r = CarregaIni(arquivo, ini);
+        if (!r) return falha(r.erro());
         if (!ini.bytes().trimmed().isEmpty()) {
             const QString secao = QStringLiteral("Ribbon");
             if (ini.valor(secao, QStringLiteral("Versao")) != QString::number(VersaoLayout))
@@ -714,9 +714,9 @@ bool TRibbon::salvaLayout(const QString& arquivo, QString* erro) const
     ini.define(secao, QStringLiteral("Minimizado"), m_minimizado ? QStringLiteral("1") : QStringLiteral("0"));
     ini.define(secao, QStringLiteral("AcessoRapidoAbaixo"), m_acessoAbaixo ? QStringLiteral("1") : QStringLiteral("0"));
     ini.define(secao, QStringLiteral("AcessoRapido"), m_itensAcesso.join(QLatin1Char(',')));
-    const ResultadoIni r = SalvaIni(arquivo, ini);
-    if (!r && erro) *erro = r.erro;
-    return r.ok;
+    const Resultado<> r = SalvaIni(arquivo, ini);
+    if (!r && erro) *erro = r.erro();
+    return r.ok();
 }
 
 // ---- context menus --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "bible/ui/frmanotacoes.h"
 
+#include "base/relogio.h"
 #include "kit/janelas.h"
 #include "bible/destaques.h"
 
@@ -30,7 +31,7 @@ TfrmAnotacoes::TfrmAnotacoes(const QString& referencia, const QString& anotacao,
     m_mmAnotacoes = new QPlainTextEdit(pnlFundo());
     m_mmAnotacoes->setObjectName(QStringLiteral("mmAnotacoes"));
     m_mmAnotacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_mmAnotacoes->setPlainText(anotacao.isEmpty() ? TextoInicialAnotacao(QDate::currentDate()) : anotacao);
+    m_mmAnotacoes->setPlainText(anotacao.isEmpty() ? TextoInicialAnotacao(Relogio::Hoje()) : anotacao);
     m_mmAnotacoes->moveCursor(QTextCursor::End);
     layout->addWidget(m_mmAnotacoes, 1);
 

@@ -107,7 +107,8 @@ TfrmBiblia* MostraJanelaBiblia()
 
 TPainelBiblia* BibliaDoUsuario()
 {
-    if (Estado().tipoBiblia == QLatin1String("F") || !PainelDocado()) return MostraJanelaBiblia()->painel();
+    if (Config().texto(Configuracao::TipoBiblia) == QLatin1String("F") || !PainelDocado())
+        return MostraJanelaBiblia()->painel();
     return PainelDocado();
 }
 
@@ -121,7 +122,7 @@ void AbreFavoritos(QWidget* pai)
 QString TextoArrasteBiblia()
 {
     TPainelBiblia* painel =
-        Estado().tipoBiblia == QLatin1String("F")
+        Config().texto(Configuracao::TipoBiblia) == QLatin1String("F")
             ? (TfrmBiblia::Instancia(false) ? TfrmBiblia::Instancia(false)->painel() : nullptr)
             : PainelDocado().data();
     return painel ? painel->TextoCopia() : QString();

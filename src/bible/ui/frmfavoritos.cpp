@@ -33,7 +33,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        int linha1 = Estado().CorLinha1, linha2 = Estado().CorLinha2;
+        int linha1 = Config().inteiro(Configuracao::CorLinha1), linha2 = Config().inteiro(Configuracao::CorLinha2);
         if (linha1 == 0 && linha2 == 0) { // settings not loaded
             linha1 = 15066597;
             linha2 = 16777215;
@@ -43,9 +43,9 @@ protected:
     }
 };
 
-void MostraErro(const ResultadoSQL& r)
+void MostraErro(const Resultado<>& r)
 {
-    Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    Mensagem(r.erro(), QStringLiteral("Erro"), 16);
 }
 
 } // namespace
@@ -137,11 +137,12 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
 void TfrmFavoritos::CarregaLista()
 {
     m_gridLista->clear();
-    const ListaDeFavoritos lista = ListaFavoritos(Estado().UsuarioAtual);
-    if (!lista.resultado) MostraErro(lista.resultado);
+    const Resultado<ListaDeFavoritos> lista = ListaFavoritos(Estado().UsuarioAtual);
+    if (!lista) MostraErro(lista);
+    const QList<Favorito> favoritos = lista ? lista->itens : QList<Favorito>();
     QList<QTreeWidgetItem*> itens;
-    itens.reserve(lista.itens.size());
-    for (const Favorito& f : lista.itens) {
+    itens.reserve(favoritos.size());
+    for (const Favorito& f : favoritos) {
         auto* item = new QTreeWidgetItem;
         item->setText(cfReferencia, f.referencia);
         item->setText(cfDescricao, f.descricao);
@@ -213,7 +214,7 @@ void TfrmFavoritos::Edita()
     TfrmAdicionarFavoritos edicao(item->text(cfReferencia), this);
     edicao.defineEdicao(item->text(cfDescricao), item->data(cfAnotacao, Qt::UserRole).toString());
     if (ExecutaDialogo(&edicao) != QDialog::Accepted) return;
-    const ResultadoSQL r = AtualizaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(),
+    const Resultado<> r = AtualizaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(),
                                             Estado().UsuarioAtual, edicao.descricao(), edicao.anotacao());
     if (!r) {
         MostraErro(r);
@@ -235,7 +236,7 @@ void TfrmFavoritos::Apaga()
     if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) !=
         mrSim)
         return;
-    const ResultadoSQL r =
+    const Resultado<> r =
         ApagaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(), Estado().UsuarioAtual);
     if (!r) {
         MostraErro(r);
@@ -263,13 +264,12 @@ std::optional<QString> AdicionaAosFavoritos(QWidget* pai, const QString& sigla, 
                                             int capitulo, int versiculo)
 {
     const int usuario = Estado().UsuarioAtual;
-    QString erro;
-    const qint64 existente = CodigoFavorito(sigla, capitulo, versiculo, usuario, &erro);
-    if (!erro.isEmpty()) {
-        Mensagem(erro, QStringLiteral("Erro"), 16);
+    const Resultado<qint64> existente = CodigoFavorito(sigla, capitulo, versiculo, usuario);
+    if (!existente) {
+        Mensagem(existente.erro(), QStringLiteral("Erro"), 16);
         return std::nullopt;
     }
-    if (existente != 0) {
+    if (*existente != 0) {
         Mensagem(QStringLiteral("Este versículo já é um dos seus favoritos."), QStringLiteral("Atenção !"),
                  48);
         return OrganizaFavoritos(pai);
@@ -278,7 +278,7 @@ std::optional<QString> AdicionaAosFavoritos(QWidget* pai, const QString& sigla, 
                                       QLatin1Char(':') + QString::number(versiculo),
                                   pai);
     if (ExecutaDialogo(&janela) != QDialog::Accepted) return std::nullopt;
-    const ResultadoSQL r =
+    const Resultado<> r =
         AdicionaFavorito(sigla, capitulo, versiculo, usuario, janela.descricao(), janela.anotacao());
     if (!r) MostraErro(r);
     return std::nullopt;

@@ -268,8 +268,8 @@ void GridBiblia::aplicaConfiguracao()
 {
     // An incomplete spec is shown with the defaults for its missing parts.
     const EstadoPrograma& e = Estado();
-    AplicaFonte(m_estiloTexto, e.CorFundoBiblia, e.fonteBiblia);
-    AplicaFonte(m_estiloSelecao, e.corSelecaoVersiculo, e.fonteBiblia);
+    AplicaFonte(m_estiloTexto, Config().inteiro(Configuracao::CorFundoBiblia), Config().fonte(Configuracao::FonteBiblia));
+    AplicaFonte(m_estiloSelecao, Config().inteiro(Configuracao::CorSelecaoVersiculo), Config().fonte(Configuracao::FonteBiblia));
     relayout();
 }
 
@@ -327,7 +327,7 @@ QString GridBiblia::textoCopia() const
         selecionados.append({l.versiculo, l.texto});
     }
     const EstadoPrograma& e = Estado();
-    return CopiaTexto(selecionados, m_prefixo, OpcoesCopia{e.modoCopia, e.usaAspas, e.usaNro});
+    return CopiaTexto(selecionados, m_prefixo, OpcoesCopia{Config().inteiro(Configuracao::ModoCopia), Config().logico(Configuracao::UsaAspas), Config().logico(Configuracao::UsaNro)});
 }
 
 void GridBiblia::copiaTexto()
@@ -337,9 +337,9 @@ void GridBiblia::copiaTexto()
     QApplication::clipboard()->setText(texto);
 }
 
-static void MostraErro(const ResultadoSQL& r)
+static void MostraErro(const Resultado<>& r)
 {
-    Mensagem(r.erro, QStringLiteral("Erro"), 16);
+    Mensagem(r.erro(), QStringLiteral("Erro"), 16);
 }
 
 bool GridBiblia::destacaSelecionados()
@@ -356,7 +356,7 @@ bool GridBiblia::destacaSelecionados()
     QList<qint64> codigos;
     for (int linha : linhas)
         codigos << m_modelo->linha(linha).codigo;
-    const ResultadoSQL r = DestacaVersiculos(codigos, Estado().UsuarioAtual, cor);
+    const Resultado<> r = DestacaVersiculos(codigos, Estado().UsuarioAtual, cor);
     if (!r) {
         MostraErro(r);
         return false;
@@ -373,7 +373,7 @@ bool GridBiblia::removeDestaqueSelecionados()
     QList<qint64> codigos;
     for (int linha : linhas)
         codigos << m_modelo->linha(linha).codigo;
-    const ResultadoSQL r = RemoveDestaques(codigos, Estado().UsuarioAtual);
+    const Resultado<> r = RemoveDestaques(codigos, Estado().UsuarioAtual);
     if (!r) {
         MostraErro(r);
         return false;
@@ -386,7 +386,7 @@ bool GridBiblia::removeDestaqueSelecionados()
 bool GridBiblia::gravaAnotacao(int linha, const QString& texto)
 {
     if (linha < 0 || linha >= m_modelo->rowCount()) return false;
-    const ResultadoSQL r = GravaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual, texto);
+    const Resultado<> r = GravaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual, texto);
     if (!r) {
         MostraErro(r);
         return false;
@@ -400,12 +400,12 @@ bool GridBiblia::editaAnotacao(const QString& referencia)
 {
     const int linha = linhaFocada();
     if (linha < 0) return false;
-    const AnotacaoVersiculo a = PegaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual);
-    if (!a.resultado) {
-        MostraErro(a.resultado);
+    const Resultado<AnotacaoVersiculo> a = PegaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual);
+    if (!a) {
+        MostraErro(a);
         return false;
     }
-    TfrmAnotacoes janela(referencia, a.texto, this);
+    TfrmAnotacoes janela(referencia, a->texto, this);
     if (ExecutaDialogo(&janela) != QDialog::Accepted) return false;
     return gravaAnotacao(linha, janela.texto());
 }
@@ -415,9 +415,9 @@ bool GridBiblia::escolheCorSelecao()
     const std::optional<QColor> c = EscolheCor(this, corSelecao());
     if (!c) return false;
     defineCorSelecao(*c);
-    const ResultadoSQL r = GravaCorSelecaoVersiculo(QColorParaCor(*c));
+    const Resultado<> r = GravaCorSelecaoVersiculo(QColorParaCor(*c));
     if (!r) MostraErro(r);
-    return r.ok;
+    return r.ok();
 }
 
 bool GridBiblia::escolheCorFundo()
@@ -425,23 +425,23 @@ bool GridBiblia::escolheCorFundo()
     const std::optional<QColor> c = EscolheCor(this, corFundo());
     if (!c) return false;
     defineCorFundo(*c);
-    const ResultadoSQL r = GravaCorFundoBiblia(QColorParaCor(*c));
+    const Resultado<> r = GravaCorFundoBiblia(QColorParaCor(*c));
     if (!r) MostraErro(r);
-    return r.ok;
+    return r.ok();
 }
 
 bool GridBiblia::escolheFonte()
 {
     const EstadoPrograma& e = Estado();
-    const std::optional<QStringList> espec = EscolheFonte(this, e.fonteBiblia, e.CorFundoBiblia);
+    const std::optional<QStringList> espec = EscolheFonte(this, Config().fonte(Configuracao::FonteBiblia), Config().inteiro(Configuracao::CorFundoBiblia));
     if (!espec) return false;
-    const ResultadoSQL r = GravaFonteBiblia(*espec);
+    const Resultado<> r = GravaFonteBiblia(*espec);
     // Both styles take the new font over the colours this grid shows now.
     AplicaFonte(m_estiloTexto, QColorParaCor(corFundo()), *espec);
     AplicaFonte(m_estiloSelecao, QColorParaCor(corSelecao()), *espec);
     relayout();
     if (!r) MostraErro(r);
-    return r.ok;
+    return r.ok();
 }
 
 void GridBiblia::keyPressEvent(QKeyEvent* e)

@@ -437,8 +437,8 @@ void TPainelBiblia::montaMenu()
         grupo->addAction(a);
         m_itensModo << a;
         connect(a, &QAction::triggered, this, [this, i] {
-            const ResultadoSQL r = GravaModoCopia(i + 1);
-            if (!r) mostraErro(r.erro);
+            const Resultado<> r = GravaModoCopia(i + 1);
+            if (!r) mostraErro(r.erro());
         });
     }
     opcoes->addSeparator();
@@ -447,12 +447,12 @@ void TPainelBiblia::montaMenu()
     m_popItemNumero = item(opcoes, "popItemNumero", QStringLiteral("Usar &número do versículo"));
     m_popItemNumero->setCheckable(true);
     connect(m_popItemAspas, &QAction::triggered, this, [this](bool marcado) {
-        const ResultadoSQL r = GravaUsaAspas(marcado);
-        if (!r) mostraErro(r.erro);
+        const Resultado<> r = GravaUsaAspas(marcado);
+        if (!r) mostraErro(r.erro());
     });
     connect(m_popItemNumero, &QAction::triggered, this, [this](bool marcado) {
-        const ResultadoSQL r = GravaUsaNro(marcado);
-        if (!r) mostraErro(r.erro);
+        const Resultado<> r = GravaUsaNro(marcado);
+        if (!r) mostraErro(r.erro());
     });
 
     m_popOpcoesGrid->addSeparator();
@@ -504,9 +504,9 @@ void TPainelBiblia::marcaOpcoesCopia()
 {
     const EstadoPrograma& e = Estado();
     for (int i = 0; i < m_itensModo.size(); ++i)
-        m_itensModo.at(i)->setChecked(e.modoCopia == i + 1);
-    m_popItemAspas->setChecked(e.usaAspas);
-    m_popItemNumero->setChecked(e.usaNro);
+        m_itensModo.at(i)->setChecked(Config().inteiro(Configuracao::ModoCopia) == i + 1);
+    m_popItemAspas->setChecked(Config().logico(Configuracao::UsaAspas));
+    m_popItemNumero->setChecked(Config().logico(Configuracao::UsaNro));
 }
 
 void TPainelBiblia::mostraErro(const QString& erro) const
@@ -520,8 +520,8 @@ void TPainelBiblia::Prepara()
 {
     ListaReferencias& referencias = ReferenciasDoPrograma();
     if (referencias.vazia()) {
-        const ResultadoSQL r = referencias.carrega();
-        if (!r && m_hospede == Hospede::Painel) mostraErro(r.erro);
+        const Resultado<> r = referencias.carrega();
+        if (!r && m_hospede == Hospede::Painel) mostraErro(r.erro());
     }
     {
         const QSignalBlocker b(m_cbReferencia);
@@ -548,10 +548,10 @@ void TPainelBiblia::Prepara()
             m_pcLivros->setTabVisible(i, true);
         m_pcLivros->setCurrentIndex(0);
     }
-    const ResultadoSQL r =
+    const Resultado<> r =
         PreencheCombo(m_cbLivro, m_siglas, SQLLivros(FiltroTestamento::Ambos), QStringLiteral("nome"),
                       QStringLiteral("livro"), ValoresSQLLivros(FiltroTestamento::Ambos));
-    if (!r) mostraErro(r.erro);
+    if (!r) mostraErro(r.erro());
     m_grid->aplicaConfiguracao();
     marcaOpcoesCopia();
     mostraPagina(m_tsSelecao);
@@ -626,10 +626,10 @@ void TPainelBiblia::mudouTestamento()
     CascataBiblia cascata(this);
     emit testamentoMudou();
     const FiltroTestamento filtro = FiltroDoTexto(m_cbTestamento->currentText());
-    const ResultadoSQL r = PreencheCombo(m_cbLivro, m_siglas, SQLLivros(filtro), QStringLiteral("nome"),
+    const Resultado<> r = PreencheCombo(m_cbLivro, m_siglas, SQLLivros(filtro), QStringLiteral("nome"),
                                          QStringLiteral("livro"), ValoresSQLLivros(filtro));
     if (!r) {
-        mostraErro(r.erro);
+        mostraErro(r.erro());
         return;
     }
     // Move off a tab that is about to disappear before hiding it, so that the tab bar does not
@@ -663,9 +663,9 @@ void TPainelBiblia::mudouLivro()
     if (s.isEmpty()) return;
     CascataBiblia cascata(this);
     emit livroMudou();
-    const ResultadoSQL r = PreencheCapitulos(m_cbCapitulo, s);
+    const Resultado<> r = PreencheCapitulos(m_cbCapitulo, s);
     if (!r) {
-        mostraErro(r.erro);
+        mostraErro(r.erro());
         return;
     }
     m_cbCapitulo->setCurrentIndex(0);
@@ -684,9 +684,9 @@ void TPainelBiblia::mudouCapitulo()
     if (s.isEmpty() || m_cbCapitulo->currentIndex() < 0) return;
     CascataBiblia cascata(this);
     emit capituloMudou();
-    const ResultadoSQL r = PreencheVersiculos(m_cbVersiculo, s, m_cbCapitulo->currentText());
+    const Resultado<> r = PreencheVersiculos(m_cbVersiculo, s, m_cbCapitulo->currentText());
     if (!r) {
-        mostraErro(r.erro);
+        mostraErro(r.erro());
         return;
     }
     m_cbVersiculo->setCurrentIndex(0);
@@ -748,11 +748,11 @@ void TPainelBiblia::PoeNroAnotacoes()
         t->lbAnotacoes->setText(QStringLiteral("0 )"));
     const int aba = m_pcLivros->currentIndex();
     if (aba < 0 || aba >= AbasLivros().size()) return;
-    ResultadoSQL r;
+    Resultado<> r;
     const QHash<QString, int> contagem =
         AnotacoesPorLivro(AbasLivros().at(aba).siglas, Estado().UsuarioAtual, &r);
     if (!r) {
-        mostraErro(r.erro);
+        mostraErro(r.erro());
         return;
     }
     for (TileLivro* t : m_tiles) {
@@ -794,13 +794,13 @@ void TPainelBiblia::ListaVersiculos(const QString& sigla, const QString& capitul
     m_lbTituloLeitura->setText(titulo);
     m_btnAnterior->setEnabled(!PrimeiroCapitulo(sigla, capitulo));
     m_btnProximo->setEnabled(!UltimoCapitulo(sigla, capitulo));
-    Capitulo c = CarregaCapitulo(sigla, capitulo.toInt(), Estado().UsuarioAtual);
-    if (!c.resultado) {
+    Resultado<Capitulo> c = CarregaCapitulo(sigla, capitulo.toInt(), Estado().UsuarioAtual);
+    if (!c) {
         // The separate window keeps the previous rows silently.
-        if (m_hospede == Hospede::Painel) mostraErro(c.resultado.erro);
+        if (m_hospede == Hospede::Painel) mostraErro(c.erro());
         return;
     }
-    m_grid->defineCapitulo(std::move(c.linhas), titulo);
+    m_grid->defineCapitulo(std::move(c->linhas), titulo);
     emit capituloCarregado(sigla, capitulo.toInt());
 }
 

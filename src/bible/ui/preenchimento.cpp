@@ -17,16 +17,16 @@ struct Colunas
 };
 
 // Reads the two columns (either may be empty: not read) of every row.
-ResultadoSQL LeColunas(const QString& sql, const QString& campoTexto, const QString& campoValor,
+Resultado<> LeColunas(const QString& sql, const QString& campoTexto, const QString& campoValor,
                        const QVariantList& valores, const QString& conexao, Colunas& saida)
 {
     QSqlQuery q = CriaQuery(sql, valores, conexao);
-    if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+    if (!q.exec()) return Falha(TextoErroSQL(q));
     const QSqlRecord registro = q.record();
     const int iTexto = campoTexto.isEmpty() ? -1 : registro.indexOf(campoTexto);
     const int iValor = campoValor.isEmpty() ? -1 : registro.indexOf(campoValor);
-    if (!campoTexto.isEmpty() && iTexto < 0) return ErroSQL(QStringLiteral("Campo não encontrado: ") + campoTexto);
-    if (!campoValor.isEmpty() && iValor < 0) return ErroSQL(QStringLiteral("Campo não encontrado: ") + campoValor);
+    if (!campoTexto.isEmpty() && iTexto < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
+    if (!campoValor.isEmpty() && iValor < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
     while (q.next()) {
         if (iTexto >= 0) saida.textos << q.value(iTexto).toString();
         if (iValor >= 0) saida.valores << q.value(iValor).toString();
@@ -70,55 +70,54 @@ QStringList Numeros(int n)
 
 } // namespace
 
-ResultadoSQL PreencheCombo(QComboBox* combo, const QString& sql, const QString& campoTexto, const QString& campoValor,
+Resultado<> PreencheCombo(QComboBox* combo, const QString& sql, const QString& campoTexto, const QString& campoValor,
                            const QVariantList& valores, const QString& conexao)
 {
     Colunas c;
-    const ResultadoSQL r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
+    const Resultado<> r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
     if (!r) return r;
     SubstituiItens(combo, c.textos, campoValor.isEmpty() ? nullptr : &c.valores);
     return r;
 }
 
-ResultadoSQL PreencheCombo(QComboBox* combo, QStringList& listaValores, const QString& sql, const QString& campoTexto,
+Resultado<> PreencheCombo(QComboBox* combo, QStringList& listaValores, const QString& sql, const QString& campoTexto,
                            const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
     Colunas c;
-    const ResultadoSQL r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
+    const Resultado<> r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
     if (!r) return r;
     SubstituiItens(combo, c.textos, nullptr);
     listaValores = c.valores;
     return r;
 }
 
-ResultadoSQL PreencheCombo(QStringList& lista, const QString& sql, const QString& campoTexto,
+Resultado<> PreencheCombo(QStringList& lista, const QString& sql, const QString& campoTexto,
                            const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
     Q_UNUSED(campoTexto);
     Colunas c;
-    const ResultadoSQL r = LeColunas(sql, QString(), campoValor, valores, conexao, c);
+    const Resultado<> r = LeColunas(sql, QString(), campoValor, valores, conexao, c);
     if (r) lista = c.valores;
     return r;
 }
 
-ResultadoSQL PreencheCapitulos(QComboBox* combo, const QString& sigla, const QString& conexao)
+Resultado<> PreencheCapitulos(QComboBox* combo, const QString& sigla, const QString& conexao)
 {
-    QString erro;
-    const int n = CapitulosDoLivro(sigla, &erro, conexao);
-    if (!erro.isEmpty()) return ErroSQL(erro);
-    SubstituiItens(combo, Numeros(n), nullptr);
+    const Resultado<int> n = CapitulosDoLivro(sigla, conexao);
+    if (!n) return n;
+    SubstituiItens(combo, Numeros(*n), nullptr);
     return {};
 }
 
-ResultadoSQL PreencheVersiculos(QComboBox* combo, const QString& sigla, const QString& capitulo,
+Resultado<> PreencheVersiculos(QComboBox* combo, const QString& sigla, const QString& capitulo,
                                 const QString& conexao)
 {
     if (capitulo.isEmpty()) return {};
     int n = 0;
     if (const std::optional<int> c = NumeroPositivo(capitulo)) {
-        QString erro;
-        n = VersiculosDoCapitulo(sigla, *c, &erro, conexao);
-        if (!erro.isEmpty()) return ErroSQL(erro);
+        const Resultado<int> versiculos = VersiculosDoCapitulo(sigla, *c, conexao);
+        if (!versiculos) return versiculos;
+        n = *versiculos;
     }
     SubstituiItens(combo, Numeros(n), nullptr);
     return {};

@@ -62,28 +62,28 @@ bool Sincroniza(const QString& caminho)
     return ok;
 }
 
-bool Renomeia(const QString& de, const QString& para, QString* erro)
+Resultado<> Renomeia(const QString& de, const QString& para)
 {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(de).toStdString(), QFile::encodeName(para).toStdString(), ec);
-    if (ec && erro) *erro = QString::fromLocal8Bit(ec.message().c_str());
-    return !ec;
+    if (ec) return Falha(QString::fromLocal8Bit(ec.message().c_str()));
+    return {};
 }
 
-ResultadoSQL Executa(const QString& conexao, const QString& sql, const QVariantList& valores = {})
+Resultado<> Executa(const QString& conexao, const QString& sql, const QVariantList& valores = {})
 {
     return ExecutaSQL(sql, valores, conexao);
 }
 
-ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
+Resultado<> GravaBiblia(const BibliaModulo& b, const QString& conexao)
 {
     // Nothing reads the file until it is renamed, so durability is bought once, at the end.
     for (const char* pragma : {"PRAGMA journal_mode=MEMORY", "PRAGMA synchronous=OFF"})
-        if (const ResultadoSQL r = Executa(conexao, QString::fromLatin1(pragma)); !r) return r;
-    if (const ResultadoSQL r = CriaEsquema(conexao); !r) return r;
+        if (const Resultado<> r = Executa(conexao, QString::fromLatin1(pragma)); !r) return r;
+    if (const Resultado<> r = CriaEsquema(conexao); !r) return r;
 
     Transacao t(conexao);
-    if (!t.iniciada()) return ErroSQL(t.erro());
+    if (!t.iniciada()) return Falha(t.erro());
     {
         QSqlQuery q =
             CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
@@ -97,7 +97,7 @@ ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
             q.bindValue(3, b.livros[i].capitulos);
             q.bindValue(4, b.livros[i].versiculos);
             q.bindValue(5, l.testamento);
-            if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+            if (!q.exec()) return Falha(TextoErroSQL(q));
         }
     }
     {
@@ -116,40 +116,40 @@ ResultadoSQL GravaBiblia(const BibliaModulo& b, const QString& conexao)
             q.bindValue(3, v.versiculo);
             q.bindValue(4, TextoVersiculoBanco(v.texto));
             q.bindValue(5, v.maxVersiculo);
-            if (!q.exec()) return ErroSQL(TextoErroSQL(q));
+            if (!q.exec()) return Falha(TextoErroSQL(q));
         }
     }
-    if (const ResultadoSQL r = InsereCatalogoPesquisa(conexao); !r) return r;
+    if (const Resultado<> r = InsereCatalogoPesquisa(conexao); !r) return r;
     // A first user without a password, so that a computer that asks no login can start; the
     // users counter continues after it.
-    if (const ResultadoSQL r = Executa(
+    if (const Resultado<> r = Executa(
             conexao, QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (?, ?, ?, ?)"),
             {1, QStringLiteral("USUARIO"), QStringLiteral(""), QStringLiteral("Usuário")});
         !r)
         return r;
-    if (const ResultadoSQL r =
+    if (const Resultado<> r =
             Executa(conexao, QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, ?)"),
                     {QStringLiteral("usuarios"), 0, 1});
         !r)
         return r;
-    if (const ResultadoSQL r =
+    if (const Resultado<> r =
             Executa(conexao, QStringLiteral("update configGlobal set versao = ?"), {VersaoBancoAtual});
         !r)
         return r;
-    if (const ResultadoSQL r = t.confirma(); !r) return r;
+    if (const Resultado<> r = t.confirma(); !r) return r;
 
     const qint64 gravados =
-        PegaInteiroSQL(QStringLiteral("select count(*) from biblia"), {}, nullptr, conexao);
+        PegaInteiroSQL(QStringLiteral("select count(*) from biblia"), {}, conexao).valorOu({});
     if (gravados != static_cast<qint64>(b.versiculos.size()))
-        return ErroSQL(
+        return Falha(
             QStringLiteral("O banco recebeu %1 versículos de %2.").arg(gravados).arg(b.versiculos.size()));
-    if (const ResultadoSQL r = Executa(conexao, QStringLiteral("ANALYZE")); !r) return r;
+    if (const Resultado<> r = Executa(conexao, QStringLiteral("ANALYZE")); !r) return r;
     return Executa(conexao, QStringLiteral("VACUUM"));
 }
 
-ResultadoSQL GravaSistema(const QString& conexao)
+Resultado<> GravaSistema(const QString& conexao)
 {
-    if (const ResultadoSQL r =
+    if (const Resultado<> r =
             Executa(conexao, QStringLiteral("create table sistema (chave text primary key, valor text)"));
         !r)
         return r;
@@ -159,14 +159,10 @@ ResultadoSQL GravaSistema(const QString& conexao)
 
 } // namespace
 
-ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
+Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
 {
-    ResultadoConstrucao r;
-    auto falha = [&r](const QString& texto) {
-        r.ok = false;
-        r.erro = texto;
-        return r;
-    };
+    BancosConstruidos r;
+    auto falha = [](const QString& texto) { return Falha(texto); };
     if (opcoes.modulo.isEmpty()) return falha(QStringLiteral("O módulo não foi informado."));
     if (opcoes.destino.isEmpty()) return falha(QStringLiteral("A pasta de destino não foi informada."));
     if (opcoes.senha.isEmpty()) return falha(QStringLiteral("A senha dos bancos não foi informada."));
@@ -196,10 +192,10 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
     const QString tmpSistema = NomeTemporario(pasta, NomeBancoSistema);
     for (const auto& [caminho, conexao] :
          {std::pair{tmpBiblia, kConexaoBiblia}, std::pair{tmpSistema, kConexaoSistema}}) {
-        const ResultadoAbertura a = CriaBanco(conexao, caminho, opcoes.senha);
+        const Resultado<> a = CriaBanco(conexao, caminho, opcoes.senha);
         if (!a.ok())
             return falha(QStringLiteral("Não foi possível gravar na pasta de destino \"%1\": %2")
-                             .arg(opcoes.destino, a.erro));
+                             .arg(opcoes.destino, a.erro()));
         temporarios.adiciona(caminho);
     }
 
@@ -210,18 +206,17 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
         if (!extraido->isValid())
             return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
                              .arg(extraido->errorString()));
-        QString erro;
-        if (!ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path(), &erro)) return falha(erro);
+        if (const Resultado<> e = ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path()); !e) return e.falha();
         pastaModulo = extraido->path();
     }
-    BibliaModulo biblia;
-    QString erro;
-    if (!LeModuloBiblia(pastaModulo, opcoes.nome, &biblia, &erro)) return falha(erro);
+    const Resultado<BibliaModulo> lido = LeModuloBiblia(pastaModulo, opcoes.nome);
+    if (!lido) return lido.falha();
+    const BibliaModulo& biblia = *lido;
 
-    if (const ResultadoSQL g = GravaBiblia(biblia, kConexaoBiblia); !g)
-        return falha(QStringLiteral("Não foi possível gravar o banco da Bíblia: %1").arg(g.erro));
-    if (const ResultadoSQL g = GravaSistema(kConexaoSistema); !g)
-        return falha(QStringLiteral("Não foi possível gravar o banco do sistema: %1").arg(g.erro));
+    if (const Resultado<> g = GravaBiblia(biblia, kConexaoBiblia); !g)
+        return falha(QStringLiteral("Não foi possível gravar o banco da Bíblia: %1").arg(g.erro()));
+    if (const Resultado<> g = GravaSistema(kConexaoSistema); !g)
+        return falha(QStringLiteral("Não foi possível gravar o banco do sistema: %1").arg(g.erro()));
     FechaBanco(kConexaoBiblia);
     FechaBanco(kConexaoSistema);
     if (!Sincroniza(tmpBiblia) || !Sincroniza(tmpSistema))
@@ -236,15 +231,14 @@ ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes)
                         .arg(final));
     // The system database has nothing of its own, so it goes first: a failure between the two
     // renames leaves the old Bible database whole.
-    if (!Renomeia(tmpSistema, r.bancoSistema, &erro))
-        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoSistema, erro));
+    if (const Resultado<> n = Renomeia(tmpSistema, r.bancoSistema); !n)
+        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoSistema, n.erro()));
     temporarios.entregue(tmpSistema);
-    if (!Renomeia(tmpBiblia, r.bancoBiblia, &erro))
-        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoBiblia, erro));
+    if (const Resultado<> n = Renomeia(tmpBiblia, r.bancoBiblia); !n)
+        return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoBiblia, n.erro()));
     temporarios.entregue(tmpBiblia);
     Sincroniza(pasta.absolutePath());
 
-    r.ok = true;
     r.modulo = biblia.nome;
     r.descricao = biblia.descricao;
     r.versificacao = biblia.versificacao;

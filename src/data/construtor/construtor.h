@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QString>
 
 inline const QString NomeBancoBiblia = QStringLiteral("BibliaTessar.db");
@@ -14,10 +16,9 @@ struct OpcoesConstrutor
     bool substituir = false;
 };
 
-struct ResultadoConstrucao
+// What was built (a failure carries a Portuguese message for the user).
+struct BancosConstruidos
 {
-    bool ok = false;
-    QString erro; // Portuguese, for the user
     QString modulo, descricao, versificacao;
     int livros = 0, capitulos = 0, versiculos = 0;
     QString bancoBiblia, bancoSistema; // final paths
@@ -26,4 +27,4 @@ struct ResultadoConstrucao
 // Builds the Bible database and the system database from a SWORD Bible module. Both are
 // written under temporary names in the destination folder and renamed over the final names
 // only when complete: a failure leaves the destination as it was.
-ResultadoConstrucao ConstroiBancos(const OpcoesConstrutor& opcoes);
+Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes);

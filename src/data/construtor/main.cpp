@@ -104,11 +104,12 @@ int main(int argc, char* argv[])
         }
     }
 
-    const ResultadoConstrucao r = ConstroiBancos(opcoes);
-    if (!r.ok) {
-        Escreve(stderr, QStringLiteral("Erro: %1\n").arg(r.erro));
+    const Resultado<BancosConstruidos> construcao = ConstroiBancos(opcoes);
+    if (!construcao) {
+        Escreve(stderr, QStringLiteral("Erro: %1\n").arg(construcao.erro()));
         return 1;
     }
+    const BancosConstruidos& r = *construcao;
     const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
     Escreve(stdout,
             QStringLiteral("Módulo %1 (%2), versificação %3: %4 livros, %5 capítulos, %6 versículos.\n"

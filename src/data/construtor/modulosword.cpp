@@ -68,12 +68,9 @@ QString TextoVersiculoBanco(const QString& texto)
     return QLatin1Char(' ') + texto.simplified() + QLatin1Char(' ');
 }
 
-bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* biblia, QString* erro)
+Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome)
 {
-    auto falha = [erro](const QString& texto) {
-        if (erro) *erro = texto;
-        return false;
-    };
+    auto falha = [](const QString& texto) { return Falha(texto); };
     if (!QDir(pasta).exists(QStringLiteral("mods.d")))
         return falha(QStringLiteral("\"%1\" não contém um módulo SWORD (falta a pasta mods.d).").arg(pasta));
 
@@ -171,6 +168,5 @@ bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* bib
     if (comTexto == 0)
         return falha(
             QStringLiteral("O módulo \"%1\" não tem texto: nenhum versículo pôde ser lido.").arg(b.nome));
-    *biblia = std::move(b);
-    return true;
+    return b;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/resultado.h"
 #include "bible/livros.h"
 
 #include <QString>
@@ -38,5 +39,5 @@ QString TextoVersiculoBanco(const QString& texto);
 // Opens the SWORD module tree at pasta (a folder with mods.d/) and reads the module named nome
 // (case-insensitive), or the first Bible text module when nome is empty. Refuses a module that
 // is not a Bible text, a versification that is not the 66 books (39 + 27) in our order, and a
-// module without any text. Returns false with a message in *erro.
-bool LeModuloBiblia(const QString& pasta, const QString& nome, BibliaModulo* biblia, QString* erro);
+// module without any text.
+Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome);

@@ -9,20 +9,12 @@
 
 namespace {
 
-struct SaidaProcesso
+// What unzip printed on its standard output.
+Resultado<QByteArray> RodaUnzip(const QStringList& argumentos, int limiteMs, bool limitaArquivos)
 {
-    bool ok = false;
-    QByteArray saida;
-    QString erro;
-};
-
-SaidaProcesso RodaUnzip(const QStringList& argumentos, int limiteMs, bool limitaArquivos)
-{
-    SaidaProcesso r;
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
     if (unzip.isEmpty()) {
-        r.erro = QStringLiteral("O programa unzip não foi encontrado. Instale o pacote \"unzip\".");
-        return r;
+        return Falha(QStringLiteral("O programa unzip não foi encontrado. Instale o pacote \"unzip\"."));
     }
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
@@ -36,22 +28,17 @@ SaidaProcesso RodaUnzip(const QStringList& argumentos, int limiteMs, bool limita
     }
     p.start(unzip, argumentos);
     if (!p.waitForStarted()) {
-        r.erro = QStringLiteral("Não foi possível executar o unzip: ") + p.errorString();
-        return r;
+        return Falha(QStringLiteral("Não foi possível executar o unzip: ") + p.errorString());
     }
     if (!p.waitForFinished(limiteMs)) {
         p.kill();
         p.waitForFinished();
-        r.erro = QStringLiteral("O unzip demorou demais e foi interrompido.");
-        return r;
+        return Falha(QStringLiteral("O unzip demorou demais e foi interrompido."));
     }
-    r.saida = p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        r.erro = QString::fromLocal8Bit(p.readAllStandardError()).simplified();
-        return r;
-    }
-    r.ok = true;
-    return r;
+    const QByteArray saida = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return Falha(QString::fromLocal8Bit(p.readAllStandardError()).simplified());
+    return saida;
 }
 
 QList<QByteArray> Linhas(const QByteArray& texto)
@@ -75,23 +62,20 @@ bool NomeEntradaZipSeguro(const QByteArray& nome)
     return true;
 }
 
-bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* erro)
+Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta)
 {
-    auto falha = [erro](const QString& texto) {
-        if (erro) *erro = texto;
-        return false;
-    };
+    auto falha = [](const QString& texto) { return Falha(texto); };
     const QString zip = QFileInfo(arquivoZip).absoluteFilePath();
     const QString naoZip = QStringLiteral("O arquivo \"%1\" não é um arquivo zip válido.").arg(arquivoZip);
 
     // Names come from the one-per-line listing; type, size and encryption from the long one
     // (same order). Both must agree before anything is unpacked.
-    const SaidaProcesso nomes = RodaUnzip({QStringLiteral("-Z1"), zip}, 30000, false);
-    if (!nomes.ok) return falha(nomes.erro.startsWith(QLatin1String("O programa")) ? nomes.erro : naoZip);
-    const SaidaProcesso detalhes = RodaUnzip({QStringLiteral("-Z"), QStringLiteral("-T"), zip}, 30000, false);
-    if (!detalhes.ok) return falha(naoZip);
+    const Resultado<QByteArray> nomes = RodaUnzip({QStringLiteral("-Z1"), zip}, 30000, false);
+    if (!nomes.ok()) return falha(nomes.erro().startsWith(QLatin1String("O programa")) ? nomes.erro() : naoZip);
+    const Resultado<QByteArray> detalhes = RodaUnzip({QStringLiteral("-Z"), QStringLiteral("-T"), zip}, 30000, false);
+    if (!detalhes.ok()) return falha(naoZip);
 
-    const QList<QByteArray> entradas = Linhas(nomes.saida);
+    const QList<QByteArray> entradas = Linhas(*nomes);
     if (entradas.isEmpty()) return falha(QStringLiteral("O arquivo \"%1\" está vazio.").arg(arquivoZip));
     if (entradas.size() > EntradasMaximasZip)
         return falha(QStringLiteral("O arquivo \"%1\" tem entradas demais (mais de %2).")
@@ -102,7 +86,7 @@ bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* e
     static const QRegularExpression linhaLonga(
         QStringLiteral("^(\\S+)\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\S\\S)\\s+\\S+\\s+\\d{8}\\.\\d{6} (.*)$"));
     QList<QByteArray> longas;
-    for (const QByteArray& l : Linhas(detalhes.saida))
+    for (const QByteArray& l : Linhas(*detalhes))
         if (linhaLonga.match(QString::fromLatin1(l)).hasMatch()) longas << l;
     if (longas.size() != entradas.size()) return falha(naoZip);
 
@@ -128,11 +112,11 @@ bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* e
                              .arg(TamanhoMaximoZip / (1024 * 1024)));
     }
 
-    const SaidaProcesso extracao = RodaUnzip(
+    const Resultado<QByteArray> extracao = RodaUnzip(
         {QStringLiteral("-qq"), QStringLiteral("-o"), zip, QStringLiteral("-d"), pasta}, 300000, true);
-    if (!extracao.ok)
+    if (!extracao.ok())
         return falha(QStringLiteral("Não foi possível descompactar o arquivo \"%1\": %2")
-                         .arg(arquivoZip, extracao.erro));
+                         .arg(arquivoZip, extracao.erro()));
 
     // What landed must match what was checked.
     total = 0;
@@ -149,5 +133,5 @@ bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* e
         return falha(QStringLiteral("O conteúdo do arquivo \"%1\" passa do limite de %2 MiB.")
                          .arg(arquivoZip)
                          .arg(TamanhoMaximoZip / (1024 * 1024)));
-    return true;
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,5 @@ bool NomeEntradaZipSeguro(const QByteArray& nome);
 
 // Unpacks the zip file into pasta (an existing, empty folder) with the system's unzip, after
 // checking every entry: names that would leave the folder, links, encrypted entries and
-// archives above the limits are refused before anything is written. Returns false with a
-// message in *erro.
-bool ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, QString* erro);
+// archives above the limits are refused before anything is written.
+Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta);

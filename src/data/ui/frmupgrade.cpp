@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmUpgrade::TfrmUpgrade(QWidget* parent, const QString& conexao, RelogioUpgrade relogio)
-    : QDialog(parent), m_conexao(conexao), m_relogio(std::move(relogio))
+TfrmUpgrade::TfrmUpgrade(QWidget* parent, const QString& conexao) : QDialog(parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Upgrade do Banco de Dados"));
@@ -66,10 +65,9 @@ void TfrmUpgrade::executa()
             if (feitos == 0) m_pgbStatus->setRange(0, qMax(total, 1));
             m_pgbStatus->setValue(feitos);
             QCoreApplication::processEvents();
-        },
-        m_relogio);
+        });
     m_terminado = true;
-    if (!m_resultado.ok) {
+    if (!m_resultado.ok()) {
         // Start-up reports the reason and ends the program.
         done(QDialog::Rejected);
         return;

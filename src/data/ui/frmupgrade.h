@@ -14,13 +14,12 @@ class TfrmUpgrade : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmUpgrade(QWidget* parent = nullptr, const QString& conexao = cnxBiblia,
-                         RelogioUpgrade relogio = {});
+    explicit TfrmUpgrade(QWidget* parent = nullptr, const QString& conexao = cnxBiblia);
 
     // Runs the upgrade now (once); showing the window does the same.
     void executa();
     bool terminado() const { return m_terminado; }
-    const ResultadoUpgrade& resultado() const { return m_resultado; }
+    const Resultado<ResumoUpgrade>& resultado() const { return m_resultado; }
 
 public slots:
     void reject() override;
@@ -31,11 +30,10 @@ protected:
 
 private:
     QString m_conexao;
-    RelogioUpgrade m_relogio;
     QLabel* m_lbStatus = nullptr;
     QProgressBar* m_pgbStatus = nullptr;
     QPushButton* m_btnFechar = nullptr;
     bool m_iniciado = false;
     bool m_terminado = false;
-    ResultadoUpgrade m_resultado;
+    Resultado<ResumoUpgrade> m_resultado;
 };

@@ -1,22 +1,18 @@
 #include "data/ui/verificaversao.h"
 
-#include "kit/dialogos.h"
 #include "data/ui/frmupgrade.h"
+#include "kit/dialogos.h"
 
-ResultadoVerificacao VerificaVersaoBanco(QWidget* pai, const QString& conexao, const RelogioUpgrade& relogio)
+Resultado<VerificacaoVersao> VerificaVersaoBanco(QWidget* pai, const QString& conexao)
 {
-    ResultadoVerificacao res;
-    const VersaoBanco lida = LeVersaoBanco(conexao);
-    if (!lida.ok) {
-        res.ok = false;
-        res.erro = lida.erro;
-        return res;
-    }
-    res.versaoEncontrada = lida.versao;
+    const Resultado<VersaoBanco> lida = LeVersaoBanco(conexao);
+    if (!lida) return lida.falha();
+    VerificacaoVersao res;
+    res.versaoEncontrada = lida->versao;
     if (res.versaoEncontrada >= VersaoBancoAtual) return res;
 
     res.upgradeMostrado = true;
-    TfrmUpgrade janela(pai, conexao, relogio);
+    TfrmUpgrade janela(pai, conexao);
     if (RoteiroDialogos::Ativo()) {
         janela.show();
         janela.executa();
@@ -24,7 +20,6 @@ ResultadoVerificacao VerificaVersaoBanco(QWidget* pai, const QString& conexao, c
     } else {
         janela.exec();
     }
-    res.ok = janela.resultado().ok;
-    res.erro = janela.resultado().erro;
+    if (!janela.resultado()) return janela.resultado().falha();
     return res;
 }

@@ -4,16 +4,13 @@
 
 class QWidget;
 
-struct ResultadoVerificacao
+struct VerificacaoVersao
 {
-    bool ok = true;
-    QString erro;             // provider's text; start-up shows it as the reason
     int versaoEncontrada = 0; // configGlobal.versao before any upgrade (0 when empty)
     bool upgradeMostrado = false;
-    explicit operator bool() const { return ok; }
 };
 
 // Reads the database version; below VersaoBancoAtual runs the upgrade window modally. In the
-// dialogs' script mode the window runs without a modal loop and closes by itself.
-ResultadoVerificacao VerificaVersaoBanco(QWidget* pai = nullptr, const QString& conexao = cnxBiblia,
-                                         const RelogioUpgrade& relogio = {});
+// dialogs' script mode the window runs without a modal loop and closes by itself. A failure
+// carries the provider's text, which start-up shows as the reason.
+Resultado<VerificacaoVersao> VerificaVersaoBanco(QWidget* pai = nullptr, const QString& conexao = cnxBiblia);

@@ -44,7 +44,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         DelegateLinhasAltas::initStyleOption(opcao, indice);
-        int linha1 = Estado().CorLinha1, linha2 = Estado().CorLinha2;
+        int linha1 = Config().inteiro(Configuracao::CorLinha1), linha2 = Config().inteiro(Configuracao::CorLinha2);
         if (linha1 == 0 && linha2 == 0) { // settings not loaded
             linha1 = 15066597;
             linha2 = 16777215;
@@ -253,12 +253,13 @@ void TfrmDicionario::centralizaStatus()
     m_pnlStatus->move((width() - m_pnlStatus->width()) / 2, (height() - m_pnlStatus->height()) / 2);
 }
 
-void TfrmDicionario::listagem(const ListaDicionario& lista)
+void TfrmDicionario::listagem(const Resultado<ListaDicionario>& resultado)
 {
-    if (!lista.resultado) {
-        Mensagem(lista.resultado.erro, QStringLiteral("Erro"), 16);
+    if (!resultado) {
+        Mensagem(resultado.erro(), QStringLiteral("Erro"), 16);
         return;
     }
+    const ListaDicionario& lista = *resultado;
     m_listando = true;
     m_pbProgresso->setRange(0, int(lista.palavras.size()));
     m_pbProgresso->setValue(0);
@@ -324,9 +325,9 @@ void TfrmDicionario::Insere()
     qint64 codigo = 0;
     QString palavra;
     janela.defineGravacao([&](const QString& p, const QString& s) {
-        const ResultadoSQL r = InserePalavra(p, s);
+        const Resultado<qint64> r = InserePalavra(p, s);
         if (r) {
-            codigo = r.ultimoId.toLongLong();
+            codigo = *r;
             palavra = ConverteMaiusculas(p);
         }
         return r;
@@ -380,9 +381,9 @@ void TfrmDicionario::Apaga()
     if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) !=
         mrSim)
         return;
-    const ResultadoSQL r = ApagaPalavra(item->data(cdCodigo, Qt::DisplayRole).toLongLong());
+    const Resultado<> r = ApagaPalavra(item->data(cdCodigo, Qt::DisplayRole).toLongLong());
     if (!r) {
-        Mensagem(r.erro, QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
         return;
     }
     // The count keeps the figure of the last listing.

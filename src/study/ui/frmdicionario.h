@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void listagem(const ListaDicionario& lista);
+    void listagem(const Resultado<ListaDicionario>& resultado);
     void marcaLetra(QChar letra); // null: every letter normal
     void estiloLetra(QLabel* rotulo, bool selecionada, bool sobMouse);
     void posicionaLetras();

@@ -97,21 +97,20 @@ void TfrmIncluindoPalavra::Confirma()
         return;
     }
     if (!m_editando) {
-        QString erro;
-        const bool existe = PalavraExiste(p, &erro);
-        if (!erro.isEmpty()) {
-            Mensagem(erro, QStringLiteral("Erro"), 16);
+        const Resultado<bool> existe = PalavraExiste(p);
+        if (!existe) {
+            Mensagem(existe.erro(), QStringLiteral("Erro"), 16);
             return;
         }
-        if (existe) {
+        if (*existe) {
             recusa(QStringLiteral("Esta palavra já existe no dicionário."), m_edtPalavra);
             return;
         }
     }
     if (m_gravacao) {
-        const ResultadoSQL r = m_gravacao(p, s);
+        const Resultado<> r = m_gravacao(p, s);
         if (!r) {
-            Mensagem(r.erro, QStringLiteral("Erro"), 16);
+            Mensagem(r.erro(), QStringLiteral("Erro"), 16);
             return;
         }
     }

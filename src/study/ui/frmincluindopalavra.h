@@ -15,7 +15,7 @@ class TfrmIncluindoPalavra : public TfrmBaseModal
 {
     Q_OBJECT
 public:
-    using Gravacao = std::function<ResultadoSQL(const QString& palavra, const QString& significado)>;
+    using Gravacao = std::function<Resultado<>(const QString& palavra, const QString& significado)>;
 
     explicit TfrmIncluindoPalavra(QWidget* parent = nullptr);
 

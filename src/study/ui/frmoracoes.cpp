@@ -229,8 +229,8 @@ void TfrmOracoes::MontaArvoreOracoes()
     MudaCursor(true);
     ++m_seguindo;
     m_gridOracoes->clear();
-    ResultadoArvore r = CarregaArvore(TabelaOracoes(), Estado().UsuarioAtual);
-    m_arvore = r.resultado ? std::move(r.nos) : QList<NoArvore>();
+    Resultado<QList<NoArvore>> r = CarregaArvore(TabelaOracoes(), Estado().UsuarioAtual);
+    m_arvore = r ? std::move(*r) : QList<NoArvore>();
     QList<QTreeWidgetItem*> itens;
     itens.reserve(m_arvore.size());
     QList<QTreeWidgetItem*> raizes;
@@ -247,7 +247,7 @@ void TfrmOracoes::MontaArvoreOracoes()
     m_arvoreMontada = true;
     --m_seguindo;
     MudaCursor(false);
-    if (!r.resultado) Mensagem(r.resultado.erro, QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
     focaNoAtual();
 }
 
@@ -344,7 +344,7 @@ bool TfrmOracoes::antesExcluir()
     return true;
 }
 
-ResultadoSQL TfrmOracoes::excluiNaTransacao(qint64 codigo)
+Resultado<> TfrmOracoes::excluiNaTransacao(qint64 codigo)
 {
     // Everything below the prayer goes with it, in the same transaction as the prayer itself.
     if (!m_apagaSubitens) return {};

@@ -51,7 +51,7 @@ protected:
     void depoisSalvar() override;
     void depoisCancelar() override;
     bool antesExcluir() override;
-    ResultadoSQL excluiNaTransacao(qint64 codigo) override;
+    Resultado<> excluiNaTransacao(qint64 codigo) override;
     void depoisExcluir() override;
     void depoisRolar() override;
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "data/sql.h"
+
+// The users table beyond login: checks and removals the users window needs.
+
+// Whether another user (any code but this one) already has this login.
+Resultado<bool> LoginDeOutroUsuario(const QString& login, qint64 codigo, const QString& conexao = cnxBiblia);
+
+// Deletes the user's own data in every table that keeps it (settings, appointments, studies,
+// prayers, plans, chapters read, notes, bookmarks, reading plans), inside the caller's
+// transaction.
+Resultado<> ApagaDadosDoUsuario(qint64 codigo, const QString& conexao = cnxBiblia);
