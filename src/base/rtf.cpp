@@ -1849,11 +1849,6 @@ QByteArray EscritorRTF::Escreve()
 
 } // namespace
 
-bool PareceRTF(const QByteArray& dados)
-{
-    return InicioRTF(dados) >= 0;
-}
-
 ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino)
 {
     if (!destino) return {false, QStringLiteral("Nenhum documento para receber o texto RTF.")};
