@@ -32,9 +32,6 @@ struct ResultadoRTF
 inline constexpr qsizetype LimiteTamanhoRTF = qsizetype(64) * 1024 * 1024;
 inline constexpr int LimiteGruposRTF = 256;
 
-// True when the bytes begin (after blanks) with "{\rtf".
-bool PareceRTF(const QByteArray& dados);
-
 // Replaces the content of `destino` by the RTF document, as a fresh load: no undo history,
 // not modified. On error `destino` is left as it was and the result carries the message.
 ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino);
