@@ -1,7 +1,6 @@
 // Highlights, annotations and favourites on a made-up Bible: what the tables hold after each
 // command, the marks the chapter grid shows, and the favourites window's search.
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "bible/destaques.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"
@@ -11,6 +10,7 @@
 #include "bible/ui/frmfavoritos.h"
 #include "bible/ui/gridbiblia.h"
 #include "data/conexao.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 

@@ -1,10 +1,10 @@
 #include "base/cores.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/seletorcor.h"
 #include "bible/fontes.h"
 #include "bible/ui/frmfonte.h"
 #include "bible/ui/rotulofonte.h"
+#include "kit/dialogos.h"
+#include "kit/seletorcor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +25,7 @@ QStringList Linhas(const char* texto)
     return LinhasDaFonte(QString::fromUtf8(texto));
 }
 
-template <class T>
-T* Achar(QWidget& janela, const char* nome)
+template <class T> T* Achar(QWidget& janela, const char* nome)
 {
     T* w = janela.findChild<T*>(QLatin1String(nome));
     if (!w) qFatal("controle %s não encontrado", nome);
@@ -61,14 +60,16 @@ void TestFontes::escreve_data()
     QTest::addColumn<int>("estilo");
     QTest::addColumn<bool>("comSombra");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("sem estilo") << 0 << false << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]");
+    QTest::newRow("sem estilo") << 0 << false
+                                << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]");
     QTest::newRow("negrito e sublinhado")
         << int(fsBold | fsUnderline) << false
         << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsUnderline]");
     QTest::newRow("todos com sombra")
         << int(fsBold | fsItalic | fsUnderline | fsStrikeOut) << true
-        << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsItalic,fsUnderline,fsStrikeOut]\r\n"
-                          "shadowDepth=0\r\nshadowColor=0");
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsItalic,fsUnderline,fsStrikeOut]\r\n"
+               "shadowDepth=0\r\nshadowColor=0");
 }
 
 void TestFontes::escreve()
@@ -95,10 +96,11 @@ void TestFontes::le_data()
     QTest::newRow("estilo desconhecido ignorado")
         << QStringLiteral("font=Arial\r\nsize=12\r\ncolor=255\r\nstyle=[fsItalic,fsNada]") << true
         << QStringLiteral("Arial") << 12 << 255 << int(fsItalic) << 0 << 0;
-    QTest::newRow("chaves sem caixa") << QStringLiteral("FONT=Arial\r\nSize=14\r\nCOLOR=1\r\nStyle=[fsBold]") << true
-                                      << QStringLiteral("Arial") << 14 << 1 << int(fsBold) << 0 << 0;
+    QTest::newRow("chaves sem caixa") << QStringLiteral("FONT=Arial\r\nSize=14\r\nCOLOR=1\r\nStyle=[fsBold]")
+                                      << true << QStringLiteral("Arial") << 14 << 1 << int(fsBold) << 0 << 0;
     QTest::newRow("com sombra")
-        << QStringLiteral("font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=3\r\nshadowColor=255")
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=3\r\nshadowColor=255")
         << true << QStringLiteral("Tahoma") << 48 << 16777215 << 0 << 3 << 255;
     QTest::newRow("sombra invalida vale 0")
         << QStringLiteral("font=Tahoma\r\nsize=48\r\ncolor=0\r\nstyle=[]\r\nshadowDepth=abc\r\nshadowColor=")
@@ -146,10 +148,10 @@ void TestFontes::idaEVolta_data()
     QTest::addColumn<int>("corSombra");
     QTest::addColumn<bool>("comSombra");
     QTest::newRow("biblia") << QStringLiteral("Tahoma") << 10 << 0 << 0 << 0 << 0 << false;
-    QTest::newRow("estilos") << QStringLiteral("DejaVu Sans") << 14 << 16711680 << int(fsItalic | fsStrikeOut) << 0
-                             << 0 << false;
-    QTest::newRow("tela cheia") << QStringLiteral("Liberation Serif") << 72 << 16777215 << int(fsBold) << 5 << 128
-                                << true;
+    QTest::newRow("estilos") << QStringLiteral("DejaVu Sans") << 14 << 16711680 << int(fsItalic | fsStrikeOut)
+                             << 0 << 0 << false;
+    QTest::newRow("tela cheia") << QStringLiteral("Liberation Serif") << 72 << 16777215 << int(fsBold) << 5
+                                << 128 << true;
 }
 
 void TestFontes::idaEVolta()
@@ -185,16 +187,18 @@ void TestFontes::defineValor()
     QStringList l = Linhas("Style=[]\r\nfont=Arial\r\noutra=1");
     DefineValorDaFonte(l, QStringLiteral("style"), QStringLiteral("[fsBold]"));
     DefineValorDaFonte(l, QStringLiteral("size"), QStringLiteral("12"));
-    QCOMPARE(l, (QStringList{QStringLiteral("style=[fsBold]"), QStringLiteral("font=Arial"), QStringLiteral("outra=1"),
-                             QStringLiteral("size=12")}));
-    QCOMPARE(FonteShowPadrao(24),
-             Linhas("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=0\r\nshadowColor=0"));
+    QCOMPARE(l, (QStringList{QStringLiteral("style=[fsBold]"), QStringLiteral("font=Arial"),
+                             QStringLiteral("outra=1"), QStringLiteral("size=12")}));
+    QCOMPARE(
+        FonteShowPadrao(24),
+        Linhas("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=0\r\nshadowColor=0"));
 }
 
 void TestFontes::aplicaFonte()
 {
     EstiloGrade g;
-    QVERIFY(::AplicaFonte(g, 16764057, Linhas("font=Serif\r\nsize=13\r\ncolor=255\r\nstyle=[fsBold,fsItalic]")));
+    QVERIFY(
+        ::AplicaFonte(g, 16764057, Linhas("font=Serif\r\nsize=13\r\ncolor=255\r\nstyle=[fsBold,fsItalic]")));
     QCOMPARE(g.fonte.family(), QStringLiteral("Serif"));
     QCOMPARE(g.fonte.pointSize(), 13);
     QVERIFY(g.fonte.bold() && g.fonte.italic() && !g.fonte.underline());
@@ -205,8 +209,9 @@ void TestFontes::aplicaFonte()
     QCOMPARE(g.fonte.pointSize(), 10);
 
     QLabel rotulo;
-    QVERIFY(::AplicaFonte(&rotulo, Linhas("font=Serif\r\nsize=30\r\ncolor=65280\r\nstyle=[]\r\nshadowDepth=3\r\n"
-                                          "shadowColor=255")));
+    QVERIFY(
+        ::AplicaFonte(&rotulo, Linhas("font=Serif\r\nsize=30\r\ncolor=65280\r\nstyle=[]\r\nshadowDepth=3\r\n"
+                                      "shadowColor=255")));
     auto* sombra = qobject_cast<QGraphicsDropShadowEffect*>(rotulo.graphicsEffect());
     QVERIFY(sombra);
     QCOMPARE(sombra->offset(), QPointF(3, 3));
@@ -264,9 +269,10 @@ void TestFontes::frmFonteOk()
     QCOMPARE(Achar<QPushButton>(f, "btnOK")->text(), QStringLiteral("&OK"));
     QTest::mouseClick(Achar<QPushButton>(f, "btnOK"), Qt::LeftButton);
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(f.FonteEscolhida(), (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
-                                              QStringLiteral("color=255"), QStringLiteral("style=[fsUnderline]"),
-                                              QStringLiteral("extra=x")}));
+    QCOMPARE(f.FonteEscolhida(),
+             (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
+                          QStringLiteral("color=255"), QStringLiteral("style=[fsUnderline]"),
+                          QStringLiteral("extra=x")}));
 }
 
 void TestFontes::frmFonteCancelar()
@@ -315,10 +321,12 @@ void TestFontes::frmFonteSombra_data()
     QTest::addColumn<QString>("dados");
     QTest::addColumn<int>("profundidade");
     QTest::addColumn<int>("corSombra");
-    QTest::newRow("com sombra") << QStringLiteral(
-        "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=4\r\nshadowColor=255") << 4 << 255;
-    QTest::newRow("sem linhas de sombra") << QStringLiteral("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]")
-                                          << 0 << 0;
+    QTest::newRow("com sombra")
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=4\r\nshadowColor=255")
+        << 4 << 255;
+    QTest::newRow("sem linhas de sombra")
+        << QStringLiteral("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]") << 0 << 0;
 }
 
 void TestFontes::frmFonteSombra()

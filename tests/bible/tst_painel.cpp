@@ -2,8 +2,6 @@
 // tiles, previous and next across books, the reference box, the grid keys and the menu items
 // that store the user's settings.
 #include "base/estado.h"
-#include "data/configuracoes.h"
-#include "kit/dialogos.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"
 #include "bible/ui/dialogosbiblia.h"
@@ -12,6 +10,8 @@
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
+#include "data/configuracoes.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 

@@ -1,11 +1,11 @@
 // The Bible panel on the whole Bible database built from the module: the longest chapter
 // through the reference box, and the two ends of the Bible.
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 
 #include <QComboBox>

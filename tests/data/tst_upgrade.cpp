@@ -1,8 +1,8 @@
-#include "kit/dialogos.h"
 #include "data/esquema.h"
 #include "data/ui/frmupgrade.h"
 #include "data/ui/verificaversao.h"
 #include "data/upgrade.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 
 #include <QFile>

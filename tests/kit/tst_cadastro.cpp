@@ -1,12 +1,12 @@
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelamodal.h"
 #include "data/catalogopesquisa.h"
-#include "search/estadocadastro.h"
-#include "search/numeracao.h"
+#include "kit/dialogos.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
+#include "kit/janelamodal.h"
+#include "search/estadocadastro.h"
+#include "search/numeracao.h"
 #include "support/ambiente.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "kit/caixamensagem.h"
 #include "base/cores.h"
+#include "kit/caixamensagem.h"
 #include "kit/dialogos.h"
 #include "kit/frmmessagebox.h"
 
@@ -73,7 +73,8 @@ void TestMensagem::flags_data()
     const QStringList ok{QStringLiteral("btnOk")};
     const QStringList okCancelar{QStringLiteral("btnOk"), QStringLiteral("btnCancelar")};
     const QStringList simNao{QStringLiteral("btnSim"), QStringLiteral("btnNao")};
-    const QStringList simNaoCancelar{QStringLiteral("btnSim"), QStringLiteral("btnNao"), QStringLiteral("btnCancelar")};
+    const QStringList simNaoCancelar{QStringLiteral("btnSim"), QStringLiteral("btnNao"),
+                                     QStringLiteral("btnCancelar")};
     const QString btnOk = QStringLiteral("btnOk"), btnSim = QStringLiteral("btnSim"),
                   btnNao = QStringLiteral("btnNao"), btnCancelar = QStringLiteral("btnCancelar");
 
@@ -90,7 +91,8 @@ void TestMensagem::flags_data()
     QTest::newRow("52 exclamacao sim nao") << 52 << int(icExclamacao) << simNao << btnSim << 7 << 7;
     QTest::newRow("35 sim nao cancelar") << 35 << int(icPergunta) << simNaoCancelar << btnSim << 2 << 2;
     QTest::newRow("291 nao marcado") << 291 << int(icPergunta) << simNaoCancelar << btnNao << 2 << 2;
-    QTest::newRow("547 cancelar marcado") << 547 << int(icPergunta) << simNaoCancelar << btnCancelar << 2 << 2;
+    QTest::newRow("547 cancelar marcado")
+        << 547 << int(icPergunta) << simNaoCancelar << btnCancelar << 2 << 2;
     QTest::newRow("50 conjunto desconhecido") << 50 << int(icExclamacao) << ok << btnOk << 1 << 0;
     // Without an icon the default-button thresholds (272, 528) are not reached as meant.
     QTest::newRow("3+256 sem icone") << 3 + 256 << int(icNenhum) << ok << btnOk << 1 << 0;
@@ -210,33 +212,39 @@ void TestMensagem::formatacao_data()
 
     const QString duas = QStringLiteral("Apague <b>duas palavras</b> agora?");
     const QString apague = QStringLiteral("Apague duas palavras agora?");
-    QTest::newRow("negrito") << duas << apague << QStringLiteral("duas palavras") << true << false << false << -1;
-    QTest::newRow("fora do negrito") << duas << apague << QStringLiteral("agora") << false << false << false << -1;
+    QTest::newRow("negrito") << duas << apague << QStringLiteral("duas palavras") << true << false << false
+                             << -1;
+    QTest::newRow("fora do negrito") << duas << apague << QStringLiteral("agora") << false << false << false
+                                     << -1;
     QTest::newRow("cor vermelha") << QStringLiteral("<cor 255>texto</cor>") << QStringLiteral("texto")
                                   << QStringLiteral("texto") << false << false << false << 255;
     QTest::newRow("cor sem numero") << QStringLiteral("a <cor x>b</cor> c") << QStringLiteral("a b c")
                                     << QStringLiteral("b") << false << false << false << -2;
     const QString aninhado = QStringLiteral("<b>um <i>dois <u>três</u></i></b> <cor 65280>quatro</cor>");
     const QString aninhadoPlano = QStringLiteral("um dois três quatro");
-    QTest::newRow("aninhado 1") << aninhado << aninhadoPlano << QStringLiteral("um") << true << false << false << -1;
-    QTest::newRow("aninhado 2") << aninhado << aninhadoPlano << QStringLiteral("dois") << true << true << false << -1;
-    QTest::newRow("aninhado 3") << aninhado << aninhadoPlano << QStringLiteral("três") << true << true << true << -1;
-    QTest::newRow("aninhado cor") << aninhado << aninhadoPlano << QStringLiteral("quatro") << false << false << false
-                                  << 65280;
+    QTest::newRow("aninhado 1") << aninhado << aninhadoPlano << QStringLiteral("um") << true << false << false
+                                << -1;
+    QTest::newRow("aninhado 2") << aninhado << aninhadoPlano << QStringLiteral("dois") << true << true
+                                << false << -1;
+    QTest::newRow("aninhado 3") << aninhado << aninhadoPlano << QStringLiteral("três") << true << true << true
+                                << -1;
+    QTest::newRow("aninhado cor") << aninhado << aninhadoPlano << QStringLiteral("quatro") << false << false
+                                  << false << 65280;
     // Same kind: the first opening pairs with the first closing tag.
     const QString mesmo = QStringLiteral("<b>aa<b>bb</b>cc</b>dd");
-    QTest::newRow("mesmo tipo aa") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("aa") << true << false
-                                   << false << -1;
-    QTest::newRow("mesmo tipo cc") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("cc") << true << false
-                                   << false << -1;
-    QTest::newRow("mesmo tipo dd") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("dd") << false << false
-                                   << false << -1;
+    QTest::newRow("mesmo tipo aa") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("aa") << true
+                                   << false << false << -1;
+    QTest::newRow("mesmo tipo cc") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("cc") << true
+                                   << false << false << -1;
+    QTest::newRow("mesmo tipo dd") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("dd") << false
+                                   << false << false << -1;
     QTest::newRow("maiusculas nao sao tags") << QStringLiteral("<B>x</B>") << QStringLiteral("<B>x</B>")
                                              << QStringLiteral("x") << false << false << false << -1;
-    QTest::newRow("sem fechamento") << QStringLiteral("a <u>b c") << QStringLiteral("a b c") << QStringLiteral("c")
-                                    << false << false << true << -1;
-    QTest::newRow("linhas") << QStringLiteral("linha 1\r\n<i>linha 2</i>") << QStringLiteral("linha 1\nlinha 2")
-                            << QStringLiteral("linha 2") << false << true << false << -1;
+    QTest::newRow("sem fechamento") << QStringLiteral("a <u>b c") << QStringLiteral("a b c")
+                                    << QStringLiteral("c") << false << false << true << -1;
+    QTest::newRow("linhas") << QStringLiteral("linha 1\r\n<i>linha 2</i>")
+                            << QStringLiteral("linha 1\nlinha 2") << QStringLiteral("linha 2") << false
+                            << true << false << -1;
 }
 
 void TestMensagem::formatacao()
@@ -267,7 +275,8 @@ void TestMensagem::tamanho_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::newRow("uma palavra") << QStringLiteral("Ok");
-    QTest::newRow("texto longo") << QStringLiteral("Uma frase comprida para a caixa de mensagem. ").repeated(30);
+    QTest::newRow("texto longo")
+        << QStringLiteral("Uma frase comprida para a caixa de mensagem. ").repeated(30);
     QTest::newRow("palavra enorme") << QString(400, QLatin1Char('x'));
 }
 
@@ -283,7 +292,8 @@ void TestMensagem::tamanho()
     QVERIFY(box.height() <= tela.height());
     // The text area shows every line of a text that fits on the screen.
     auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
-    if (box.height() < tela.height() - 40) QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
+    if (box.height() < tela.height() - 40)
+        QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
 }
 
 void TestMensagem::copia()
