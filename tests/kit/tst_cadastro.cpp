@@ -8,6 +8,7 @@
 #include "search/estadocadastro.h"
 #include "search/numeracao.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -344,8 +345,7 @@ void TestCadastro::acoes()
     if (resposta) RoteiroDialogos::RespondeMensagem(resposta);
 
     if (acao.startsWith(QLatin1String("btn"))) {
-        auto* b = j->findChild<QPushButton*>(acao);
-        QVERIFY(b);
+        BT_CONTROLE(b, QPushButton, j, acao);
         QVERIFY(b->isVisible() && b->isEnabled());
         b->click();
     } else {

@@ -5,6 +5,7 @@
 #include "kit/frmbasesemtitulo.h"
 #include "kit/janelas.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -318,7 +319,8 @@ void TestJanelas::baseGeral()
 
     // Esc from a control of the window closes it, saves its place and frees it.
     w->move(100, 110);
-    QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("edtTeste")), Qt::Key_Escape);
+    BT_CONTROLE(edtTeste, QLineEdit, w, QStringLiteral("edtTeste"));
+    QTest::keyClick(edtTeste, Qt::Key_Escape);
     ApagaDiferidos();
     QVERIFY(w.isNull());
     const LinhaFormSize l = LeFormSize(QStringLiteral("frmTesteGeral"), 7);

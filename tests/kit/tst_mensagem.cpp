@@ -2,6 +2,7 @@
 #include "kit/caixamensagem.h"
 #include "kit/dialogos.h"
 #include "kit/frmmessagebox.h"
+#include "support/controles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,8 +25,11 @@ const QStringList NomesIcones{QString(), QStringLiteral("imgError"), QStringLite
 QStringList BotoesVisiveis(const TfrmMessageBox& box)
 {
     QStringList r;
-    for (const QString& n : NomesBotoes)
-        if (box.findChild<QPushButton*>(n)->isVisibleTo(&box)) r << n;
+    for (const QString& n : NomesBotoes) {
+        auto* botao = ExigeControle<QPushButton>(box, n);
+        if (!botao) return {};
+        if (botao->isVisibleTo(&box)) r << n;
+    }
     return r;
 }
 
@@ -117,9 +121,13 @@ void TestMensagem::flags()
         TfrmMessageBox box;
         box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), flags);
         box.show();
-        for (int i = 1; i < NomesIcones.size(); ++i)
-            QCOMPARE(box.findChild<QLabel*>(NomesIcones[i])->isVisibleTo(&box), i == icone);
-        QCOMPARE(BotoesVisiveis(box), botoes);
+        for (int i = 1; i < NomesIcones.size(); ++i) {
+            BT_CONTROLE(imagem, QLabel, box, NomesIcones[i]);
+            QCOMPARE(imagem->isVisibleTo(&box), i == icone);
+        }
+        const QStringList visiveis = BotoesVisiveis(box);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(visiveis, botoes);
         QVERIFY(box.focusWidget());
         QCOMPARE(box.focusWidget()->objectName(), foco);
         QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
@@ -164,7 +172,7 @@ void TestMensagem::slotsDosBotoes()
     box.show();
     QWidget* anterior = nullptr;
     for (BotaoMensagem b : f.botoes()) {
-        QWidget* w = box.findChild<QPushButton*>(NomesBotoes[b]);
+        BT_CONTROLE(w, QPushButton, box, NomesBotoes[b]);
         if (anterior) {
             QVERIFY(anterior->x() < w->x());
             QCOMPARE(anterior->nextInFocusChain(), w);
@@ -194,7 +202,8 @@ void TestMensagem::botoes()
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), flags);
     box.show();
-    QTest::mouseClick(box.findChild<QPushButton*>(botao), Qt::LeftButton);
+    BT_CONTROLE(clicado, QPushButton, box, botao);
+    QTest::mouseClick(clicado, Qt::LeftButton);
     QVERIFY(!box.isVisible());
     QCOMPARE(box.resultado(), resultado);
     QVERIFY(box.pressionado());
@@ -291,7 +300,7 @@ void TestMensagem::tamanho()
     QVERIFY(box.height() >= 130);
     QVERIFY(box.height() <= tela.height());
     // The text area shows every line of a text that fits on the screen.
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
     if (box.height() < tela.height() - 40)
         QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
 }
@@ -313,7 +322,8 @@ void TestMensagem::copia()
     QVERIFY(box.isVisible());
 
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("btnCopiar")), Qt::LeftButton);
+    BT_CONTROLE(copiar, QPushButton, box, QStringLiteral("btnCopiar"));
+    QTest::mouseClick(copiar, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), esperado);
     QVERIFY(box.isVisible());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -324,14 +334,17 @@ void TestMensagem::trocaLegendas()
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Sair"), 35, true, QStringLiteral("&Salvar"),
                 QStringLiteral("&Não Salvar"));
-    QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("btnSim"))->text(), QStringLiteral("&Salvar"));
-    QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("btnNao"))->text(), QStringLiteral("&Não Salvar"));
+    BT_CONTROLE(sim, QPushButton, box, QStringLiteral("btnSim"));
+    BT_CONTROLE(nao, QPushButton, box, QStringLiteral("btnNao"));
+    QCOMPARE(sim->text(), QStringLiteral("&Salvar"));
+    QCOMPARE(nao->text(), QStringLiteral("&Não Salvar"));
     QVERIFY(box.TextoCopia().contains(QStringLiteral("\n&Salvar  &Não Salvar  Cancelar\n")));
 
     TfrmMessageBox semTroca;
     semTroca.Prepara(QStringLiteral("Texto"), QStringLiteral("Sair"), 35, false, QStringLiteral("&Salvar"),
                      QStringLiteral("&Não Salvar"));
-    QCOMPARE(semTroca.findChild<QPushButton*>(QStringLiteral("btnSim"))->text(), QStringLiteral("&Sim"));
+    BT_CONTROLE(simSemTroca, QPushButton, semTroca, QStringLiteral("btnSim"));
+    QCOMPARE(simSemTroca->text(), QStringLiteral("&Sim"));
 }
 
 void TestMensagem::textoNuncaFicaComFoco()
@@ -340,8 +353,8 @@ void TestMensagem::textoNuncaFicaComFoco()
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), 292);
     box.show();
     QVERIFY(QTest::qWaitForWindowActive(&box));
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
-    auto* nao = box.findChild<QPushButton*>(QStringLiteral("btnNao"));
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
+    BT_CONTROLE(nao, QPushButton, box, QStringLiteral("btnNao"));
     QVERIFY(mm->isReadOnly());
     QTest::mouseClick(mm->viewport(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), nao);
@@ -365,7 +378,7 @@ void TestMensagem::corDoFundoPrincipal()
     fundo->setPixmap(p);
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), 64);
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
     QCOMPARE(mm->viewport()->palette().color(QPalette::Base), QColor(200, 190, 150));
 }
 
@@ -376,8 +389,13 @@ void TestMensagem::exibeModal()
     QTimer t;
     t.setInterval(20);
     connect(&t, &QTimer::timeout, this, [] {
-        if (auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget()))
-            box->findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
+        auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        // Without the button the box is still closed: the test must not hang.
+        if (auto* sim = ExigeControle<QPushButton>(box, QStringLiteral("btnSim")))
+            sim->click();
+        else
+            box->close();
     });
     t.start();
     QCOMPARE(Mensagem(QStringLiteral("Continuar?"), QStringLiteral("Confirme"), 36), 6);
