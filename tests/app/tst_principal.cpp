@@ -8,6 +8,7 @@
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QAction>
 #include <QFile>
@@ -238,8 +239,7 @@ void TestPrincipal::botoesDoRibbon()
 
     TfrmPrincipal* j = criaJanela();
     j->show();
-    auto* botao = j->findChild<QToolButton*>(nome);
-    QVERIFY(botao);
+    BT_CONTROLE(botao, QToolButton, j, nome);
     QAction* acao = botao->defaultAction();
     QVERIFY(acao);
     QCOMPARE(acao->objectName(), nome);
@@ -303,11 +303,11 @@ void TestPrincipal::abasMenuEAcessoRapido()
         {QStringLiteral("mnu_btnNovaVersao"), QStringLiteral("Veja se há uma nova versão da Bíblia Tessar")},
     };
     for (const auto& [objeto, texto] : entradas) {
-        auto* b = menu->findChild<QToolButton*>(objeto);
-        QVERIFY2(b, qPrintable(objeto));
+        BT_CONTROLE(b, QToolButton, menu, objeto);
         QCOMPARE(b->text(), texto);
     }
-    menu->findChild<QToolButton*>(QStringLiteral("mnu_btnNovaVersao"))->click();
+    BT_CONTROLE(novaVersao, QToolButton, menu, QStringLiteral("mnu_btnNovaVersao"));
+    novaVersao->click();
     QCOMPARE(m_enderecos.size(), 1);
     QVERIFY(m_enderecos.first().toString().endsWith(QLatin1String("/download.asp")));
 
@@ -323,7 +323,8 @@ void TestPrincipal::abasMenuEAcessoRapido()
         delete m;
         return t;
     };
-    QCOMPARE(textos(r->criaMenuContexto(j->findChild<QToolButton*>(QStringLiteral("btnOracoes")))),
+    BT_CONTROLE(oracoes, QToolButton, j, QStringLiteral("btnOracoes"));
+    QCOMPARE(textos(r->criaMenuContexto(oracoes)),
              QStringList({QStringLiteral("&Adicionar a barra de Acesso Rápido"),
                           QStringLiteral("Customize a barra de Acesso Rápido"),
                           QStringLiteral("&Mostra a barra de Acesso Rápido abaixo do Ribbon"),
@@ -331,8 +332,8 @@ void TestPrincipal::abasMenuEAcessoRapido()
     QCOMPARE(textos(r->criaMenuContexto(r->grupo(QStringLiteral("grpAcessorios")))).first(),
              QStringLiteral("&Adicionar Acessórios a barra de Acesso Rápido"));
     r->defineAcessoRapidoAbaixo(true);
-    const QStringList daBarra =
-        textos(r->criaMenuContexto(r->findChild<QToolButton*>(QStringLiteral("qat_btnCalendario"))));
+    BT_CONTROLE(calendarioNaBarra, QToolButton, r, QStringLiteral("qat_btnCalendario"));
+    const QStringList daBarra = textos(r->criaMenuContexto(calendarioNaBarra));
     QCOMPARE(daBarra.first(), QStringLiteral("&Remover da barra de Acesso Rápido"));
     QVERIFY(daBarra.contains(QStringLiteral("&Mostra a barra de Acesso Rápido acima do Ribbon")));
 }
@@ -355,7 +356,8 @@ void TestPrincipal::registroDeAcoes()
     QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
     RegistraAcao(QStringLiteral("btnAbrir"), [&relatorios](TfrmPrincipal*) { ++relatorios; });
     QVERIFY(j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
-    j->findChild<QToolButton*>(QStringLiteral("qat_btnRelatorios"))->click();
+    BT_CONTROLE(relatoriosNaBarra, QToolButton, j, QStringLiteral("qat_btnRelatorios"));
+    relatoriosNaBarra->click();
     j->Ribbon()->comando(QStringLiteral("btnAbrir"))->trigger();
     QCOMPARE(relatorios, 2);
 
@@ -426,7 +428,8 @@ void TestPrincipal::layoutIdaEVolta()
                           QStringLiteral("btnOracoes"), QStringLiteral("grpAcessorios")}));
     QVERIFY(r->acessoRapidoAbaixo());
     QVERIFY(r->minimizado());
-    QVERIFY(r->findChild<QToolButton*>(QStringLiteral("qat_grpAcessorios"))->menu());
+    BT_CONTROLE(acessoriosNaBarra, QToolButton, r, QStringLiteral("qat_grpAcessorios"));
+    QVERIFY(acessoriosNaBarra->menu());
     QCOMPARE(r->abaAtual(), 0);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     QCOMPARE(m_reinicios, 0);
@@ -561,7 +564,8 @@ void TestPrincipal::backupPeloMenu()
     j->show();
     Estado().widthPnlBiblia = 280;
     RoteiroDialogos::RespondeMensagem(resposta);
-    j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnBackup"))->click();
+    BT_CONTROLE(backup, QToolButton, j->Ribbon()->menuAplicacao(), QStringLiteral("mnu_btnBackup"));
+    backup->click();
 
     // Only the hand-off question: neither the exit question nor the backup offer.
     const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
@@ -586,7 +590,7 @@ void TestPrincipal::janelaUnica()
     TfrmPrincipal* j = criaJanela();
     j->show();
     RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
-    QToolButton* botao = j->findChild<QToolButton*>(QStringLiteral("btnOracoes"));
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnOracoes"));
     botao->click();
     QWidget* primeira = ReferenciaJanelaUnica<JanelaTeste>().data();
     QVERIFY(primeira);
@@ -682,7 +686,8 @@ void TestPrincipal::removerTodosItens()
     QVERIFY(ContaAcessoRapido(2, QStringLiteral("Outro"), QStringLiteral("outro.rtm"), 999).ok);
     QCOMPARE(j->ossRelatorios()->count(), 1);
 
-    j->findChild<QToolButton*>(QStringLiteral("btnRemoverTodosItens"))->click();
+    BT_CONTROLE(removerTodos, QToolButton, j, QStringLiteral("btnRemoverTodosItens"));
+    removerTodos->click();
     QCOMPARE(j->ossRelatorios()->count(), 0);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")), 0);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")), 1);
@@ -715,6 +720,9 @@ void TestPrincipal::trocaUsuario()
     RegistraAcoesPrincipal();
     QVERIFY(mudar->isEnabled());
 
+    BT_CONTROLE(etiqueta, QLabel, j, QStringLiteral("lbUsuario"));
+    BT_CONTROLE(mudarPeloMenu, QToolButton, j->Ribbon()->menuAplicacao(),
+                QStringLiteral("mnu_btnMudarUsuarioAtivo"));
     RoteiroJanelas::Ativa();
     RoteiroJanelas::Limpa();
     RoteiroJanelas::Enfileira([confirma](QDialog& d) {
@@ -724,14 +732,10 @@ void TestPrincipal::trocaUsuario()
         janela.Confirma();
         return janela.result();
     });
-    auto* etiqueta = j->findChild<QLabel*>(QStringLiteral("lbUsuario"));
     if (pelaEtiqueta)
         QTest::mouseClick(etiqueta, Qt::LeftButton);
     else
-        j->Ribbon()
-            ->menuAplicacao()
-            ->findChild<QToolButton*>(QStringLiteral("mnu_btnMudarUsuarioAtivo"))
-            ->click();
+        mudarPeloMenu->click();
     RoteiroJanelas::Desativa();
 
     QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmTrocarUsuario")});
@@ -774,7 +778,8 @@ void TestPrincipal::painelBiblia()
     QVERIFY(j->tmrNews()->isActive());
     QCOMPARE(j->tmrNews()->interval(), 4000);
 
-    auto* botao = j->findChild<QToolButton*>(QStringLiteral("btnSplitBiblia"));
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnSplitBiblia"));
+    BT_CONTROLE(foco, QLineEdit, j, QStringLiteral("edtFoco"));
     QVERIFY(painel->isVisible() && botao->isVisible());
     QVERIFY(!j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
     QCOMPARE(botao->toolTip(), QStringLiteral("Clique para esconder a Bíblia"));
@@ -783,14 +788,14 @@ void TestPrincipal::painelBiblia()
     QVERIFY(!painel->isVisible());
     QCOMPARE(botao->toolTip(), QStringLiteral("Clique para mostrar a Bíblia"));
     QCOMPARE(botao->x(), 0);
-    QCOMPARE(QApplication::focusWidget(), j->findChild<QLineEdit*>(QStringLiteral("edtFoco")));
+    QCOMPARE(QApplication::focusWidget(), foco);
     botao->click();
     QVERIFY(painel->isVisible());
     QCOMPARE(QApplication::focusWidget(), referencia);
 
     // The user's width is noted as the panel resizes, and the separate-window setting swaps
     // the panel for the "Leitura" group.
-    QSplitter* spl = j->findChild<QSplitter*>(QStringLiteral("splPrincipal"));
+    BT_CONTROLE(spl, QSplitter, j, QStringLiteral("splPrincipal"));
     spl->setSizes({400, spl->width() - 400});
     QTRY_COMPARE(Estado().widthPnlBiblia, 400);
     Estado().tipoBiblia = QStringLiteral("F");
@@ -809,9 +814,10 @@ void TestPrincipal::dicaERedimensionamento()
     j->resize(1200, 800);
     QTRY_COMPARE(j->width(), 1200);
     QCOMPARE(j->ossRelatorios()->width(), 1200 - 160);
-    const QWidget* figura = j->findChild<QWidget*>(QStringLiteral("imgStatus"));
-    const QWidget* usuario = j->findChild<QWidget*>(QStringLiteral("pnlUsuario"));
-    auto* dica = j->findChild<QLabel*>(QStringLiteral("lbDica"));
+    BT_CONTROLE(figura, QWidget, j, QStringLiteral("imgStatus"));
+    BT_CONTROLE(usuario, QWidget, j, QStringLiteral("pnlUsuario"));
+    BT_CONTROLE(dica, QLabel, j, QStringLiteral("lbDica"));
+    BT_CONTROLE(etiqueta, QLabel, j, QStringLiteral("lbUsuario"));
     QCOMPARE(dica->width(), 1200 - figura->width() - usuario->width() - 100);
 
     // The long part of a hint lands in the hint panel, whatever control it comes from.
@@ -822,7 +828,7 @@ void TestPrincipal::dicaERedimensionamento()
     QApplication::sendEvent(campo, &dicaLonga);
     QCOMPARE(dica->text(), QStringLiteral("Clique para abrir a tela de orações"));
     QVERIFY(j->statusBar()->currentMessage().isEmpty());
-    QVERIFY(j->findChild<QLabel*>(QStringLiteral("lbUsuario"))->isVisible());
+    QVERIFY(etiqueta->isVisible());
 }
 
 void TestPrincipal::reinicioSemPerguntas()
