@@ -39,8 +39,8 @@ void BM_LeRTF(benchmark::State& estado)
     const QByteArray& rtf = Documento();
     QTextDocument doc;
     for (auto _ : estado) {
-        const ResultadoRTF r = LeRTF(rtf, &doc);
-        if (!r.ok) estado.SkipWithError(qPrintable(r.erro));
+        const Resultado<> r = LeRTF(rtf, &doc);
+        if (!r) estado.SkipWithError(qPrintable(r.erro()));
         benchmark::DoNotOptimize(doc.characterCount());
     }
     estado.SetBytesProcessed(estado.iterations() * rtf.size());
@@ -66,7 +66,7 @@ void BM_TextoSimplesRTF(benchmark::State& estado)
 {
     const QByteArray& rtf = Documento();
     for (auto _ : estado)
-        benchmark::DoNotOptimize(TextoSimplesRTF(rtf).size());
+        benchmark::DoNotOptimize(TextoSimplesRTF(rtf)->size());
     estado.SetBytesProcessed(estado.iterations() * rtf.size());
 }
 BENCHMARK(BM_TextoSimplesRTF)->Unit(benchmark::kMillisecond);

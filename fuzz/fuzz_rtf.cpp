@@ -21,16 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     const QByteArray rtf = QByteArray::fromRawData(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
     QTextDocument doc;
-    const ResultadoRTF r = LeRTF(rtf, &doc);
-    ResultadoRTF r2;
-    const QString simples = TextoSimplesRTF(rtf, &r2);
-    if (r.ok != r2.ok) std::abort();
-    if (!r.ok) return 0;
-    if (simples != doc.toPlainText()) std::abort();
+    const Resultado<> r = LeRTF(rtf, &doc);
+    const Resultado<QString> simples = TextoSimplesRTF(rtf);
+    if (r.ok() != simples.ok()) std::abort();
+    if (!r) return 0;
+    if (*simples != doc.toPlainText()) std::abort();
 
     const QByteArray escrito = EscreveRTF(doc);
     QTextDocument relido;
-    if (!LeRTF(escrito, &relido).ok) std::abort();
+    if (!LeRTF(escrito, &relido)) std::abort();
     if (relido.toRawText() != doc.toRawText()) std::abort();
     return 0;
 }

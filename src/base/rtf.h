@@ -15,6 +15,8 @@
 // ASCII goes out as \uN (with its 1252 byte as fallback) so that any text comes back
 // unchanged.
 
+#include "base/resultado.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,11 +24,6 @@ class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
 
-struct ResultadoRTF
-{
-    bool ok = true;
-    QString erro;
-};
 
 // Limits against hostile input.
 inline constexpr qsizetype LimiteTamanhoRTF = qsizetype(64) * 1024 * 1024;
@@ -34,14 +31,14 @@ inline constexpr int LimiteGruposRTF = 256;
 
 // Replaces the content of `destino` by the RTF document, as a fresh load: no undo history,
 // not modified. On error `destino` is left as it was and the result carries the message.
-ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino);
+Resultado<> LeRTF(const QByteArray& rtf, QTextDocument* destino);
 
 // Inserts the RTF document at the cursor, as one undo step.
-ResultadoRTF InsereRTF(const QByteArray& rtf, QTextCursor& cursor);
+Resultado<> InsereRTF(const QByteArray& rtf, QTextCursor& cursor);
 
 // The text of the RTF document as QTextDocument::toPlainText would give it after LeRTF
 // (paragraphs and line breaks as "\n"), without building a document.
-QString TextoSimplesRTF(const QByteArray& rtf, ResultadoRTF* resultado = nullptr);
+Resultado<QString> TextoSimplesRTF(const QByteArray& rtf);
 
 // RTF kept as text (a database column) back to the bytes the reader takes. What we write
 // is ASCII; characters of older 8-bit RTF texts go back to their 1252 byte, and any other

@@ -342,7 +342,7 @@ public:
         recentesCar.fill(-1);
     }
 
-    ResultadoRTF Le();
+    Resultado<> Le();
     ModeloRTF modelo;
 
 private:
@@ -431,14 +431,14 @@ private:
     }
 };
 
-ResultadoRTF LeitorRTF::Le()
+Resultado<> LeitorRTF::Le()
 {
     if (n > LimiteTamanhoRTF)
-        return {false, QStringLiteral("O texto RTF é grande demais (%1 MiB); o limite é de %2 MiB.")
+        return Falha(QStringLiteral("O texto RTF é grande demais (%1 MiB); o limite é de %2 MiB.")
                            .arg((n + 1024 * 1024 - 1) / (1024 * 1024))
-                           .arg(LimiteTamanhoRTF / (1024 * 1024))};
+                           .arg(LimiteTamanhoRTF / (1024 * 1024)));
     i = InicioRTF(entrada);
-    if (i < 0) return {false, QStringLiteral("O texto não está no formato RTF.")};
+    if (i < 0) return Falha(QStringLiteral("O texto não está no formato RTF."));
     pilha.reserve(32);
     modelo.texto.reserve(n / 2);
 
@@ -468,7 +468,7 @@ ResultadoRTF LeitorRTF::Le()
             Texto();
         }
     }
-    if (!erro.isEmpty()) return {false, erro};
+    if (!erro.isEmpty()) return Falha(erro);
     ResolvePendentes();
     LimpaAlto();
     FechaTrecho();
@@ -1157,12 +1157,12 @@ void Aplica(const ModeloRTF& m, QTextCursor& cursor)
 
 } // namespace
 
-ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino)
+Resultado<> LeRTF(const QByteArray& rtf, QTextDocument* destino)
 {
-    if (!destino) return {false, QStringLiteral("Nenhum documento para receber o texto RTF.")};
+    if (!destino) return Falha(QStringLiteral("Nenhum documento para receber o texto RTF."));
     LeitorRTF leitor(rtf);
-    ResultadoRTF r = leitor.Le();
-    if (!r.ok) return r;
+    Resultado<> r = leitor.Le();
+    if (!r) return r;
     const bool desfazer = destino->isUndoRedoEnabled();
     destino->setUndoRedoEnabled(false);
     destino->clear();
@@ -1173,21 +1173,19 @@ ResultadoRTF LeRTF(const QByteArray& rtf, QTextDocument* destino)
     return r;
 }
 
-ResultadoRTF InsereRTF(const QByteArray& rtf, QTextCursor& cursor)
+Resultado<> InsereRTF(const QByteArray& rtf, QTextCursor& cursor)
 {
-    if (cursor.isNull()) return {false, QStringLiteral("Nenhum documento para receber o texto RTF.")};
+    if (cursor.isNull()) return Falha(QStringLiteral("Nenhum documento para receber o texto RTF."));
     LeitorRTF leitor(rtf);
-    ResultadoRTF r = leitor.Le();
-    if (r.ok) Aplica(leitor.modelo, cursor);
+    Resultado<> r = leitor.Le();
+    if (r) Aplica(leitor.modelo, cursor);
     return r;
 }
 
-QString TextoSimplesRTF(const QByteArray& rtf, ResultadoRTF* resultado)
+Resultado<QString> TextoSimplesRTF(const QByteArray& rtf)
 {
     LeitorRTF leitor(rtf);
-    const ResultadoRTF r = leitor.Le();
-    if (resultado) *resultado = r;
-    if (!r.ok) return {};
+    if (const Resultado<> r = leitor.Le(); !r) return r.falha();
     const ModeloRTF& m = leitor.modelo;
     QString texto;
     texto.reserve(m.texto.size() + qsizetype(m.pedacos.size()));

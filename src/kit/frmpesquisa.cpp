@@ -39,7 +39,7 @@ public:
     QString displayText(const QVariant& valor, const QLocale& local) const override
     {
         QString t = valor.toString();
-        if (t.startsWith(QLatin1String("{\\rtf"))) t = TextoSimplesRTF(t.toUtf8());
+        if (t.startsWith(QLatin1String("{\\rtf"))) t = TextoSimplesRTF(t.toUtf8()).valorOu({});
         t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return QStyledItemDelegate::displayText(t.left(500), local);
     }

@@ -18,7 +18,7 @@ void PoeTextoRTF(QTextEdit* caixa, const QString& texto)
 {
     if (!caixa) return;
     if (texto.trimmed().startsWith(QLatin1StringView("{\\rtf"))) {
-        if (LeRTF(BytesDeTextoRTF(texto), caixa->document()).ok) return;
+        if (LeRTF(BytesDeTextoRTF(texto), caixa->document())) return;
     }
     caixa->setPlainText(texto);
 }

@@ -1,19 +1,20 @@
 #include "app/config.h"
-#include "base/criptografia.h"
-#include "base/estado.h"
-#include "data/configuracoes.h"
 #include "app/instancia.h"
 #include "app/login.h"
-#include "base/parametros.h"
-#include "base/senhas.h"
-#include "base/sistema.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/inicio.h"
+#include "base/criptografia.h"
+#include "base/estado.h"
+#include "base/parametros.h"
+#include "base/senhas.h"
+#include "base/sistema.h"
+#include "data/configuracoes.h"
+#include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -74,8 +75,8 @@ QString CriaBancos(const QString& caminho, const QList<std::tuple<int, QString, 
 RoteiroJanelas::Roteiro DigitaCaminho(const QString& caminho)
 {
     return [caminho](QDialog& janela) {
-        auto* edt = janela.findChild<QLineEdit*>(QStringLiteral("edtPath"));
-        auto* ok = janela.findChild<QPushButton*>(QStringLiteral("btnOK"));
+        auto* edt = ExigeControle<QLineEdit>(janela, QStringLiteral("edtPath"));
+        auto* ok = ExigeControle<QPushButton>(janela, QStringLiteral("btnOK"));
         if (!edt || !ok) return int(QDialog::Rejected);
         edt->setText(caminho);
         ok->click();
@@ -228,7 +229,8 @@ void TestInicio::primeiraExecucao()
     QCOMPARE(e.CaminhoBanco, banco);
     QCOMPARE(e.PastaDados, dados);
     QCOMPARE(e.UsuarioAtual, 3);
-    QCOMPARE(m_principal->findChild<QLabel*>(QStringLiteral("lbUsuario"))->text(), QStringLiteral("  ANA"));
+    BT_CONTROLE(etiqueta, QLabel, m_principal, QStringLiteral("lbUsuario"));
+    QCOMPARE(etiqueta->text(), QStringLiteral("  ANA"));
     QVERIFY(QSqlDatabase::database(cnxSys, false).isOpen());
 
     QSqlQuery local =
@@ -518,8 +520,8 @@ void TestInicio::pedirSenha()
         QCOMPARE(
             PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}).valorOu({}),
             1);
-        QCOMPARE(m_principal->findChild<QLabel*>(QStringLiteral("lbUsuario"))->text(),
-                 QStringLiteral("  ") + LoginDoUsuario(usuario));
+        BT_CONTROLE(etiqueta, QLabel, m_principal, QStringLiteral("lbUsuario"));
+        QCOMPARE(etiqueta->text(), QStringLiteral("  ") + LoginDoUsuario(usuario));
     }
 }
 
@@ -650,13 +652,12 @@ void TestInicio::janelaCaminho()
     janela.edtPath()->clear();
     QVERIFY(!janela.btnOK()->isEnabled());
 
+    BT_CONTROLE(localizar, QWidget, janela, QStringLiteral("btnLocalizar"));
     RoteiroDialogos::RespondeArquivo(QString());
-    janela.findChild<QWidget*>(QStringLiteral("btnLocalizar"))
-        ->metaObject()
-        ->invokeMethod(janela.findChild<QWidget*>(QStringLiteral("btnLocalizar")), "click");
+    QMetaObject::invokeMethod(localizar, "click");
     QVERIFY(janela.edtPath()->text().isEmpty());
     RoteiroDialogos::RespondeArquivo(dados + QStringLiteral("nada.db"));
-    QMetaObject::invokeMethod(janela.findChild<QWidget*>(QStringLiteral("btnLocalizar")), "click");
+    QMetaObject::invokeMethod(localizar, "click");
     QCOMPARE(janela.edtPath()->text(), dados + QStringLiteral("nada.db"));
 
     // Missing file: the error, the window stays.

@@ -1,14 +1,15 @@
 #include "app/config.h"
-#include "base/estado.h"
 #include "app/login.h"
-#include "base/parametros.h"
-#include "base/senhas.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
+#include "base/estado.h"
+#include "base/parametros.h"
+#include "base/senhas.h"
+#include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -168,7 +169,8 @@ void TestLogin::maiusculas()
     QTest::keyClicks(janela.edtUsuario(), QStringLiteral("joao"));
     QTest::keyClicks(janela.edtSenha(), QStringLiteral("Segredo"));
     QCOMPARE(janela.edtSenha()->text(), QStringLiteral("Segredo"));
-    QVERIFY(janela.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
+    BT_CONTROLE(ok, QPushButton, janela, QStringLiteral("btnOK"));
+    QVERIFY(ok->isEnabled());
     janela.Confirma();
     QCOMPARE(janela.codigoUsuario(), kJoao);
     QCOMPARE(janela.login(), QStringLiteral("JOAO"));
@@ -224,7 +226,8 @@ void TestLogin::trocaDeUsuarioLimpaSenha()
     QCOMPARE(janela.edtSenha()->text(), QStringLiteral("Segredo"));
     QTest::keyClick(janela.edtUsuario(), Qt::Key_Backspace);
     QVERIFY(janela.edtSenha()->text().isEmpty());
-    QVERIFY(!janela.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
+    BT_CONTROLE(ok, QPushButton, janela, QStringLiteral("btnOK"));
+    QVERIFY(!ok->isEnabled());
 }
 
 void TestLogin::enter_data()
@@ -266,7 +269,7 @@ void TestLogin::enter()
     QVERIFY(QTest::qWaitForWindowActive(&janela));
     janela.edtUsuario()->setText(usuario);
     janela.edtSenha()->setText(senha);
-    auto* origem = janela.findChild<QLineEdit*>(caixa);
+    BT_CONTROLE(origem, QLineEdit, janela, caixa);
     origem->setFocus();
     QTest::keyClick(origem, Qt::Key_Return);
     if (foco == QLatin1String("OK")) {
@@ -302,8 +305,8 @@ void TestLogin::atalhos()
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QSignalSpy rejeitado(&janela, &QDialog::rejected);
-        auto* focoCancelar = janela.findChild<QLineEdit*>(QStringLiteral("edtFocoCancelar"));
-        auto* desenho = janela.findChild<BotaoDesenhado*>(QStringLiteral("btnDesenhoCancelar"));
+        BT_CONTROLE(focoCancelar, QLineEdit, janela, QStringLiteral("edtFocoCancelar"));
+        BT_CONTROLE(desenho, BotaoDesenhado, janela, QStringLiteral("btnDesenhoCancelar"));
         focoCancelar->setFocus();
         QVERIFY(desenho->destacado());
         QTest::keyClick(focoCancelar, Qt::Key_Return);
@@ -314,7 +317,7 @@ void TestLogin::atalhos()
         TfrmLogin janela;
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
-        auto* ok = janela.findChild<BotaoDesenhado*>(QStringLiteral("btnDesenhoOk"));
+        BT_CONTROLE(ok, BotaoDesenhado, janela, QStringLiteral("btnDesenhoOk"));
         QTest::mousePress(ok, Qt::LeftButton);
         QVERIFY(ok->destacado());
         QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(-5, -5));
@@ -330,9 +333,12 @@ void TestLogin::splash()
     TfrmLogin janela(true);
     QVERIFY(janela.splash());
     for (const char* nome :
-         {"edtUsuario", "edtSenha", "lbUsuario", "lbSenha", "btnDesenhoOk", "btnDesenhoCancelar"})
-        QVERIFY2(!janela.findChild<QWidget*>(QString::fromLatin1(nome))->isVisibleTo(&janela), nome);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbVersao"))->text(), QStringLiteral("[ v3.0.0.1 ]"));
+         {"edtUsuario", "edtSenha", "lbUsuario", "lbSenha", "btnDesenhoOk", "btnDesenhoCancelar"}) {
+        BT_CONTROLE(escondido, QWidget, janela, QString::fromLatin1(nome));
+        QVERIFY2(!escondido->isVisibleTo(&janela), nome);
+    }
+    BT_CONTROLE(versao, QLabel, janela, QStringLiteral("lbVersao"));
+    QCOMPARE(versao->text(), QStringLiteral("[ v3.0.0.1 ]"));
     QSignalSpy aceito(&janela, &QDialog::accepted);
     QElapsedTimer relogio;
     relogio.start();
@@ -444,7 +450,8 @@ void TestLogin::trocaSenhaHabilita()
     janela.edtSenha()->setText(senha);
     QCOMPARE(janela.edtNovaSenha()->isEnabled(), habilita);
     QCOMPARE(janela.edtConfirmaNovaSenha()->isEnabled(), habilita);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbNovaSenha"))->isEnabled(), habilita);
+    BT_CONTROLE(rotuloNovaSenha, QLabel, janela, QStringLiteral("lbNovaSenha"));
+    QCOMPARE(rotuloNovaSenha->isEnabled(), habilita);
     // Changing the user clears the typed password and closes the boxes again.
     QTest::keyClick(janela.edtUsuario(), Qt::Key_A);
     QVERIFY(janela.edtSenha()->text().isEmpty());

@@ -1,13 +1,14 @@
-#include "data/acessorapido.h"
-#include "base/estado.h"
-#include "base/sistema.h"
-#include "kit/abrejanela.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
-#include "kit/janelamodal.h"
 #include "app/ui/ribbon.h"
+#include "base/estado.h"
+#include "base/sistema.h"
+#include "data/acessorapido.h"
+#include "kit/abrejanela.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QAction>
 #include <QFile>
@@ -41,7 +42,8 @@ class OutraJanela : public QWidget
 QStringList Titulos(const QList<MensagemMostrada>& mensagens)
 {
     QStringList r;
-    for (const MensagemMostrada& m : mensagens) r << m.titulo;
+    for (const MensagemMostrada& m : mensagens)
+        r << m.titulo;
     return r;
 }
 
@@ -172,13 +174,13 @@ void TestPrincipal::botoesDoRibbon_data()
     QTest::addColumn<bool>("habilitado"); // false: enabled by the registration of its window
     QTest::addColumn<bool>("visivel");
 
-    auto linha = [](const char* nome, const QString& legenda, const char* grupo, const char* aba, const QString& hint,
-                    bool habilitado, bool visivel = true) {
+    auto linha = [](const char* nome, const QString& legenda, const char* grupo, const char* aba,
+                    const QString& hint, bool habilitado, bool visivel = true) {
         QTest::newRow(nome) << QString::fromLatin1(nome) << legenda << QString::fromLatin1(grupo)
                             << QString::fromLatin1(aba) << hint << habilitado << visivel;
     };
-    linha("btnBiblia", QStringLiteral("Bíblia"), "grpLeitura", "tabPessoal", QStringLiteral("Clique para abrir a Bíblia"),
-          false);
+    linha("btnBiblia", QStringLiteral("Bíblia"), "grpLeitura", "tabPessoal",
+          QStringLiteral("Clique para abrir a Bíblia"), false);
     linha("btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "grpCadastros", "tabPessoal",
           QStringLiteral("Clique para abrir a tela de estudos e devocionais"), false);
     linha("btnOracoes", QStringLiteral("Orações"), "grpCadastros", "tabPessoal",
@@ -189,34 +191,39 @@ void TestPrincipal::botoesDoRibbon_data()
           QStringLiteral("Clique para abrir a tela de planejamento"), false);
     linha("btnFavoritos", QStringLiteral("Favoritos"), "grpAcessorios", "tabPessoal", {}, false);
     linha("btnPlanoLeitura", QStringLiteral("Plano de Leitura"), "grpAcessorios", "tabPessoal", {}, false);
-    linha("btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "grpAcessorios", "tabPessoal", {}, false);
+    linha("btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "grpAcessorios", "tabPessoal", {},
+          false);
     linha("btnBiblioteca", QStringLiteral("Biblioteca"), "grpAcessorios", "tabPessoal", {}, false);
     linha("btnUsuarios", QStringLiteral("Usuários"), "grpAcesso", "tabPessoal", {}, false);
-    linha("btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "grpFerramentas", "tabUtilitarios", {}, false);
+    linha("btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "grpFerramentas", "tabUtilitarios", {},
+          false);
     linha("btnBaseConhecimento", QStringLiteral("Base de Conhecimento"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para abrir a tela de base de conhecimento"), false);
-    linha("btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "grpFerramentas", "tabUtilitarios",
-          QStringLiteral("Clique para abrir a bíblia com referências"), false);
+    linha("btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "grpFerramentas",
+          "tabUtilitarios", QStringLiteral("Clique para abrir a bíblia com referências"), false);
     linha("btnImagens", QStringLiteral("Imagens"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para visualizar as imagens"), false);
     linha("btnDataShow", QStringLiteral("Data Show"), "grpFerramentas", "tabUtilitarios", {}, false);
-    linha("btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "grpFerramentas", "tabUtilitarios", {}, false);
-    linha("btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "grpFerramentas", "tabUtilitarios", {},
-          false);
+    linha("btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "grpFerramentas", "tabUtilitarios",
+          {}, false);
+    linha("btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "grpFerramentas",
+          "tabUtilitarios", {}, false);
     linha("btnMapasRotas", QStringLiteral("Mapas e Rotas"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para visualizar mapas e rotas da bíblia"), false, false);
-    linha("btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "grpConfiguracoes", "tabUtilitarios",
-          QStringLiteral("Clique para abrir a tela de configurações do sistema"), false);
-    linha("btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "grpConfiguracoes", "tabUtilitarios",
-          QStringLiteral("Clique para configurar uma impressora no programa"), true);
+    linha("btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "grpConfiguracoes",
+          "tabUtilitarios", QStringLiteral("Clique para abrir a tela de configurações do sistema"), false);
+    linha("btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "grpConfiguracoes",
+          "tabUtilitarios", QStringLiteral("Clique para configurar uma impressora no programa"), true);
     linha("btnAbrir", QStringLiteral("Abrir"), "grpRelatorios", "tabRelatorios", {}, false);
-    linha("btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "grpRelatorios", "tabRelatorios", {}, false);
-    linha("btnRemoverTodosItens", QString(), "grpMaisUsados", "tabRelatorios", QStringLiteral("Remover todos os itens"),
-          true);
+    linha("btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "grpRelatorios", "tabRelatorios", {},
+          false);
+    linha("btnRemoverTodosItens", QString(), "grpMaisUsados", "tabRelatorios",
+          QStringLiteral("Remover todos os itens"), true);
     linha("btnAjudaBibliaTessar", QStringLiteral("Ajuda da Bíblia Tessar"), "grpAjuda", "tabAjuda",
           QStringLiteral("Abre a ajuda da Bíblia Tessar"), true);
     linha("btnSuporte", QStringLiteral("Suporte"), "grpAjuda", "tabAjuda",
-          QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar"), true);
+          QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar"),
+          true);
     linha("btnSobreBibliaTessar", QStringLiteral("Sobre a Bíblia Tessar"), "grpSobre", "tabAjuda", {}, false);
     linha("btnNovidadesTessar", QStringLiteral("Novidades do Tessar"), "grpNews", "tabAjuda", {}, false);
 }
@@ -233,8 +240,7 @@ void TestPrincipal::botoesDoRibbon()
 
     TfrmPrincipal* j = criaJanela();
     j->show();
-    auto* botao = j->findChild<QToolButton*>(nome);
-    QVERIFY(botao);
+    BT_CONTROLE(botao, QToolButton, j, nome);
     QAction* acao = botao->defaultAction();
     QVERIFY(acao);
     QCOMPARE(acao->objectName(), nome);
@@ -267,20 +273,22 @@ void TestPrincipal::abasMenuEAcessoRapido()
     QCOMPARE(j->minimumSize(), QSize(970, 600));
     QVERIFY(j->windowState() & Qt::WindowMaximized);
 
-    const QStringList abas{QStringLiteral("Pessoal"), QStringLiteral("Utilitários"), QStringLiteral("Relatórios"),
-                           QStringLiteral("Ajuda")};
+    const QStringList abas{QStringLiteral("Pessoal"), QStringLiteral("Utilitários"),
+                           QStringLiteral("Relatórios"), QStringLiteral("Ajuda")};
     QCOMPARE(r->numeroAbas(), abas.size());
-    for (int i = 0; i < abas.size(); ++i) QCOMPARE(r->barraAbas()->tabText(i), abas.at(i));
+    for (int i = 0; i < abas.size(); ++i)
+        QCOMPARE(r->barraAbas()->tabText(i), abas.at(i));
     QCOMPARE(r->abaAtual(), 0);
 
     QStringList grupos;
     for (int i = 0; i < r->numeroAbas(); ++i)
-        for (TRibbonGrupo* g : r->grupos(i)) grupos << g->titulo();
-    QCOMPARE(grupos, QStringList({QStringLiteral("Leitura"), QStringLiteral("Cadastros"), QStringLiteral("Acessórios"),
-                                  QStringLiteral("Acesso"), QStringLiteral("Ferramentas"),
-                                  QStringLiteral("Configurações"), QStringLiteral("Relatórios"),
-                                  QStringLiteral("Mais Usados"), QStringLiteral("Ajuda"), QStringLiteral("Sobre"),
-                                  QStringLiteral("News")}));
+        for (TRibbonGrupo* g : r->grupos(i))
+            grupos << g->titulo();
+    QCOMPARE(grupos, QStringList({QStringLiteral("Leitura"), QStringLiteral("Cadastros"),
+                                  QStringLiteral("Acessórios"), QStringLiteral("Acesso"),
+                                  QStringLiteral("Ferramentas"), QStringLiteral("Configurações"),
+                                  QStringLiteral("Relatórios"), QStringLiteral("Mais Usados"),
+                                  QStringLiteral("Ajuda"), QStringLiteral("Sobre"), QStringLiteral("News")}));
     QVERIFY(j->findChild<QListWidget*>(QStringLiteral("ossRelatorios")));
 
     // Application menu with its extra pane.
@@ -296,11 +304,11 @@ void TestPrincipal::abasMenuEAcessoRapido()
         {QStringLiteral("mnu_btnNovaVersao"), QStringLiteral("Veja se há uma nova versão da Bíblia Tessar")},
     };
     for (const auto& [objeto, texto] : entradas) {
-        auto* b = menu->findChild<QToolButton*>(objeto);
-        QVERIFY2(b, qPrintable(objeto));
+        BT_CONTROLE(b, QToolButton, menu, objeto);
         QCOMPARE(b->text(), texto);
     }
-    menu->findChild<QToolButton*>(QStringLiteral("mnu_btnNovaVersao"))->click();
+    BT_CONTROLE(novaVersao, QToolButton, menu, QStringLiteral("mnu_btnNovaVersao"));
+    novaVersao->click();
     QCOMPARE(m_enderecos.size(), 1);
     QVERIFY(m_enderecos.first().toString().endsWith(QLatin1String("/download.asp")));
 
@@ -316,7 +324,8 @@ void TestPrincipal::abasMenuEAcessoRapido()
         delete m;
         return t;
     };
-    QCOMPARE(textos(r->criaMenuContexto(j->findChild<QToolButton*>(QStringLiteral("btnOracoes")))),
+    BT_CONTROLE(oracoes, QToolButton, j, QStringLiteral("btnOracoes"));
+    QCOMPARE(textos(r->criaMenuContexto(oracoes)),
              QStringList({QStringLiteral("&Adicionar a barra de Acesso Rápido"),
                           QStringLiteral("Customize a barra de Acesso Rápido"),
                           QStringLiteral("&Mostra a barra de Acesso Rápido abaixo do Ribbon"),
@@ -324,7 +333,8 @@ void TestPrincipal::abasMenuEAcessoRapido()
     QCOMPARE(textos(r->criaMenuContexto(r->grupo(QStringLiteral("grpAcessorios")))).first(),
              QStringLiteral("&Adicionar Acessórios a barra de Acesso Rápido"));
     r->defineAcessoRapidoAbaixo(true);
-    const QStringList daBarra = textos(r->criaMenuContexto(r->findChild<QToolButton*>(QStringLiteral("qat_btnCalendario"))));
+    BT_CONTROLE(calendarioNaBarra, QToolButton, r, QStringLiteral("qat_btnCalendario"));
+    const QStringList daBarra = textos(r->criaMenuContexto(calendarioNaBarra));
     QCOMPARE(daBarra.first(), QStringLiteral("&Remover da barra de Acesso Rápido"));
     QVERIFY(daBarra.contains(QStringLiteral("&Mostra a barra de Acesso Rápido acima do Ribbon")));
 }
@@ -347,7 +357,8 @@ void TestPrincipal::registroDeAcoes()
     QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
     RegistraAcao(QStringLiteral("btnAbrir"), [&relatorios](TfrmPrincipal*) { ++relatorios; });
     QVERIFY(j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
-    j->findChild<QToolButton*>(QStringLiteral("qat_btnRelatorios"))->click();
+    BT_CONTROLE(relatoriosNaBarra, QToolButton, j, QStringLiteral("qat_btnRelatorios"));
+    relatoriosNaBarra->click();
     j->Ribbon()->comando(QStringLiteral("btnAbrir"))->trigger();
     QCOMPARE(relatorios, 2);
 
@@ -368,8 +379,9 @@ void TestPrincipal::dicasDeTeclas()
     QVERIFY(r->dicasTeclasAtivas());
     QStringList dicas = r->dicasTeclasVisiveis();
     dicas.sort();
-    QCOMPARE(dicas, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("A"),
-                                 QStringLiteral("D"), QStringLiteral("P"), QStringLiteral("R"), QStringLiteral("U")}));
+    QCOMPARE(dicas, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("P"),
+                                 QStringLiteral("R"), QStringLiteral("U")}));
 
     QTest::keyClick(j, Qt::Key_U);
     QCOMPARE(r->abaAtual(), 1);
@@ -412,11 +424,13 @@ void TestPrincipal::layoutIdaEVolta()
     QVERIFY(QFile::exists(arquivo));
     TfrmPrincipal* j = criaJanela();
     TRibbon* r = j->Ribbon();
-    QCOMPARE(r->acessoRapido(), QStringList({QStringLiteral("btnRelatorios"), QStringLiteral("btnMudarUsuarioAtivo"),
-                                             QStringLiteral("btnOracoes"), QStringLiteral("grpAcessorios")}));
+    QCOMPARE(r->acessoRapido(),
+             QStringList({QStringLiteral("btnRelatorios"), QStringLiteral("btnMudarUsuarioAtivo"),
+                          QStringLiteral("btnOracoes"), QStringLiteral("grpAcessorios")}));
     QVERIFY(r->acessoRapidoAbaixo());
     QVERIFY(r->minimizado());
-    QVERIFY(r->findChild<QToolButton*>(QStringLiteral("qat_grpAcessorios"))->menu());
+    BT_CONTROLE(acessoriosNaBarra, QToolButton, r, QStringLiteral("qat_grpAcessorios"));
+    QVERIFY(acessoriosNaBarra->menu());
     QCOMPARE(r->abaAtual(), 0);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     QCOMPARE(m_reinicios, 0);
@@ -434,8 +448,8 @@ void TestPrincipal::layoutIlegivel_data()
     QTest::newRow("lixo binário") << QByteArray(lixo, sizeof lixo - 1) << false;
     QTest::newRow("outra versão") << QByteArray("[Ribbon]\nVersao=7\n") << false;
     QTest::newRow("sem versão") << QByteArray("[Ribbon]\nAcessoRapido=btnOracoes\n") << false;
-    QTest::newRow("item que não existe") << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes,btnSumiu\n")
-                                         << false;
+    QTest::newRow("item que não existe")
+        << QByteArray("[Ribbon]\nVersao=1\nAcessoRapido=btnOracoes,btnSumiu\n") << false;
     QTest::newRow("booleano inválido") << QByteArray("[Ribbon]\nVersao=1\nMinimizado=talvez\n") << false;
 }
 
@@ -455,15 +469,16 @@ void TestPrincipal::layoutIlegivel()
         return;
     }
     QCOMPARE(m.size(), 1);
-    QCOMPARE(m.first().texto, QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será "
-                                             "<b>reiniciado</b> para corrigir este problema."));
+    QCOMPARE(m.first().texto,
+             QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será "
+                            "<b>reiniciado</b> para corrigir este problema."));
     QCOMPARE(m.first().titulo, QStringLiteral("Atenção !"));
     QCOMPARE(m.first().flags, 48);
     QCOMPARE(LeArquivo(arquivo), QByteArray());
     QCOMPARE(j->Ribbon()->tag(), 999);
     QCOMPARE(m_reinicios, 1);
     QCOMPARE(j->Ribbon()->acessoRapido().size(), 3); // the defaults
-    delete m_janela; // tag 999: nothing saved over the emptied file
+    delete m_janela;                                 // tag 999: nothing saved over the emptied file
     m_janela = nullptr;
     QCOMPARE(LeArquivo(arquivo), QByteArray());
 }
@@ -481,16 +496,18 @@ void TestPrincipal::fechamento_data()
 
     const QString confirme = QStringLiteral("Confirme");
     const QString backup = QStringLiteral("Backup da Bíblia Tessar");
-    QTest::newRow("não confirma") << true << true << QList<int>{mrNao} << QStringList{confirme} << false << false;
+    QTest::newRow("não confirma") << true << true << QList<int>{mrNao} << QStringList{confirme} << false
+                                  << false;
     QTest::newRow("fecha pela barra de título da pergunta")
         << false << true << QList<int>{mrNenhum} << QStringList{confirme} << false << false;
-    QTest::newRow("sem pedir backup") << false << true << QList<int>{mrSim} << QStringList{confirme} << true << false;
-    QTest::newRow("backup aceito") << true << true << QList<int>{mrSim, mrSim} << QStringList{confirme, backup} << true
-                                   << true;
-    QTest::newRow("backup recusado") << true << true << QList<int>{mrSim, mrNao} << QStringList{confirme, backup}
-                                     << true << false;
-    QTest::newRow("companheiro ausente") << true << false << QList<int>{mrSim, mrSim} << QStringList{confirme, backup}
-                                         << true << true;
+    QTest::newRow("sem pedir backup")
+        << false << true << QList<int>{mrSim} << QStringList{confirme} << true << false;
+    QTest::newRow("backup aceito") << true << true << QList<int>{mrSim, mrSim}
+                                   << QStringList{confirme, backup} << true << true;
+    QTest::newRow("backup recusado") << true << true << QList<int>{mrSim, mrNao}
+                                     << QStringList{confirme, backup} << true << false;
+    QTest::newRow("companheiro ausente")
+        << true << false << QList<int>{mrSim, mrSim} << QStringList{confirme, backup} << true << true;
 }
 
 void TestPrincipal::fechamento()
@@ -517,7 +534,8 @@ void TestPrincipal::fechamento()
     QCOMPARE(m.first().texto, QStringLiteral("Deseja sair da <b>Bíblia Tessar</b>?"));
     QCOMPARE(m.first().flags, 292);
     if (m.size() > 1) {
-        QCOMPARE(m.at(1).texto, QStringLiteral("Deseja realizar o backup dos dados da <b>Bíblia Tessar</b> agora ?"));
+        QCOMPARE(m.at(1).texto,
+                 QStringLiteral("Deseja realizar o backup dos dados da <b>Bíblia Tessar</b> agora ?"));
         QCOMPARE(m.at(1).flags, 36);
     }
     QCOMPARE(m_companheiros, backup ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
@@ -525,8 +543,10 @@ void TestPrincipal::fechamento()
     QCOMPARE(m_encerramentos, fechou ? 1 : 0);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")).valorOu({}),
              fechou ? 321 : 250);
-    if (fechou) QTRY_VERIFY(filha.isNull());
-    else QVERIFY(!filha.isNull());
+    if (fechou)
+        QTRY_VERIFY(filha.isNull());
+    else
+        QVERIFY(!filha.isNull());
 }
 
 void TestPrincipal::backupPeloMenu_data()
@@ -544,13 +564,15 @@ void TestPrincipal::backupPeloMenu()
     j->show();
     Config().define(Configuracao::WidthPnlBiblia, 280);
     RoteiroDialogos::RespondeMensagem(resposta);
-    j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnBackup"))->click();
+    BT_CONTROLE(backup, QToolButton, j->Ribbon()->menuAplicacao(), QStringLiteral("mnu_btnBackup"));
+    backup->click();
 
     // Only the hand-off question: neither the exit question nor the backup offer.
     const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
     QCOMPARE(m.size(), 1);
-    QCOMPARE(m.first().texto, QStringLiteral("Para realizar/restaurar backup você precisa fechar a <b>Bíblia Tessar</b>. "
-                                             "Deseja fechar o programa ?"));
+    QCOMPARE(m.first().texto,
+             QStringLiteral("Para realizar/restaurar backup você precisa fechar a <b>Bíblia Tessar</b>. "
+                            "Deseja fechar o programa ?"));
     QCOMPARE(m.first().titulo, QStringLiteral("Confirme"));
     QCOMPARE(m.first().flags, 292);
     const bool sim = resposta == mrSim;
@@ -568,7 +590,7 @@ void TestPrincipal::janelaUnica()
     TfrmPrincipal* j = criaJanela();
     j->show();
     RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
-    QToolButton* botao = j->findChild<QToolButton*>(QStringLiteral("btnOracoes"));
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnOracoes"));
     botao->click();
     QWidget* primeira = ReferenciaJanelaUnica<JanelaTeste>().data();
     QVERIFY(primeira);
@@ -590,7 +612,8 @@ void TestPrincipal::janelaUnica()
     QTRY_COMPARE(j->mdiArea()->subWindowList().size(), 2);
 
     // A separate window stays out of the MDI area.
-    auto* separada = AbreJanelaUnica<QWidget>(std::function<QWidget*()>([] { return new QWidget; }), ModoJanela::Separada);
+    auto* separada =
+        AbreJanelaUnica<QWidget>(std::function<QWidget*()>([] { return new QWidget; }), ModoJanela::Separada);
     QVERIFY(separada->isWindow());
     QCOMPARE(AbreJanelaUnica<QWidget>(ModoJanela::Separada), separada);
     delete separada;
@@ -612,13 +635,15 @@ void TestPrincipal::registraAcessoRapido_data()
 
     const Uso biblia{QStringLiteral("Bíblia"), QStringLiteral("biblia.rtm"), 999};
     const Uso oracoes{QStringLiteral("Orações"), QStringLiteral("oracoes.rtm"), 999};
-    QTest::newRow("duas vezes o mesmo") << QList<Uso>{biblia, biblia} << QStringList{QStringLiteral("Bíblia=2")};
+    QTest::newRow("duas vezes o mesmo")
+        << QList<Uso>{biblia, biblia} << QStringList{QStringLiteral("Bíblia=2")};
     QTest::newRow("mais usado primeiro")
-        << QList<Uso>{oracoes, biblia, biblia} << QStringList{QStringLiteral("Bíblia=2"), QStringLiteral("Orações=1")};
+        << QList<Uso>{oracoes, biblia, biblia}
+        << QStringList{QStringLiteral("Bíblia=2"), QStringLiteral("Orações=1")};
     // Without a template name the menu number alone tells the rows apart.
-    QTest::newRow("menu pelo número")
-        << QList<Uso>{{QStringLiteral("Menu A"), QStringLiteral("x"), 3}, {QStringLiteral("Menu B"), QStringLiteral("y"), 3}}
-        << QStringList{QStringLiteral("Menu A=2")};
+    QTest::newRow("menu pelo número") << QList<Uso>{{QStringLiteral("Menu A"), QStringLiteral("x"), 3},
+                                                    {QStringLiteral("Menu B"), QStringLiteral("y"), 3}}
+                                      << QStringList{QStringLiteral("Menu A=2")};
     QTest::newRow("aspas no nome")
         << QList<Uso>{{QStringLiteral("Rel \"1\"'"), QStringLiteral("a\"b'.rtm"), 999},
                       {QStringLiteral("Rel \"1\"'"), QStringLiteral("a\"b'.rtm"), 999}}
@@ -635,7 +660,8 @@ void TestPrincipal::registraAcessoRapido()
     QList<ItemAcessoRapido> itens;
     QVERIFY(LeAcessoRapido(1, itens).ok());
     QStringList lido;
-    for (const ItemAcessoRapido& i : itens) lido << i.caption + QLatin1Char('=') + QString::number(i.acessos);
+    for (const ItemAcessoRapido& i : itens)
+        lido << i.caption + QLatin1Char('=') + QString::number(i.acessos);
     QCOMPARE(lido, esperado);
 
     QListWidget* faixa = j->ossRelatorios();
@@ -659,7 +685,8 @@ void TestPrincipal::removerTodosItens()
     QVERIFY(ContaAcessoRapido(2, QStringLiteral("Outro"), QStringLiteral("outro.rtm"), 999).ok());
     QCOMPARE(j->ossRelatorios()->count(), 1);
 
-    j->findChild<QToolButton*>(QStringLiteral("btnRemoverTodosItens"))->click();
+    BT_CONTROLE(removerTodos, QToolButton, j, QStringLiteral("btnRemoverTodosItens"));
+    removerTodos->click();
     QCOMPARE(j->ossRelatorios()->count(), 0);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")).valorOu({}), 0);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")).valorOu({}), 1);
@@ -692,6 +719,9 @@ void TestPrincipal::trocaUsuario()
     RegistraAcoesPrincipal();
     QVERIFY(mudar->isEnabled());
 
+    BT_CONTROLE(etiqueta, QLabel, j, QStringLiteral("lbUsuario"));
+    BT_CONTROLE(mudarPeloMenu, QToolButton, j->Ribbon()->menuAplicacao(),
+                QStringLiteral("mnu_btnMudarUsuarioAtivo"));
     RoteiroJanelas::Ativa();
     RoteiroJanelas::Limpa();
     RoteiroJanelas::Enfileira([confirma](QDialog& d) {
@@ -701,9 +731,10 @@ void TestPrincipal::trocaUsuario()
         janela.Confirma();
         return janela.result();
     });
-    auto* etiqueta = j->findChild<QLabel*>(QStringLiteral("lbUsuario"));
-    if (pelaEtiqueta) QTest::mouseClick(etiqueta, Qt::LeftButton);
-    else j->Ribbon()->menuAplicacao()->findChild<QToolButton*>(QStringLiteral("mnu_btnMudarUsuarioAtivo"))->click();
+    if (pelaEtiqueta)
+        QTest::mouseClick(etiqueta, Qt::LeftButton);
+    else
+        mudarPeloMenu->click();
     RoteiroJanelas::Desativa();
 
     QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmTrocarUsuario")});
@@ -746,7 +777,8 @@ void TestPrincipal::painelBiblia()
     QVERIFY(j->tmrNews()->isActive());
     QCOMPARE(j->tmrNews()->interval(), 4000);
 
-    auto* botao = j->findChild<QToolButton*>(QStringLiteral("btnSplitBiblia"));
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnSplitBiblia"));
+    BT_CONTROLE(foco, QLineEdit, j, QStringLiteral("edtFoco"));
     QVERIFY(painel->isVisible() && botao->isVisible());
     QVERIFY(!j->Ribbon()->grupo(QStringLiteral("grpLeitura"))->isVisible());
     QCOMPARE(botao->toolTip(), QStringLiteral("Clique para esconder a Bíblia"));
@@ -755,14 +787,14 @@ void TestPrincipal::painelBiblia()
     QVERIFY(!painel->isVisible());
     QCOMPARE(botao->toolTip(), QStringLiteral("Clique para mostrar a Bíblia"));
     QCOMPARE(botao->x(), 0);
-    QCOMPARE(QApplication::focusWidget(), j->findChild<QLineEdit*>(QStringLiteral("edtFoco")));
+    QCOMPARE(QApplication::focusWidget(), foco);
     botao->click();
     QVERIFY(painel->isVisible());
     QCOMPARE(QApplication::focusWidget(), referencia);
 
     // The user's width is noted as the panel resizes, and the separate-window setting swaps
     // the panel for the "Leitura" group.
-    QSplitter* spl = j->findChild<QSplitter*>(QStringLiteral("splPrincipal"));
+    BT_CONTROLE(spl, QSplitter, j, QStringLiteral("splPrincipal"));
     spl->setSizes({400, spl->width() - 400});
     QTRY_COMPARE(Config().inteiro(Configuracao::WidthPnlBiblia), 400);
     Config().define(Configuracao::TipoBiblia, QStringLiteral("F"));
@@ -781,9 +813,10 @@ void TestPrincipal::dicaERedimensionamento()
     j->resize(1200, 800);
     QTRY_COMPARE(j->width(), 1200);
     QCOMPARE(j->ossRelatorios()->width(), 1200 - 160);
-    const QWidget* figura = j->findChild<QWidget*>(QStringLiteral("imgStatus"));
-    const QWidget* usuario = j->findChild<QWidget*>(QStringLiteral("pnlUsuario"));
-    auto* dica = j->findChild<QLabel*>(QStringLiteral("lbDica"));
+    BT_CONTROLE(figura, QWidget, j, QStringLiteral("imgStatus"));
+    BT_CONTROLE(usuario, QWidget, j, QStringLiteral("pnlUsuario"));
+    BT_CONTROLE(dica, QLabel, j, QStringLiteral("lbDica"));
+    BT_CONTROLE(etiqueta, QLabel, j, QStringLiteral("lbUsuario"));
     QCOMPARE(dica->width(), 1200 - figura->width() - usuario->width() - 100);
 
     // The long part of a hint lands in the hint panel, whatever control it comes from.
@@ -794,7 +827,7 @@ void TestPrincipal::dicaERedimensionamento()
     QApplication::sendEvent(campo, &dicaLonga);
     QCOMPARE(dica->text(), QStringLiteral("Clique para abrir a tela de orações"));
     QVERIFY(j->statusBar()->currentMessage().isEmpty());
-    QVERIFY(j->findChild<QLabel*>(QStringLiteral("lbUsuario"))->isVisible());
+    QVERIFY(etiqueta->isVisible());
 }
 
 void TestPrincipal::reinicioSemPerguntas()

@@ -310,8 +310,8 @@ void TstRTF::idaEVolta()
         QVERIFY2(uchar(c) < 0x80, "the writer must give 7-bit ASCII");
 
     QTextDocument lido;
-    const ResultadoRTF r = LeRTF(rtf, &lido);
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    const Resultado<> r = LeRTF(rtf, &lido);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
     QCOMPARE(lido.toRawText(), original.toRawText());
     QCOMPARE(Descreve(lido), Descreve(original));
     // Writing what was read gives the same bytes again.
@@ -403,8 +403,8 @@ void TstRTF::arquivosReais()
     const QByteArray rtf = Fixture(arquivo);
     QVERIFY(!rtf.isEmpty());
     QTextDocument doc;
-    const ResultadoRTF r = LeRTF(rtf, &doc);
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    const Resultado<> r = LeRTF(rtf, &doc);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
     QCOMPARE(doc.toPlainText(), texto);
     QCOMPARE(TextoSimplesRTF(rtf), texto);
 }
@@ -420,7 +420,7 @@ void TstRTF::formatosDosArquivos()
     };
     {
         QTextDocument doc;
-        QVERIFY(LeRTF(Fixture(QStringLiteral("wordpad.rtf")), &doc).ok);
+        QVERIFY(LeRTF(Fixture(QStringLiteral("wordpad.rtf")), &doc).ok());
         QCOMPARE(formatoEm(doc, QStringLiteral("Estudo")).fontFamilies().toStringList(),
                  QStringList{QStringLiteral("Calibri")});
         QCOMPARE(formatoEm(doc, QStringLiteral("Estudo")).fontPointSize(), 11.0);
@@ -444,7 +444,7 @@ void TstRTF::formatosDosArquivos()
     }
     {
         QTextDocument doc;
-        QVERIFY(LeRTF(Fixture(QStringLiteral("word.rtf")), &doc).ok);
+        QVERIFY(LeRTF(Fixture(QStringLiteral("word.rtf")), &doc).ok());
         const QTextCharFormat titulo = formatoEm(doc, QStringLiteral("Sermão"));
         QCOMPARE(titulo.fontWeight(), int(QFont::Bold));
         QCOMPARE(titulo.fontPointSize(), 16.0);
@@ -460,7 +460,7 @@ void TstRTF::formatosDosArquivos()
     }
     {
         QTextDocument doc;
-        QVERIFY(LeRTF(Fixture(QStringLiteral("libreoffice.rtf")), &doc).ok);
+        QVERIFY(LeRTF(Fixture(QStringLiteral("libreoffice.rtf")), &doc).ok());
         const QTextCharFormat titulo = formatoEm(doc, QStringLiteral("Devocional"));
         QCOMPARE(titulo.fontFamilies().toStringList(), QStringList{QStringLiteral("Liberation Serif")});
         QCOMPARE(titulo.fontWeight(), int(QFont::Bold));
@@ -542,8 +542,8 @@ void TstRTF::leitura()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, texto);
     QTextDocument doc;
-    const ResultadoRTF r = LeRTF(rtf, &doc);
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    const Resultado<> r = LeRTF(rtf, &doc);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
     QCOMPARE(doc.toPlainText(), texto);
 }
 
@@ -557,7 +557,7 @@ void TstRTF::formatosLidos()
         "\\cf99 M\\cf2\\f77 N\\par"
         "\\pard\\qc\\li1440\\ri720\\fi-360\\sb120\\sa240 centro\\par\\qr direita\\par\\pard fim}";
     QTextDocument doc;
-    QVERIFY(LeRTF(rtf, &doc).ok);
+    QVERIFY(LeRTF(rtf, &doc).ok());
     QCOMPARE(doc.toPlainText(), QStringLiteral("ABCDEFGHIJKLMN\ncentro\ndireita\nfim"));
     const auto f = [&](int posicao) {
         QTextCursor c(&doc);
@@ -638,9 +638,9 @@ void TstRTF::limites()
     QFETCH(bool, ok);
     QFETCH(QString, texto);
     QTextDocument doc;
-    const ResultadoRTF r = LeRTF(rtf, &doc);
-    QCOMPARE(r.ok, ok);
-    QCOMPARE(r.erro.isEmpty(), ok);
+    const Resultado<> r = LeRTF(rtf, &doc);
+    QCOMPARE(r.ok(), ok);
+    QCOMPARE(r.erro().isEmpty(), ok);
     if (ok) QCOMPARE(doc.toPlainText(), texto);
 }
 
@@ -649,25 +649,25 @@ void TstRTF::entradaGrandeDemais()
     QByteArray rtf("{\\rtf1 ");
     rtf.resize(LimiteTamanhoRTF + 1, 'a');
     QTextDocument doc;
-    const ResultadoRTF r = LeRTF(rtf, &doc);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.erro, QStringLiteral("O texto RTF é grande demais (65 MiB); o limite é de 64 MiB."));
-    ResultadoRTF r2;
-    QVERIFY(TextoSimplesRTF(rtf, &r2).isEmpty());
-    QCOMPARE(r2.erro, r.erro);
+    const Resultado<> r = LeRTF(rtf, &doc);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.erro(), QStringLiteral("O texto RTF é grande demais (65 MiB); o limite é de 64 MiB."));
+    const Resultado<QString> r2 = TextoSimplesRTF(rtf);
+    QVERIFY(!r2.ok());
+    QCOMPARE(r2.erro(), r.erro());
 
-    QCOMPARE(LeRTF("{\\rtf1 " + QByteArray(300, '{'), &doc).erro,
+    QCOMPARE(LeRTF("{\\rtf1 " + QByteArray(300, '{'), &doc).erro(),
              QStringLiteral("O texto RTF tem grupos aninhados em mais de 256 níveis."));
-    QCOMPARE(LeRTF("abc", &doc).erro, QStringLiteral("O texto não está no formato RTF."));
+    QCOMPARE(LeRTF("abc", &doc).erro(), QStringLiteral("O texto não está no formato RTF."));
 }
 
 void TstRTF::erroNaoMexeNoDestino()
 {
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("antes"));
-    QVERIFY(!LeRTF("{\\rtf1 novo " + QByteArray(300, '{'), &doc).ok);
+    QVERIFY(!LeRTF("{\\rtf1 novo " + QByteArray(300, '{'), &doc).ok());
     QCOMPARE(doc.toPlainText(), QStringLiteral("antes"));
-    QVERIFY(LeRTF("{\\rtf1 novo}", &doc).ok);
+    QVERIFY(LeRTF("{\\rtf1 novo}", &doc).ok());
     QCOMPARE(doc.toPlainText(), QStringLiteral("novo"));
     QVERIFY(!doc.isUndoAvailable());
     QVERIFY(!doc.isModified());
@@ -697,7 +697,7 @@ void TstRTF::insereNoCursor()
     doc.setPlainText(QStringLiteral("início  fim"));
     QTextCursor c(&doc);
     c.setPosition(7);
-    QVERIFY(InsereRTF("{\\rtf1 {\\b meio}\\par segundo}", c).ok);
+    QVERIFY(InsereRTF("{\\rtf1 {\\b meio}\\par segundo}", c).ok());
     QCOMPARE(doc.toPlainText(), QStringLiteral("início meio\nsegundo fim"));
     QTextCursor dentro(&doc);
     dentro.setPosition(9);
@@ -708,7 +708,7 @@ void TstRTF::insereNoCursor()
     // A selection is replaced.
     c.setPosition(0);
     c.setPosition(6, QTextCursor::KeepAnchor);
-    QVERIFY(InsereRTF("{\\rtf1 {\\i come\\'e7o}}", c).ok);
+    QVERIFY(InsereRTF("{\\rtf1 {\\i come\\'e7o}}", c).ok());
     QCOMPARE(doc.toPlainText(), QStringLiteral("começo  fim"));
     dentro.setPosition(1);
     QVERIFY(dentro.charFormat().fontItalic());
@@ -729,7 +729,7 @@ void TstRTF::trecho()
     c.setPosition(8, QTextCursor::KeepAnchor);
     const QByteArray rtf = EscreveRTF(QTextDocumentFragment(c));
     QTextDocument lido;
-    QVERIFY(LeRTF(rtf, &lido).ok);
+    QVERIFY(LeRTF(rtf, &lido).ok());
     QCOMPARE(lido.toPlainText(), QStringLiteral("dois "));
     QTextCursor dentro(&lido);
     dentro.setPosition(1);
@@ -748,7 +748,7 @@ void TstRTF::textoSimplesIgualAoDocumento()
 {
     QFETCH(QByteArray, rtf);
     QTextDocument doc;
-    QVERIFY(LeRTF(rtf, &doc).ok);
+    QVERIFY(LeRTF(rtf, &doc).ok());
     QCOMPARE(TextoSimplesRTF(rtf), doc.toPlainText());
 }
 

@@ -12,8 +12,10 @@
 #include "bible/ui/frmfavoritos.h"
 #include "bible/ui/gridbiblia.h"
 #include "data/conexao.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
+#include "support/controles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -262,8 +264,8 @@ void TesteDestaques::dialogoAnotacao()
     {
         TfrmAnotacoes janela(QStringLiteral("Gênesis 1:1"), QString());
         QCOMPARE(janela.windowTitle(), QStringLiteral("Anotações"));
-        QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbReferencia"))->text(),
-                 QStringLiteral("Gênesis 1:1"));
+        BT_CONTROLE(referencia, QLabel, janela, QStringLiteral("lbReferencia"));
+        QCOMPARE(referencia->text(), QStringLiteral("Gênesis 1:1"));
         QCOMPARE(janela.texto(), hoje + QStringLiteral("\n"));
         QCOMPARE(janela.mmAnotacoes()->textCursor().position(), janela.texto().size());
         janela.btnApagar()->click();
@@ -394,10 +396,11 @@ void TesteDestaques::janelaFavoritos()
         QVERIFY(AdicionaFavorito(QString::fromUtf8(sigla), c, v, 1, QString::fromUtf8(d), QString()).ok());
 
     TfrmFavoritos janela;
+    BT_CONTROLE(qtde, QLabel, janela, QStringLiteral("lbQtde"));
+    BT_CONTROLE(abrir, QPushButton, janela, QStringLiteral("btnAbrir"));
     QCOMPARE(janela.gridLista()->topLevelItemCount(), 4);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(),
-             QStringLiteral("Qtde Registros: 4"));
-    QVERIFY(!janela.findChild<QPushButton*>(QStringLiteral("btnAbrir"))->isEnabled());
+    QCOMPARE(qtde->text(), QStringLiteral("Qtde Registros: 4"));
+    QVERIFY(!abrir->isEnabled());
 
     // No focused row: both commands tell the user.
     janela.Edita();
@@ -429,7 +432,7 @@ void TesteDestaques::janelaFavoritos()
              QStringLiteral("Não há mais ítens com esta referência."));
     QCOMPARE(RoteiroDialogos::Mensagens().first().flags, 64);
     QCOMPARE(janela.posicaoPesquisa(), 0);
-    QVERIFY(janela.findChild<QPushButton*>(QStringLiteral("btnAbrir"))->isEnabled());
+    QVERIFY(abrir->isEnabled());
 
     // The description box searches its own column.
     QApplication::sendEvent(janela.edtDescricao(), &entrada);
@@ -462,8 +465,7 @@ void TesteDestaques::janelaFavoritos()
              QStringLiteral("Deseja apagar o item selecionado ?"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Confirme !"));
     QCOMPARE(janela.gridLista()->topLevelItemCount(), 3);
-    QCOMPARE(janela.findChild<QLabel*>(QStringLiteral("lbQtde"))->text(),
-             QStringLiteral("Qtde Registros: 3"));
+    QCOMPARE(qtde->text(), QStringLiteral("Qtde Registros: 3"));
 
     // "Abrir &Referência" accepts with the focused reference.
     janela.gridLista()->setCurrentItem(janela.gridLista()->topLevelItem(0));

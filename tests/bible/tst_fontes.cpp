@@ -1,10 +1,11 @@
 #include "base/cores.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/seletorcor.h"
 #include "bible/fontes.h"
 #include "bible/ui/frmfonte.h"
 #include "bible/ui/rotulofonte.h"
+#include "kit/dialogos.h"
+#include "kit/seletorcor.h"
+#include "support/controles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +24,6 @@ namespace {
 QStringList Linhas(const char* texto)
 {
     return LinhasDaFonte(QString::fromUtf8(texto));
-}
-
-template <class T>
-T* Achar(QWidget& janela, const char* nome)
-{
-    T* w = janela.findChild<T*>(QLatin1String(nome));
-    if (!w) qFatal("controle %s não encontrado", nome);
-    return w;
 }
 } // namespace
 
@@ -61,14 +54,16 @@ void TestFontes::escreve_data()
     QTest::addColumn<int>("estilo");
     QTest::addColumn<bool>("comSombra");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("sem estilo") << 0 << false << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]");
+    QTest::newRow("sem estilo") << 0 << false
+                                << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]");
     QTest::newRow("negrito e sublinhado")
         << int(fsBold | fsUnderline) << false
         << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsUnderline]");
     QTest::newRow("todos com sombra")
         << int(fsBold | fsItalic | fsUnderline | fsStrikeOut) << true
-        << QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsItalic,fsUnderline,fsStrikeOut]\r\n"
-                          "shadowDepth=0\r\nshadowColor=0");
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[fsBold,fsItalic,fsUnderline,fsStrikeOut]\r\n"
+               "shadowDepth=0\r\nshadowColor=0");
 }
 
 void TestFontes::escreve()
@@ -95,10 +90,11 @@ void TestFontes::le_data()
     QTest::newRow("estilo desconhecido ignorado")
         << QStringLiteral("font=Arial\r\nsize=12\r\ncolor=255\r\nstyle=[fsItalic,fsNada]") << true
         << QStringLiteral("Arial") << 12 << 255 << int(fsItalic) << 0 << 0;
-    QTest::newRow("chaves sem caixa") << QStringLiteral("FONT=Arial\r\nSize=14\r\nCOLOR=1\r\nStyle=[fsBold]") << true
-                                      << QStringLiteral("Arial") << 14 << 1 << int(fsBold) << 0 << 0;
+    QTest::newRow("chaves sem caixa") << QStringLiteral("FONT=Arial\r\nSize=14\r\nCOLOR=1\r\nStyle=[fsBold]")
+                                      << true << QStringLiteral("Arial") << 14 << 1 << int(fsBold) << 0 << 0;
     QTest::newRow("com sombra")
-        << QStringLiteral("font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=3\r\nshadowColor=255")
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=3\r\nshadowColor=255")
         << true << QStringLiteral("Tahoma") << 48 << 16777215 << 0 << 3 << 255;
     QTest::newRow("sombra invalida vale 0")
         << QStringLiteral("font=Tahoma\r\nsize=48\r\ncolor=0\r\nstyle=[]\r\nshadowDepth=abc\r\nshadowColor=")
@@ -146,10 +142,10 @@ void TestFontes::idaEVolta_data()
     QTest::addColumn<int>("corSombra");
     QTest::addColumn<bool>("comSombra");
     QTest::newRow("biblia") << QStringLiteral("Tahoma") << 10 << 0 << 0 << 0 << 0 << false;
-    QTest::newRow("estilos") << QStringLiteral("DejaVu Sans") << 14 << 16711680 << int(fsItalic | fsStrikeOut) << 0
-                             << 0 << false;
-    QTest::newRow("tela cheia") << QStringLiteral("Liberation Serif") << 72 << 16777215 << int(fsBold) << 5 << 128
-                                << true;
+    QTest::newRow("estilos") << QStringLiteral("DejaVu Sans") << 14 << 16711680 << int(fsItalic | fsStrikeOut)
+                             << 0 << 0 << false;
+    QTest::newRow("tela cheia") << QStringLiteral("Liberation Serif") << 72 << 16777215 << int(fsBold) << 5
+                                << 128 << true;
 }
 
 void TestFontes::idaEVolta()
@@ -185,16 +181,18 @@ void TestFontes::defineValor()
     QStringList l = Linhas("Style=[]\r\nfont=Arial\r\noutra=1");
     DefineValorDaFonte(l, QStringLiteral("style"), QStringLiteral("[fsBold]"));
     DefineValorDaFonte(l, QStringLiteral("size"), QStringLiteral("12"));
-    QCOMPARE(l, (QStringList{QStringLiteral("style=[fsBold]"), QStringLiteral("font=Arial"), QStringLiteral("outra=1"),
-                             QStringLiteral("size=12")}));
-    QCOMPARE(FonteShowPadrao(24),
-             Linhas("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=0\r\nshadowColor=0"));
+    QCOMPARE(l, (QStringList{QStringLiteral("style=[fsBold]"), QStringLiteral("font=Arial"),
+                             QStringLiteral("outra=1"), QStringLiteral("size=12")}));
+    QCOMPARE(
+        FonteShowPadrao(24),
+        Linhas("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=0\r\nshadowColor=0"));
 }
 
 void TestFontes::aplicaFonte()
 {
     EstiloGrade g;
-    QVERIFY(::AplicaFonte(g, 16764057, Linhas("font=Serif\r\nsize=13\r\ncolor=255\r\nstyle=[fsBold,fsItalic]")));
+    QVERIFY(
+        ::AplicaFonte(g, 16764057, Linhas("font=Serif\r\nsize=13\r\ncolor=255\r\nstyle=[fsBold,fsItalic]")));
     QCOMPARE(g.fonte.family(), QStringLiteral("Serif"));
     QCOMPARE(g.fonte.pointSize(), 13);
     QVERIFY(g.fonte.bold() && g.fonte.italic() && !g.fonte.underline());
@@ -205,8 +203,9 @@ void TestFontes::aplicaFonte()
     QCOMPARE(g.fonte.pointSize(), 10);
 
     QLabel rotulo;
-    QVERIFY(::AplicaFonte(&rotulo, Linhas("font=Serif\r\nsize=30\r\ncolor=65280\r\nstyle=[]\r\nshadowDepth=3\r\n"
-                                          "shadowColor=255")));
+    QVERIFY(
+        ::AplicaFonte(&rotulo, Linhas("font=Serif\r\nsize=30\r\ncolor=65280\r\nstyle=[]\r\nshadowDepth=3\r\n"
+                                      "shadowColor=255")));
     auto* sombra = qobject_cast<QGraphicsDropShadowEffect*>(rotulo.graphicsEffect());
     QVERIFY(sombra);
     QCOMPARE(sombra->offset(), QPointF(3, 3));
@@ -234,39 +233,46 @@ void TestFontes::frmFonteOk()
                16777215);
     f.open();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    BT_CONTROLE(cbFonte, QComboBox, f, QStringLiteral("cbFonte"));
+    BT_CONTROLE(lstFonte, QListWidget, f, QStringLiteral("lstFonte"));
+    BT_CONTROLE(cbSize, QComboBox, f, QStringLiteral("cbSize"));
+    BT_CONTROLE(lstSize, QListWidget, f, QStringLiteral("lstSize"));
+    BT_CONTROLE(ckNegrito, QCheckBox, f, QStringLiteral("ckNegrito"));
+    BT_CONTROLE(ckSublinhado, QCheckBox, f, QStringLiteral("ckSublinhado"));
+    BT_CONTROLE(gbSombra, QGroupBox, f, QStringLiteral("gbSombra"));
+    BT_CONTROLE(btnOK, QPushButton, f, QStringLiteral("btnOK"));
     QCOMPARE(f.windowTitle(), QStringLiteral("Fonte"));
-    QCOMPARE(Achar<QComboBox>(f, "cbFonte")->currentText(), familia);
-    QCOMPARE(Achar<QListWidget>(f, "lstFonte")->currentItem()->text(), familia);
-    QCOMPARE(Achar<QComboBox>(f, "cbSize")->currentText(), QStringLiteral("10"));
-    QCOMPARE(Achar<QListWidget>(f, "lstSize")->currentItem()->text(), QStringLiteral("10"));
-    QVERIFY(Achar<QCheckBox>(f, "ckNegrito")->isChecked());
-    QVERIFY(!Achar<QGroupBox>(f, "gbSombra")->isVisible());
+    QCOMPARE(cbFonte->currentText(), familia);
+    QCOMPARE(lstFonte->currentItem()->text(), familia);
+    QCOMPARE(cbSize->currentText(), QStringLiteral("10"));
+    QCOMPARE(lstSize->currentItem()->text(), QStringLiteral("10"));
+    QVERIFY(ckNegrito->isChecked());
+    QVERIFY(!gbSombra->isVisible());
     QCOMPARE(f.amostra()->corTexto(), QColor(255, 0, 0));
     QCOMPARE(f.amostra()->fundo(), QColor(255, 255, 255));
     QVERIFY(f.amostra()->fonte().bold());
 
     // Size 72 picked in the list reaches the box and the sample.
-    auto* lstSize = Achar<QListWidget>(f, "lstSize");
     auto* item72 = lstSize->findItems(QStringLiteral("72"), Qt::MatchExactly).first();
     QTest::mouseClick(lstSize->viewport(), Qt::LeftButton, {}, lstSize->visualItemRect(item72).center());
-    QCOMPARE(Achar<QComboBox>(f, "cbSize")->currentText(), QStringLiteral("72"));
+    QCOMPARE(cbSize->currentText(), QStringLiteral("72"));
     QCOMPARE(f.amostra()->fonte().pointSize(), 72);
 
     // Another font picked in the box moves the list.
-    auto* cbFonte = Achar<QComboBox>(f, "cbFonte");
     cbFonte->setCurrentIndex(cbFonte->count() - 1);
-    QCOMPARE(Achar<QListWidget>(f, "lstFonte")->currentRow(), cbFonte->count() - 1);
+    QCOMPARE(lstFonte->currentRow(), cbFonte->count() - 1);
     QCOMPARE(f.amostra()->fonte().families().value(0), cbFonte->currentText());
 
-    Achar<QCheckBox>(f, "ckNegrito")->click();
-    Achar<QCheckBox>(f, "ckSublinhado")->click();
+    ckNegrito->click();
+    ckSublinhado->click();
     QVERIFY(f.amostra()->fonte().underline() && !f.amostra()->fonte().bold());
-    QCOMPARE(Achar<QPushButton>(f, "btnOK")->text(), QStringLiteral("&OK"));
-    QTest::mouseClick(Achar<QPushButton>(f, "btnOK"), Qt::LeftButton);
+    QCOMPARE(btnOK->text(), QStringLiteral("&OK"));
+    QTest::mouseClick(btnOK, Qt::LeftButton);
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(f.FonteEscolhida(), (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
-                                              QStringLiteral("color=255"), QStringLiteral("style=[fsUnderline]"),
-                                              QStringLiteral("extra=x")}));
+    QCOMPARE(f.FonteEscolhida(),
+             (QStringList{QStringLiteral("font=") + cbFonte->currentText(), QStringLiteral("size=72"),
+                          QStringLiteral("color=255"), QStringLiteral("style=[fsUnderline]"),
+                          QStringLiteral("extra=x")}));
 }
 
 void TestFontes::frmFonteCancelar()
@@ -274,7 +280,8 @@ void TestFontes::frmFonteCancelar()
     TfrmFonte f;
     f.Preenche(FontePadrao(), 16777215);
     f.open();
-    Achar<QCheckBox>(f, "ckItalico")->click();
+    BT_CONTROLE(ckItalico, QCheckBox, f, QStringLiteral("ckItalico"));
+    ckItalico->click();
     QCOMPARE(f.btnFechar()->text(), QStringLiteral("&Cancelar"));
     QCOMPARE(f.btnFechar()->toolTip(), QStringLiteral("Clique para cancelar as alterações"));
     QTest::mouseClick(f.btnFechar(), Qt::LeftButton);
@@ -288,8 +295,10 @@ void TestFontes::frmFonteTamanhoDigitado()
     f.Preenche(FontePadrao(), 16777215);
     f.open();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto* caixa = Achar<QComboBox>(f, "cbSize")->lineEdit();
-    auto* lista = Achar<QListWidget>(f, "lstSize");
+    BT_CONTROLE(cbSize, QComboBox, f, QStringLiteral("cbSize"));
+    BT_CONTROLE(lista, QListWidget, f, QStringLiteral("lstSize"));
+    QLineEdit* caixa = cbSize->lineEdit();
+    QVERIFY(caixa);
     caixa->selectAll();
     QTest::keyClicks(caixa, QStringLiteral("13"));
     QCOMPARE(caixa->text(), QStringLiteral("13"));
@@ -315,10 +324,12 @@ void TestFontes::frmFonteSombra_data()
     QTest::addColumn<QString>("dados");
     QTest::addColumn<int>("profundidade");
     QTest::addColumn<int>("corSombra");
-    QTest::newRow("com sombra") << QStringLiteral(
-        "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=4\r\nshadowColor=255") << 4 << 255;
-    QTest::newRow("sem linhas de sombra") << QStringLiteral("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]")
-                                          << 0 << 0;
+    QTest::newRow("com sombra")
+        << QStringLiteral(
+               "font=Tahoma\r\nsize=48\r\ncolor=16777215\r\nstyle=[]\r\nshadowDepth=4\r\nshadowColor=255")
+        << 4 << 255;
+    QTest::newRow("sem linhas de sombra")
+        << QStringLiteral("font=Tahoma\r\nsize=24\r\ncolor=16777215\r\nstyle=[]") << 0 << 0;
 }
 
 void TestFontes::frmFonteSombra()
@@ -329,26 +340,28 @@ void TestFontes::frmFonteSombra()
     TfrmFonte f;
     f.Preenche(LinhasDaFonte(dados), 0, true, QStringLiteral("/nao/existe.jpg"));
     f.open();
-    QVERIFY(Achar<QGroupBox>(f, "gbSombra")->isVisible());
-    QCOMPARE(Achar<QSlider>(f, "tkbSombra")->value(), profundidade);
+    BT_CONTROLE(gbSombra, QGroupBox, f, QStringLiteral("gbSombra"));
+    BT_CONTROLE(tkbSombra, QSlider, f, QStringLiteral("tkbSombra"));
+    QVERIFY(gbSombra->isVisible());
+    QCOMPARE(tkbSombra->value(), profundidade);
     QCOMPARE(f.amostra()->profundidadeSombra(), profundidade);
     QVERIFY(!f.amostra()->temImagem());
     if (profundidade) QCOMPARE(f.amostra()->corSombra(), CorParaQColor(corSombra));
     QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowDepth=%1").arg(profundidade)));
     QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowColor=%1").arg(corSombra)));
 
-    Achar<QSlider>(f, "tkbSombra")->setValue(7);
+    tkbSombra->setValue(7);
     QCOMPARE(f.amostra()->profundidadeSombra(), 7);
     QVERIFY(f.FonteEscolhida().contains(QStringLiteral("shadowDepth=7")));
 }
 
 void TestFontes::frmFonteCorPersonalizada()
 {
-    RoteiroDialogos::Ativa();
-    RoteiroDialogos::Limpa();
     TfrmFonte f;
     f.Preenche(FontePadrao(), 16777215);
-    auto* cor = Achar<TSeletorCor>(f, "cbCor");
+    BT_CONTROLE(cor, TSeletorCor, f, QStringLiteral("cbCor"));
+    RoteiroDialogos::Ativa();
+    RoteiroDialogos::Limpa();
     QCOMPARE(cor->cor(), 0);
     QCOMPARE(cor->itemText(0), QStringLiteral("Personalizar"));
 
@@ -370,7 +383,8 @@ void TestFontes::frmFonteFonteAusente()
 {
     TfrmFonte f;
     f.Preenche(Linhas("font=Fonte Que Nao Existe\r\nsize=10\r\ncolor=0\r\nstyle=[]"), 16777215);
-    QCOMPARE(Achar<QComboBox>(f, "cbFonte")->currentText(), QStringLiteral("Fonte Que Nao Existe"));
+    BT_CONTROLE(cbFonte, QComboBox, f, QStringLiteral("cbFonte"));
+    QCOMPARE(cbFonte->currentText(), QStringLiteral("Fonte Que Nao Existe"));
     QCOMPARE(f.FonteEscolhida().value(0), QStringLiteral("font=Fonte Que Nao Existe"));
 }
 

@@ -2,8 +2,6 @@
 // tiles, previous and next across books, the reference box, the grid keys and the menu items
 // that store the user's settings.
 #include "base/estado.h"
-#include "data/configuracoes.h"
-#include "kit/dialogos.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"
 #include "bible/ui/dialogosbiblia.h"
@@ -12,8 +10,11 @@
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
+#include "data/configuracoes.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
+#include "support/controles.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -58,13 +59,6 @@ private slots:
     void janelaSeparadaEscondeSeInativa();
 
 private:
-    template <typename T> T* filho(const char* nome) const
-    {
-        T* w = m_painel->findChild<T*>(QLatin1String(nome));
-        if (!w) qWarning("sem %s", nome);
-        return w;
-    }
-    QComboBox* cb(const char* nome) const { return filho<QComboBox>(nome); }
     void vaiPara(const QString& referencia);
     QStringList tilesVisiveis() const;
 
@@ -110,33 +104,44 @@ QStringList TestePainel::tilesVisiveis() const
 {
     QStringList nomes;
     for (int i = 1; i <= 5; ++i) {
-        auto* tile = m_painel->findChild<QWidget*>(QStringLiteral("pnlLivro0%1").arg(i));
-        if (tile && tile->isVisible())
-            nomes << m_painel->findChild<QLabel*>(QStringLiteral("lbLivro0%1").arg(i))->text();
+        auto* tile = ExigeControle<QWidget>(m_painel, QStringLiteral("pnlLivro0%1").arg(i));
+        auto* livro = ExigeControle<QLabel>(m_painel, QStringLiteral("lbLivro0%1").arg(i));
+        if (!tile || !livro) return {};
+        if (tile->isVisible()) nomes << livro->text();
     }
     return nomes;
 }
 
 void TestePainel::preparaComGenesis()
 {
-    QCOMPARE(cb("cbTestamento")->currentText(), QStringLiteral("Antigo e Novo Testamentos"));
-    QCOMPARE(cb("cbLivro")->count(), 66);
+    BT_CONTROLE(cbTestamento, QComboBox, m_painel, QStringLiteral("cbTestamento"));
+    BT_CONTROLE(cbLivro, QComboBox, m_painel, QStringLiteral("cbLivro"));
+    BT_CONTROLE(cbCapitulo, QComboBox, m_painel, QStringLiteral("cbCapitulo"));
+    BT_CONTROLE(cbVersiculo, QComboBox, m_painel, QStringLiteral("cbVersiculo"));
+    BT_CONTROLE(pcLivros, QTabBar, m_painel, QStringLiteral("pcLivros"));
+    BT_CONTROLE(lbCapitulos01, QLabel, m_painel, QStringLiteral("lbCapitulos01"));
+    BT_CONTROLE(lbAnotacoes01, QLabel, m_painel, QStringLiteral("lbAnotacoes01"));
+    BT_CONTROLE(btnVoltar, QPushButton, m_painel, QStringLiteral("btnVoltar"));
+    BT_CONTROLE(btnAvancar, QPushButton, m_painel, QStringLiteral("btnAvancar"));
+    BT_CONTROLE(btnAmplia, QPushButton, m_painel, QStringLiteral("btnAmplia"));
+    QCOMPARE(cbTestamento->currentText(), QStringLiteral("Antigo e Novo Testamentos"));
+    QCOMPARE(cbLivro->count(), 66);
     QCOMPARE(m_painel->siglas().size(), 66);
     QCOMPARE(m_painel->nomeLivro(), QStringLiteral("Gênesis"));
-    QCOMPARE(cb("cbCapitulo")->count(), 50);
-    QCOMPARE(cb("cbCapitulo")->currentText(), QStringLiteral("1"));
-    QCOMPARE(cb("cbVersiculo")->count(), 3);
-    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("1"));
-    QCOMPARE(filho<QTabBar>("pcLivros")->count(), 19);
-    QCOMPARE(filho<QTabBar>("pcLivros")->currentIndex(), 0);
+    QCOMPARE(cbCapitulo->count(), 50);
+    QCOMPARE(cbCapitulo->currentText(), QStringLiteral("1"));
+    QCOMPARE(cbVersiculo->count(), 3);
+    QCOMPARE(cbVersiculo->currentText(), QStringLiteral("1"));
+    QCOMPARE(pcLivros->count(), 19);
+    QCOMPARE(pcLivros->currentIndex(), 0);
     QCOMPARE(tilesVisiveis(),
              (QStringList{QStringLiteral("Gênesis"), QStringLiteral("Êxodo"), QStringLiteral("Levítico")}));
-    QCOMPARE(filho<QLabel>("lbCapitulos01")->text(), QStringLiteral("50"));
-    QCOMPARE(filho<QLabel>("lbAnotacoes01")->text(), QStringLiteral("0 )"));
+    QCOMPARE(lbCapitulos01->text(), QStringLiteral("50"));
+    QCOMPARE(lbAnotacoes01->text(), QStringLiteral("0 )"));
     QVERIFY(!m_painel->leituraVisivel());
-    QVERIFY(!filho<QPushButton>("btnVoltar")->isEnabled());
-    QVERIFY(filho<QPushButton>("btnAvancar")->isEnabled());
-    QVERIFY(!filho<QPushButton>("btnAmplia")->isVisible());
+    QVERIFY(!btnVoltar->isEnabled());
+    QVERIFY(btnAvancar->isEnabled());
+    QVERIFY(!btnAmplia->isVisible());
     QCOMPARE(ReferenciasDoPrograma().tamanho(), 1189 * 3);
 }
 
@@ -162,18 +167,20 @@ void TestePainel::mudaTestamento()
     QFETCH(int, abaDepois);
     QFETCH(QString, livro);
     QFETCH(int, livros);
+    BT_CONTROLE(cbTestamento, QComboBox, m_painel, QStringLiteral("cbTestamento"));
+    BT_CONTROLE(cbLivro, QComboBox, m_painel, QStringLiteral("cbLivro"));
+    BT_CONTROLE(abas, QTabBar, m_painel, QStringLiteral("pcLivros"));
 
-    auto* abas = filho<QTabBar>("pcLivros");
     abas->setCurrentIndex(abaAntes);
     if (lendo) m_painel->Ler();
     QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
     QSignalSpy capituloMudou(m_painel, &TPainelBiblia::capituloMudou);
     QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
 
-    cb("cbTestamento")->setCurrentIndex(testamento);
+    cbTestamento->setCurrentIndex(testamento);
     QCOMPARE(abas->currentIndex(), abaDepois);
     QCOMPARE(m_painel->nomeLivro(), livro);
-    QCOMPARE(cb("cbLivro")->count(), livros);
+    QCOMPARE(cbLivro->count(), livros);
     QCOMPARE(m_painel->siglas().size(), livros);
     QCOMPARE(m_painel->capitulo(), 1);
     for (int i = 0; i < abas->count(); ++i)
@@ -188,20 +195,22 @@ void TestePainel::mudaTestamento()
 
 void TestePainel::cliqueNaAba()
 {
-    auto* abas = filho<QTabBar>("pcLivros");
+    BT_CONTROLE(cbCapitulo, QComboBox, m_painel, QStringLiteral("cbCapitulo"));
+    BT_CONTROLE(cbLivro, QComboBox, m_painel, QStringLiteral("cbLivro"));
+    BT_CONTROLE(abas, QTabBar, m_painel, QStringLiteral("pcLivros"));
     QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
     QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(5).center());
     QCOMPARE(abas->currentIndex(), 5);
     QCOMPARE(m_painel->nomeLivro(), QStringLiteral("Salmos"));
     QCOMPARE(m_painel->sigla(), QStringLiteral("SL"));
-    QCOMPARE(cb("cbCapitulo")->count(), 150);
+    QCOMPARE(cbCapitulo->count(), 150);
     QCOMPARE(livroMudou.count(), 1);
     QCOMPARE(tilesVisiveis(), (QStringList{QStringLiteral("Salmos"), QStringLiteral("Provérbios"),
                                            QStringLiteral("Eclesiastes")}));
 
     // A tab of five books shows five tiles; choosing a book in the list moves the tab and
     // keeps the book.
-    cb("cbLivro")->setCurrentIndex(cb("cbLivro")->findText(QStringLiteral("II João")));
+    cbLivro->setCurrentIndex(cbLivro->findText(QStringLiteral("II João")));
     QCOMPARE(abas->currentIndex(), 18);
     QCOMPARE(m_painel->nomeLivro(), QStringLiteral("II João"));
     QCOMPARE(tilesVisiveis().size(), 5);
@@ -210,15 +219,17 @@ void TestePainel::cliqueNaAba()
 
 void TestePainel::cliqueNoTile()
 {
-    filho<QTabBar>("pcLivros")->setCurrentIndex(2); // JZ / RT / SM: four tiles
+    BT_CONTROLE(pcLivros, QTabBar, m_painel, QStringLiteral("pcLivros"));
+    BT_CONTROLE(lbTituloLeitura, QLabel, m_painel, QStringLiteral("lbTituloLeitura"));
+    pcLivros->setCurrentIndex(2); // JZ / RT / SM: four tiles
     QCOMPARE(tilesVisiveis().size(), 4);
     QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
-    auto* tile = m_painel->findChild<QWidget*>(QStringLiteral("pnlLivro03"));
+    BT_CONTROLE(tile, QWidget, m_painel, QStringLiteral("pnlLivro03"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(m_painel->leituraVisivel());
     QCOMPARE(m_painel->nomeLivro(), QStringLiteral("I Samuel"));
     QCOMPARE(carregado.count(), 1);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("I Samuel 1"));
+    QCOMPARE(lbTituloLeitura->text(), QStringLiteral("I Samuel 1"));
     QCOMPARE(m_painel->grid()->modelo()->rowCount(), 3);
     QCOMPARE(m_painel->grid()->linhaFocada(), 0);
 }
@@ -251,23 +262,29 @@ void TestePainel::anteriorProximo()
     QFETCH(bool, proximo);
     QFETCH(QString, titulo);
     QFETCH(int, cargas);
+    BT_CONTROLE(cbTestamento, QComboBox, m_painel, QStringLiteral("cbTestamento"));
+    BT_CONTROLE(cbLivro, QComboBox, m_painel, QStringLiteral("cbLivro"));
+    BT_CONTROLE(cbCapitulo, QComboBox, m_painel, QStringLiteral("cbCapitulo"));
+    BT_CONTROLE(lbTituloLeitura, QLabel, m_painel, QStringLiteral("lbTituloLeitura"));
+    BT_CONTROLE(cbVersiculo, QComboBox, m_painel, QStringLiteral("cbVersiculo"));
 
     vaiPara(inicio);
     if (testamento != 2) {
         // Keep the book while narrowing the list: pick the filter, then the reference's book.
         const QString nome = m_painel->nomeLivro();
         const int capitulo = m_painel->capitulo();
-        cb("cbTestamento")->setCurrentIndex(testamento);
-        cb("cbLivro")->setCurrentIndex(cb("cbLivro")->findText(nome));
-        cb("cbCapitulo")->setCurrentIndex(capitulo - 1);
+        cbTestamento->setCurrentIndex(testamento);
+        cbLivro->setCurrentIndex(cbLivro->findText(nome));
+        cbCapitulo->setCurrentIndex(capitulo - 1);
     }
     QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
-    QPushButton* botao = filho<QPushButton>(proximo ? "btnProximo" : "btnAnterior");
+    BT_CONTROLE(botao, QPushButton, m_painel,
+                proximo ? QStringLiteral("btnProximo") : QStringLiteral("btnAnterior"));
     QVERIFY(botao->isEnabled());
     botao->click();
     QCOMPARE(carregado.count(), cargas);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), titulo);
-    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("1"));
+    QCOMPARE(lbTituloLeitura->text(), titulo);
+    QCOMPARE(cbVersiculo->currentText(), QStringLiteral("1"));
     QCOMPARE(m_painel->grid()->linhaFocada(), 0);
     QVERIFY(botao->isEnabled());
 }
@@ -288,9 +305,11 @@ void TestePainel::botoesNasPontas()
     QFETCH(QString, referencia);
     QFETCH(bool, anterior);
     QFETCH(bool, proximo);
+    BT_CONTROLE(btnAnterior, QPushButton, m_painel, QStringLiteral("btnAnterior"));
+    BT_CONTROLE(btnProximo, QPushButton, m_painel, QStringLiteral("btnProximo"));
     vaiPara(referencia);
-    QCOMPARE(filho<QPushButton>("btnAnterior")->isEnabled(), anterior);
-    QCOMPARE(filho<QPushButton>("btnProximo")->isEnabled(), proximo);
+    QCOMPARE(btnAnterior->isEnabled(), anterior);
+    QCOMPARE(btnProximo->isEnabled(), proximo);
 }
 
 void TestePainel::localizaReferencia_data()
@@ -317,24 +336,26 @@ void TestePainel::localizaReferencia()
     QFETCH(bool, acha);
     QFETCH(QString, titulo);
     QFETCH(int, linha);
+    BT_CONTROLE(cbTestamento, QComboBox, m_painel, QStringLiteral("cbTestamento"));
+    BT_CONTROLE(lbTituloLeitura, QLabel, m_painel, QStringLiteral("lbTituloLeitura"));
 
-    cb("cbTestamento")->setCurrentIndex(0);
+    cbTestamento->setCurrentIndex(0);
     QSignalSpy livroMudou(m_painel, &TPainelBiblia::livroMudou);
     QSignalSpy carregado(m_painel, &TPainelBiblia::capituloCarregado);
-    QComboBox* referencia = cb("cbReferencia");
+    BT_CONTROLE(referencia, QComboBox, m_painel, QStringLiteral("cbReferencia"));
     referencia->setEditText(digitado);
     QTest::keyClick(referencia, Qt::Key_Return); // the box has the focus, its line edit is a proxy
     QCOMPARE(m_painel->leituraVisivel(), acha);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     if (!acha) {
         QCOMPARE(carregado.count(), 0);
-        QCOMPARE(cb("cbTestamento")->currentIndex(), 0);
+        QCOMPARE(cbTestamento->currentIndex(), 0);
         return;
     }
     QCOMPARE(carregado.count(), 1);
     QCOMPARE(livroMudou.count(), 2); // the filter's first book, then the reference's
-    QCOMPARE(cb("cbTestamento")->currentIndex(), 2);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), titulo);
+    QCOMPARE(cbTestamento->currentIndex(), 2);
+    QCOMPARE(lbTituloLeitura->text(), titulo);
     QCOMPARE(m_painel->grid()->linhaFocada(), linha);
     QCOMPARE(m_painel->grid()->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(m_painel->versiculo(), linha + 1);
@@ -342,6 +363,8 @@ void TestePainel::localizaReferencia()
 
 void TestePainel::teclasDaGrade()
 {
+    BT_CONTROLE(lbTituloLeitura, QLabel, m_painel, QStringLiteral("lbTituloLeitura"));
+    BT_CONTROLE(cbVersiculo, QComboBox, m_painel, QStringLiteral("cbVersiculo"));
     vaiPara(QStringLiteral("Gênesis 2:2"));
     GridBiblia* grid = m_painel->grid();
     grid->setFocus();
@@ -350,12 +373,12 @@ void TestePainel::teclasDaGrade()
     QTest::keyClick(grid, Qt::Key_Home);
     QCOMPARE(grid->linhaFocada(), 0);
     QTest::keyClick(grid, Qt::Key_Right);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 3"));
+    QCOMPARE(lbTituloLeitura->text(), QStringLiteral("Gênesis 3"));
     QTest::keyClick(grid, Qt::Key_Left);
     QTest::keyClick(grid, Qt::Key_Left);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 1"));
-    QTest::keyClick(cb("cbVersiculo"), Qt::Key_Right);
-    QCOMPARE(filho<QLabel>("lbTituloLeitura")->text(), QStringLiteral("Gênesis 2"));
+    QCOMPARE(lbTituloLeitura->text(), QStringLiteral("Gênesis 1"));
+    QTest::keyClick(cbVersiculo, Qt::Key_Right);
+    QCOMPARE(lbTituloLeitura->text(), QStringLiteral("Gênesis 2"));
 
     QSignalSpy telaCheia(m_painel, &TPainelBiblia::telaCheiaPedida);
     grid->setFocus();
@@ -369,6 +392,7 @@ void TestePainel::teclasDaGrade()
 
 void TestePainel::listaDeVersiculosSegueAGrade()
 {
+    BT_CONTROLE(cbVersiculo, QComboBox, m_painel, QStringLiteral("cbVersiculo"));
     vaiPara(QStringLiteral("Êxodo 5:1"));
     GridBiblia* grid = m_painel->grid();
     grid->setFocus();
@@ -378,83 +402,95 @@ void TestePainel::listaDeVersiculosSegueAGrade()
     QTest::keyClick(grid, Qt::Key_Down);
     if (!grid->hasFocus()) QSKIP("no keyboard focus on this platform");
     QCOMPARE(grid->linhaFocada(), 2);
-    QCOMPARE(cb("cbVersiculo")->currentText(), QStringLiteral("3"));
+    QCOMPARE(cbVersiculo->currentText(), QStringLiteral("3"));
     QCOMPARE(versiculoMudou.count(), 0); // following the grid does not move it again
 
-    cb("cbVersiculo")->setCurrentIndex(1);
+    cbVersiculo->setCurrentIndex(1);
     QCOMPARE(grid->linhaFocada(), 1);
 }
 
 void TestePainel::zoomNaoGrava()
 {
+    BT_CONTROLE(btnAmplia, QPushButton, m_painel, QStringLiteral("btnAmplia"));
+    BT_CONTROLE(btnReduz, QPushButton, m_painel, QStringLiteral("btnReduz"));
+    BT_CONTROLE(btnVoltar, QPushButton, m_painel, QStringLiteral("btnVoltar"));
     vaiPara(QStringLiteral("Gênesis 1:1"));
     const int tamanho = m_painel->grid()->fonte().pointSize();
-    QVERIFY(filho<QPushButton>("btnAmplia")->isVisible());
-    filho<QPushButton>("btnAmplia")->click();
-    filho<QPushButton>("btnAmplia")->click();
+    QVERIFY(btnAmplia->isVisible());
+    btnAmplia->click();
+    btnAmplia->click();
     QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 2);
-    filho<QPushButton>("btnReduz")->click();
+    btnReduz->click();
     QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 1);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
                           QStringLiteral("FonteBiblia")).valorOu({}),
              QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
-    filho<QPushButton>("btnVoltar")->click();
+    btnVoltar->click();
     QVERIFY(!m_painel->leituraVisivel());
-    QVERIFY(!filho<QPushButton>("btnAmplia")->isVisible());
+    QVERIFY(!btnAmplia->isVisible());
 }
 
 void TestePainel::contagemDeAnotacoesNosTiles()
 {
+    BT_CONTROLE(lbAnotacoes02, QLabel, m_painel, QStringLiteral("lbAnotacoes02"));
+    BT_CONTROLE(lbAnotacoes01, QLabel, m_painel, QStringLiteral("lbAnotacoes01"));
     vaiPara(QStringLiteral("Êxodo 1:2"));
     GridBiblia* grid = m_painel->grid();
     QVERIFY(grid->gravaAnotacao(1, QStringLiteral("nota")));
     QVERIFY(grid->gravaAnotacao(2, QStringLiteral("outra")));
-    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("2 )"));
-    QCOMPARE(filho<QLabel>("lbAnotacoes01")->text(), QStringLiteral("0 )"));
+    QCOMPARE(lbAnotacoes02->text(), QStringLiteral("2 )"));
+    QCOMPARE(lbAnotacoes01->text(), QStringLiteral("0 )"));
     QVERIFY(grid->gravaAnotacao(1, QString()));
-    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("1 )"));
+    QCOMPARE(lbAnotacoes02->text(), QStringLiteral("1 )"));
     QVERIFY(grid->gravaAnotacao(2, QString()));
-    QCOMPARE(filho<QLabel>("lbAnotacoes02")->text(), QStringLiteral("0 )"));
+    QCOMPARE(lbAnotacoes02->text(), QStringLiteral("0 )"));
 }
 
 void TestePainel::itensDoMenuGravamConfiguracao()
 {
-    auto acao = [this](const char* nome) { return m_painel->findChild<QAction*>(QLatin1String(nome)); };
-    QVERIFY(acao("popItemReferenciaTexto")->isChecked());
-    QVERIFY(!acao("popItemAspas")->isChecked());
-    QVERIFY(acao("popItemNumero")->isChecked());
-    QCOMPARE(acao("popItemCorFundo")->text(), QStringLiteral("Cor de F&undo"));
-    QVERIFY(!acao("popItemMapas")->isVisible());
+    BT_CONTROLE(popItemReferenciaTexto, QAction, m_painel, QStringLiteral("popItemReferenciaTexto"));
+    BT_CONTROLE(popItemAspas, QAction, m_painel, QStringLiteral("popItemAspas"));
+    BT_CONTROLE(popItemNumero, QAction, m_painel, QStringLiteral("popItemNumero"));
+    BT_CONTROLE(popItemCorFundo, QAction, m_painel, QStringLiteral("popItemCorFundo"));
+    BT_CONTROLE(popItemMapas, QAction, m_painel, QStringLiteral("popItemMapas"));
+    BT_CONTROLE(popItemReferencia, QAction, m_painel, QStringLiteral("popItemReferencia"));
+    BT_CONTROLE(popItemCorSelecao, QAction, m_painel, QStringLiteral("popItemCorSelecao"));
+    BT_CONTROLE(popItemFonte, QAction, m_painel, QStringLiteral("popItemFonte"));
+    QVERIFY(popItemReferenciaTexto->isChecked());
+    QVERIFY(!popItemAspas->isChecked());
+    QVERIFY(popItemNumero->isChecked());
+    QCOMPARE(popItemCorFundo->text(), QStringLiteral("Cor de F&undo"));
+    QVERIFY(!popItemMapas->isVisible());
 
-    acao("popItemReferencia")->trigger();
-    acao("popItemAspas")->trigger();
-    acao("popItemNumero")->trigger();
+    popItemReferencia->trigger();
+    popItemAspas->trigger();
+    popItemNumero->trigger();
     QCOMPARE(Config().inteiro(Configuracao::ModoCopia), 4);
     QVERIFY(Config().logico(Configuracao::UsaAspas));
     QVERIFY(!Config().logico(Configuracao::UsaNro));
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ModoCopia from configPessoal where usuario = 1")).valorOu({}), 4);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaAspas from configPessoal where usuario = 1")).valorOu({}), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaNro from configPessoal where usuario = 1")).valorOu({}), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select ModoCopia from configPessoal where usuario = 1")), 4);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaAspas from configPessoal where usuario = 1")), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select UsaNro from configPessoal where usuario = 1")), 0);
 
     RoteiroDialogos::RespondeCor(QColor(0, 0, 255));
-    acao("popItemCorFundo")->trigger();
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")).valorOu({}),
+    popItemCorFundo->trigger();
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorFundoBiblia from configPessoal where usuario = 1")),
              0xFF0000);
     QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255));
     RoteiroDialogos::RespondeCor(QColor(1, 2, 3));
-    acao("popItemCorSelecao")->trigger();
+    popItemCorSelecao->trigger();
     QCOMPARE(Config().inteiro(Configuracao::CorSelecaoVersiculo), 0x030201);
     QCOMPARE(
         PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")).valorOu({}),
         0x030201);
     RoteiroDialogos::RespondeCor(std::nullopt);
-    acao("popItemCorFundo")->trigger();
+    popItemCorFundo->trigger();
     QCOMPARE(Config().inteiro(Configuracao::CorFundoBiblia), 0xFF0000);
 
     const QStringList fonte = {QStringLiteral("font=Courier"), QStringLiteral("size=14"),
                                QStringLiteral("color=255"), QStringLiteral("style=[fsBold,fsItalic]")};
     RoteiroDialogos::RespondeFonte(fonte);
-    acao("popItemFonte")->trigger();
+    popItemFonte->trigger();
     QCOMPARE(Config().fonte(Configuracao::FonteBiblia), fonte);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
                           QStringLiteral("FonteBiblia")).valorOu({}),
@@ -466,16 +502,18 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     }
     QCOMPARE(m_painel->grid()->corFundo(), QColor(0, 0, 255)); // the colours stay
     RoteiroDialogos::RespondeFonte(std::nullopt);
-    acao("popItemFonte")->trigger();
+    popItemFonte->trigger();
     QCOMPARE(Config().fonte(Configuracao::FonteBiblia), fonte);
 
     // A new panel starts from the stored settings.
     TPainelBiblia outro(TPainelBiblia::Hospede::Janela);
     outro.Prepara();
-    QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemReferencia"))->isChecked());
-    QVERIFY(outro.findChild<QAction*>(QStringLiteral("popItemAspas"))->isChecked());
-    QCOMPARE(outro.findChild<QAction*>(QStringLiteral("popItemCorFundo"))->text(),
-             QStringLiteral("Cor de &Fundo"));
+    BT_CONTROLE(outroReferencia, QAction, outro, QStringLiteral("popItemReferencia"));
+    BT_CONTROLE(outroAspas, QAction, outro, QStringLiteral("popItemAspas"));
+    BT_CONTROLE(outroCorFundo, QAction, outro, QStringLiteral("popItemCorFundo"));
+    QVERIFY(outroReferencia->isChecked());
+    QVERIFY(outroAspas->isChecked());
+    QCOMPARE(outroCorFundo->text(), QStringLiteral("Cor de &Fundo"));
     QCOMPARE(outro.grid()->corFundo(), QColor(0, 0, 255));
     QCOMPARE(outro.grid()->fonte().pointSize(), 14);
 
@@ -505,8 +543,8 @@ void TestePainel::copiaParaAreaDeTransferencia()
     QCOMPARE(arraste->text(), copia);
 
     // Ctrl+C and Delete act on the grid while it has the focus.
-    auto* copiar = m_painel->findChild<QAction*>(QStringLiteral("popItemCopiar"));
-    auto* remover = m_painel->findChild<QAction*>(QStringLiteral("popItemRemover"));
+    BT_CONTROLE(copiar, QAction, m_painel, QStringLiteral("popItemCopiar"));
+    BT_CONTROLE(remover, QAction, m_painel, QStringLiteral("popItemRemover"));
     QVERIFY(grid->actions().contains(copiar));
     QVERIFY(grid->actions().contains(remover));
     QCOMPARE(copiar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -1,12 +1,13 @@
 // The Bible panel on the whole Bible database built from the module: the longest chapter
 // through the reference box, and the two ends of the Bible.
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -55,18 +56,19 @@ void TestePainelCompleto::cleanupTestCase()
 
 void TestePainelCompleto::salmo119Versiculo176()
 {
-    auto* referencia = m_painel->findChild<QComboBox*>(QStringLiteral("cbReferencia"));
+    BT_CONTROLE(referencia, QComboBox, m_painel, QStringLiteral("cbReferencia"));
+    BT_CONTROLE(titulo, QLabel, m_painel, QStringLiteral("lbTituloLeitura"));
+    BT_CONTROLE(versiculo, QComboBox, m_painel, QStringLiteral("cbVersiculo"));
     referencia->setFocus();
     referencia->setEditText(QStringLiteral("Salmos 119:176"));
     QTest::keyClick(referencia, Qt::Key_Return);
     QVERIFY(m_painel->leituraVisivel());
-    QCOMPARE(m_painel->findChild<QLabel*>(QStringLiteral("lbTituloLeitura"))->text(),
-             QStringLiteral("Salmos 119"));
+    QCOMPARE(titulo->text(), QStringLiteral("Salmos 119"));
     GridBiblia* grid = m_painel->grid();
     QCOMPARE(grid->modelo()->rowCount(), 176);
     QCOMPARE(grid->linhaFocada(), 175);
     QCOMPARE(grid->modelo()->linha(175).versiculo, 176);
-    QCOMPARE(m_painel->findChild<QComboBox*>(QStringLiteral("cbVersiculo"))->count(), 176);
+    QCOMPARE(versiculo->count(), 176);
     // Scrolled into view.
     QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->modelo()->index(175, cxTexto))));
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
@@ -89,10 +91,12 @@ void TestePainelCompleto::pontasDaBiblia()
     QFETCH(bool, anterior);
     QFETCH(bool, proximo);
     QFETCH(int, versiculos);
+    BT_CONTROLE(btnAnterior, QPushButton, m_painel, QStringLiteral("btnAnterior"));
+    BT_CONTROLE(btnProximo, QPushButton, m_painel, QStringLiteral("btnProximo"));
     m_painel->AbreReferencia(referencia);
     QCOMPARE(m_painel->grid()->modelo()->rowCount(), versiculos);
-    QCOMPARE(m_painel->findChild<QPushButton*>(QStringLiteral("btnAnterior"))->isEnabled(), anterior);
-    QCOMPARE(m_painel->findChild<QPushButton*>(QStringLiteral("btnProximo"))->isEnabled(), proximo);
+    QCOMPARE(btnAnterior->isEnabled(), anterior);
+    QCOMPARE(btnProximo->isEnabled(), proximo);
 }
 
 QTEST_MAIN(TestePainelCompleto)

@@ -4,7 +4,9 @@
 #include "data/ui/frmupgrade.h"
 #include "data/ui/verificaversao.h"
 #include "data/upgrade.h"
+#include "kit/dialogos.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -411,10 +413,9 @@ private slots:
                     .ok());
 
         TfrmUpgrade janela;
-        auto* lbStatus = janela.findChild<QLabel*>(QStringLiteral("lbStatus"));
-        auto* pgbStatus = janela.findChild<QProgressBar*>(QStringLiteral("pgbStatus"));
-        auto* btnFechar = janela.findChild<QPushButton*>(QStringLiteral("btnFechar"));
-        QVERIFY(lbStatus && pgbStatus && btnFechar);
+        BT_CONTROLE(lbStatus, QLabel, janela, QStringLiteral("lbStatus"));
+        BT_CONTROLE(pgbStatus, QProgressBar, janela, QStringLiteral("pgbStatus"));
+        BT_CONTROLE(btnFechar, QPushButton, janela, QStringLiteral("btnFechar"));
         QCOMPARE(janela.windowTitle(), QStringLiteral("Upgrade do Banco de Dados"));
         QCOMPARE(lbStatus->text(),
                  QStringLiteral("Realizando upgrade no banco de dados. Por favor aguarde..."));

@@ -1,13 +1,14 @@
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelamodal.h"
 #include "data/catalogopesquisa.h"
-#include "search/estadocadastro.h"
-#include "search/numeracao.h"
+#include "kit/dialogos.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
+#include "kit/janelamodal.h"
+#include "search/estadocadastro.h"
+#include "search/numeracao.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -345,8 +346,7 @@ void TestCadastro::acoes()
     if (resposta) RoteiroDialogos::RespondeMensagem(resposta);
 
     if (acao.startsWith(QLatin1String("btn"))) {
-        auto* b = j->findChild<QPushButton*>(acao);
-        QVERIFY(b);
+        BT_CONTROLE(b, QPushButton, j, acao);
         QVERIFY(b->isVisible() && b->isEnabled());
         b->click();
     } else {

@@ -1,10 +1,11 @@
 #include "base/estado.h"
+#include "data/sql.h"
 #include "kit/frmbasegeral.h"
 #include "kit/frmbasemodal.h"
 #include "kit/frmbasesemtitulo.h"
 #include "kit/janelas.h"
-#include "data/sql.h"
 #include "support/ambiente.h"
+#include "support/controles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -255,15 +256,16 @@ void TestJanelas::semLinhaCentraliza()
     QMdiSubWindow* sub = p.area->addSubWindow(doc);
     sub->resize(300, 200);
     QVERIFY(RestauraTamanhoJanela(doc, 1));
-    QCOMPARE(sub->pos(), PosicaoCentralizada(principal.width(), principal.top(), sub->width(), painel, splitter));
+    QCOMPARE(sub->pos(),
+             PosicaoCentralizada(principal.width(), principal.top(), sub->width(), painel, splitter));
 
     // A top-level window: the same place over the main window.
     QWidget solta;
     solta.setObjectName(QStringLiteral("frmSemLinha"));
     solta.resize(300, 200);
     QVERIFY(RestauraTamanhoJanela(&solta, 1));
-    const QPoint esperado = PosicaoCentralizada(principal.width(), principal.top(), solta.frameGeometry().width(),
-                                                painel, splitter) +
+    const QPoint esperado = PosicaoCentralizada(principal.width(), principal.top(),
+                                                solta.frameGeometry().width(), painel, splitter) +
                             QPoint(principal.left(), 0);
     QCOMPARE(solta.pos(), esperado);
 }
@@ -305,8 +307,9 @@ void TestJanelas::baseGeral()
     QCOMPARE(w->imgBaseIcone()->size(), QSize(48, 48));
 
     // Restored from its row on show; the title band takes the title; the pointer is normal.
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, fHeight) "
-                                      "values ('frmTesteGeral', 7, 0, 80, 90, 500, 350)")));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, fHeight) "
+                       "values ('frmTesteGeral', 7, 0, 80, 90, 500, 350)")));
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->lbBaseTitulo()->text(), QStringLiteral("Janela de Teste"));
@@ -316,7 +319,8 @@ void TestJanelas::baseGeral()
 
     // Esc from a control of the window closes it, saves its place and frees it.
     w->move(100, 110);
-    QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("edtTeste")), Qt::Key_Escape);
+    BT_CONTROLE(edtTeste, QLineEdit, w, QStringLiteral("edtTeste"));
+    QTest::keyClick(edtTeste, Qt::Key_Escape);
     ApagaDiferidos();
     QVERIFY(w.isNull());
     const LinhaFormSize l = LeFormSize(QStringLiteral("frmTesteGeral"), 7);
@@ -329,8 +333,9 @@ void TestJanelas::baseGeralNaAreaMdi()
     PrincipalTeste p(true);
     p.janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.janela));
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, fHeight) "
-                                      "values ('frmTesteGeral', 7, 0, 15, 25, 450, 320)")));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, fHeight) "
+                       "values ('frmTesteGeral', 7, 0, 15, 25, 450, 320)")));
     QPointer<TfrmTesteGeral> w = new TfrmTesteGeral;
     QPointer<QMdiSubWindow> sub = p.area->addSubWindow(w);
     w->show();

@@ -1,7 +1,8 @@
-#include "kit/caixamensagem.h"
 #include "base/cores.h"
+#include "kit/caixamensagem.h"
 #include "kit/dialogos.h"
 #include "kit/frmmessagebox.h"
+#include "support/controles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,8 +25,11 @@ const QStringList NomesIcones{QString(), QStringLiteral("imgError"), QStringLite
 QStringList BotoesVisiveis(const TfrmMessageBox& box)
 {
     QStringList r;
-    for (const QString& n : NomesBotoes)
-        if (box.findChild<QPushButton*>(n)->isVisibleTo(&box)) r << n;
+    for (const QString& n : NomesBotoes) {
+        auto* botao = ExigeControle<QPushButton>(box, n);
+        if (!botao) return {};
+        if (botao->isVisibleTo(&box)) r << n;
+    }
     return r;
 }
 
@@ -73,7 +77,8 @@ void TestMensagem::flags_data()
     const QStringList ok{QStringLiteral("btnOk")};
     const QStringList okCancelar{QStringLiteral("btnOk"), QStringLiteral("btnCancelar")};
     const QStringList simNao{QStringLiteral("btnSim"), QStringLiteral("btnNao")};
-    const QStringList simNaoCancelar{QStringLiteral("btnSim"), QStringLiteral("btnNao"), QStringLiteral("btnCancelar")};
+    const QStringList simNaoCancelar{QStringLiteral("btnSim"), QStringLiteral("btnNao"),
+                                     QStringLiteral("btnCancelar")};
     const QString btnOk = QStringLiteral("btnOk"), btnSim = QStringLiteral("btnSim"),
                   btnNao = QStringLiteral("btnNao"), btnCancelar = QStringLiteral("btnCancelar");
 
@@ -90,7 +95,8 @@ void TestMensagem::flags_data()
     QTest::newRow("52 exclamacao sim nao") << 52 << int(icExclamacao) << simNao << btnSim << 7 << 7;
     QTest::newRow("35 sim nao cancelar") << 35 << int(icPergunta) << simNaoCancelar << btnSim << 2 << 2;
     QTest::newRow("291 nao marcado") << 291 << int(icPergunta) << simNaoCancelar << btnNao << 2 << 2;
-    QTest::newRow("547 cancelar marcado") << 547 << int(icPergunta) << simNaoCancelar << btnCancelar << 2 << 2;
+    QTest::newRow("547 cancelar marcado")
+        << 547 << int(icPergunta) << simNaoCancelar << btnCancelar << 2 << 2;
     QTest::newRow("50 conjunto desconhecido") << 50 << int(icExclamacao) << ok << btnOk << 1 << 0;
     // Without an icon the default-button thresholds (272, 528) are not reached as meant.
     QTest::newRow("3+256 sem icone") << 3 + 256 << int(icNenhum) << ok << btnOk << 1 << 0;
@@ -115,9 +121,13 @@ void TestMensagem::flags()
         TfrmMessageBox box;
         box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), flags);
         box.show();
-        for (int i = 1; i < NomesIcones.size(); ++i)
-            QCOMPARE(box.findChild<QLabel*>(NomesIcones[i])->isVisibleTo(&box), i == icone);
-        QCOMPARE(BotoesVisiveis(box), botoes);
+        for (int i = 1; i < NomesIcones.size(); ++i) {
+            BT_CONTROLE(imagem, QLabel, box, NomesIcones[i]);
+            QCOMPARE(imagem->isVisibleTo(&box), i == icone);
+        }
+        const QStringList visiveis = BotoesVisiveis(box);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(visiveis, botoes);
         QVERIFY(box.focusWidget());
         QCOMPARE(box.focusWidget()->objectName(), foco);
         QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
@@ -162,7 +172,7 @@ void TestMensagem::slotsDosBotoes()
     box.show();
     QWidget* anterior = nullptr;
     for (BotaoMensagem b : f.botoes()) {
-        QWidget* w = box.findChild<QPushButton*>(NomesBotoes[b]);
+        BT_CONTROLE(w, QPushButton, box, NomesBotoes[b]);
         if (anterior) {
             QVERIFY(anterior->x() < w->x());
             QCOMPARE(anterior->nextInFocusChain(), w);
@@ -192,7 +202,8 @@ void TestMensagem::botoes()
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), flags);
     box.show();
-    QTest::mouseClick(box.findChild<QPushButton*>(botao), Qt::LeftButton);
+    BT_CONTROLE(clicado, QPushButton, box, botao);
+    QTest::mouseClick(clicado, Qt::LeftButton);
     QVERIFY(!box.isVisible());
     QCOMPARE(box.resultado(), resultado);
     QVERIFY(box.pressionado());
@@ -210,33 +221,39 @@ void TestMensagem::formatacao_data()
 
     const QString duas = QStringLiteral("Apague <b>duas palavras</b> agora?");
     const QString apague = QStringLiteral("Apague duas palavras agora?");
-    QTest::newRow("negrito") << duas << apague << QStringLiteral("duas palavras") << true << false << false << -1;
-    QTest::newRow("fora do negrito") << duas << apague << QStringLiteral("agora") << false << false << false << -1;
+    QTest::newRow("negrito") << duas << apague << QStringLiteral("duas palavras") << true << false << false
+                             << -1;
+    QTest::newRow("fora do negrito") << duas << apague << QStringLiteral("agora") << false << false << false
+                                     << -1;
     QTest::newRow("cor vermelha") << QStringLiteral("<cor 255>texto</cor>") << QStringLiteral("texto")
                                   << QStringLiteral("texto") << false << false << false << 255;
     QTest::newRow("cor sem numero") << QStringLiteral("a <cor x>b</cor> c") << QStringLiteral("a b c")
                                     << QStringLiteral("b") << false << false << false << -2;
     const QString aninhado = QStringLiteral("<b>um <i>dois <u>três</u></i></b> <cor 65280>quatro</cor>");
     const QString aninhadoPlano = QStringLiteral("um dois três quatro");
-    QTest::newRow("aninhado 1") << aninhado << aninhadoPlano << QStringLiteral("um") << true << false << false << -1;
-    QTest::newRow("aninhado 2") << aninhado << aninhadoPlano << QStringLiteral("dois") << true << true << false << -1;
-    QTest::newRow("aninhado 3") << aninhado << aninhadoPlano << QStringLiteral("três") << true << true << true << -1;
-    QTest::newRow("aninhado cor") << aninhado << aninhadoPlano << QStringLiteral("quatro") << false << false << false
-                                  << 65280;
+    QTest::newRow("aninhado 1") << aninhado << aninhadoPlano << QStringLiteral("um") << true << false << false
+                                << -1;
+    QTest::newRow("aninhado 2") << aninhado << aninhadoPlano << QStringLiteral("dois") << true << true
+                                << false << -1;
+    QTest::newRow("aninhado 3") << aninhado << aninhadoPlano << QStringLiteral("três") << true << true << true
+                                << -1;
+    QTest::newRow("aninhado cor") << aninhado << aninhadoPlano << QStringLiteral("quatro") << false << false
+                                  << false << 65280;
     // Same kind: the first opening pairs with the first closing tag.
     const QString mesmo = QStringLiteral("<b>aa<b>bb</b>cc</b>dd");
-    QTest::newRow("mesmo tipo aa") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("aa") << true << false
-                                   << false << -1;
-    QTest::newRow("mesmo tipo cc") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("cc") << true << false
-                                   << false << -1;
-    QTest::newRow("mesmo tipo dd") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("dd") << false << false
-                                   << false << -1;
+    QTest::newRow("mesmo tipo aa") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("aa") << true
+                                   << false << false << -1;
+    QTest::newRow("mesmo tipo cc") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("cc") << true
+                                   << false << false << -1;
+    QTest::newRow("mesmo tipo dd") << mesmo << QStringLiteral("aabbccdd") << QStringLiteral("dd") << false
+                                   << false << false << -1;
     QTest::newRow("maiusculas nao sao tags") << QStringLiteral("<B>x</B>") << QStringLiteral("<B>x</B>")
                                              << QStringLiteral("x") << false << false << false << -1;
-    QTest::newRow("sem fechamento") << QStringLiteral("a <u>b c") << QStringLiteral("a b c") << QStringLiteral("c")
-                                    << false << false << true << -1;
-    QTest::newRow("linhas") << QStringLiteral("linha 1\r\n<i>linha 2</i>") << QStringLiteral("linha 1\nlinha 2")
-                            << QStringLiteral("linha 2") << false << true << false << -1;
+    QTest::newRow("sem fechamento") << QStringLiteral("a <u>b c") << QStringLiteral("a b c")
+                                    << QStringLiteral("c") << false << false << true << -1;
+    QTest::newRow("linhas") << QStringLiteral("linha 1\r\n<i>linha 2</i>")
+                            << QStringLiteral("linha 1\nlinha 2") << QStringLiteral("linha 2") << false
+                            << true << false << -1;
 }
 
 void TestMensagem::formatacao()
@@ -267,7 +284,8 @@ void TestMensagem::tamanho_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::newRow("uma palavra") << QStringLiteral("Ok");
-    QTest::newRow("texto longo") << QStringLiteral("Uma frase comprida para a caixa de mensagem. ").repeated(30);
+    QTest::newRow("texto longo")
+        << QStringLiteral("Uma frase comprida para a caixa de mensagem. ").repeated(30);
     QTest::newRow("palavra enorme") << QString(400, QLatin1Char('x'));
 }
 
@@ -282,8 +300,9 @@ void TestMensagem::tamanho()
     QVERIFY(box.height() >= 130);
     QVERIFY(box.height() <= tela.height());
     // The text area shows every line of a text that fits on the screen.
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
-    if (box.height() < tela.height() - 40) QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
+    if (box.height() < tela.height() - 40)
+        QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
 }
 
 void TestMensagem::copia()
@@ -303,7 +322,8 @@ void TestMensagem::copia()
     QVERIFY(box.isVisible());
 
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("btnCopiar")), Qt::LeftButton);
+    BT_CONTROLE(copiar, QPushButton, box, QStringLiteral("btnCopiar"));
+    QTest::mouseClick(copiar, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), esperado);
     QVERIFY(box.isVisible());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -314,14 +334,17 @@ void TestMensagem::trocaLegendas()
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Sair"), 35, true, QStringLiteral("&Salvar"),
                 QStringLiteral("&Não Salvar"));
-    QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("btnSim"))->text(), QStringLiteral("&Salvar"));
-    QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("btnNao"))->text(), QStringLiteral("&Não Salvar"));
+    BT_CONTROLE(sim, QPushButton, box, QStringLiteral("btnSim"));
+    BT_CONTROLE(nao, QPushButton, box, QStringLiteral("btnNao"));
+    QCOMPARE(sim->text(), QStringLiteral("&Salvar"));
+    QCOMPARE(nao->text(), QStringLiteral("&Não Salvar"));
     QVERIFY(box.TextoCopia().contains(QStringLiteral("\n&Salvar  &Não Salvar  Cancelar\n")));
 
     TfrmMessageBox semTroca;
     semTroca.Prepara(QStringLiteral("Texto"), QStringLiteral("Sair"), 35, false, QStringLiteral("&Salvar"),
                      QStringLiteral("&Não Salvar"));
-    QCOMPARE(semTroca.findChild<QPushButton*>(QStringLiteral("btnSim"))->text(), QStringLiteral("&Sim"));
+    BT_CONTROLE(simSemTroca, QPushButton, semTroca, QStringLiteral("btnSim"));
+    QCOMPARE(simSemTroca->text(), QStringLiteral("&Sim"));
 }
 
 void TestMensagem::textoNuncaFicaComFoco()
@@ -330,8 +353,8 @@ void TestMensagem::textoNuncaFicaComFoco()
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), 292);
     box.show();
     QVERIFY(QTest::qWaitForWindowActive(&box));
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
-    auto* nao = box.findChild<QPushButton*>(QStringLiteral("btnNao"));
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
+    BT_CONTROLE(nao, QPushButton, box, QStringLiteral("btnNao"));
     QVERIFY(mm->isReadOnly());
     QTest::mouseClick(mm->viewport(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), nao);
@@ -355,7 +378,7 @@ void TestMensagem::corDoFundoPrincipal()
     fundo->setPixmap(p);
     TfrmMessageBox box;
     box.Prepara(QStringLiteral("Texto"), QStringLiteral("Título"), 64);
-    auto* mm = box.findChild<QTextEdit*>(QStringLiteral("mm"));
+    BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
     QCOMPARE(mm->viewport()->palette().color(QPalette::Base), QColor(200, 190, 150));
 }
 
@@ -366,8 +389,13 @@ void TestMensagem::exibeModal()
     QTimer t;
     t.setInterval(20);
     connect(&t, &QTimer::timeout, this, [] {
-        if (auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget()))
-            box->findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
+        auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        // Without the button the box is still closed: the test must not hang.
+        if (auto* sim = ExigeControle<QPushButton>(box, QStringLiteral("btnSim")))
+            sim->click();
+        else
+            box->close();
     });
     t.start();
     QCOMPARE(Mensagem(QStringLiteral("Continuar?"), QStringLiteral("Confirme"), 36), 6);

@@ -92,7 +92,7 @@ void TstTextoRico::pegaTextoRTF()
     const QString rtf = PegaTextoRTF(&caixa);
     QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf1")));
     QTextDocument lido;
-    QVERIFY(LeRTF(rtf.toLatin1(), &lido).ok);
+    QVERIFY(LeRTF(rtf.toLatin1(), &lido).ok());
     QCOMPARE(lido.toPlainText(), QStringLiteral("Graça e paz 🙏"));
     QTextCursor dentro(&lido);
     dentro.setPosition(8);
