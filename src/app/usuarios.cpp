@@ -7,6 +7,22 @@ const char* const kDadosDoUsuario[] = {"configPessoal", "compromissos", "devocio
                                        "anotacoes",     "favoritos",    "planoLeitura"};
 } // namespace
 
+ConsultaSQL ConsultaUsuariosVisiveis(int usuarioAtual, const QList<qint64>& adicionados)
+{
+    ConsultaSQL c;
+    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?").arg(QLatin1String(ColunaRowid));
+    c.valores << usuarioAtual;
+    if (!adicionados.isEmpty()) {
+        QStringList marcas;
+        for (qint64 codigo : adicionados) {
+            marcas << QStringLiteral("?");
+            c.valores << codigo;
+        }
+        c.sql += QStringLiteral(" or codigo in (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return c;
+}
+
 Resultado<bool> LoginDeOutroUsuario(const QString& login, qint64 codigo, const QString& conexao)
 {
     const Resultado<qint64> outros = PegaInteiroSQL(

@@ -331,6 +331,24 @@ Resultado<ListaLivros> LivrosDoFiltro(FiltroTestamento filtro, const QString& co
     return r;
 }
 
+Resultado<QList<ResumoLivro>> ResumoDosLivros(const QStringList& siglas, const QString& conexao)
+{
+    QStringList marcadores;
+    QVariantList valores;
+    for (const QString& s : siglas) {
+        marcadores << QStringLiteral("?");
+        valores << s;
+    }
+    QSqlQuery q = CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
+                                marcadores.join(QStringLiteral(", ")) + QStringLiteral(") order by codigo"),
+                            valores, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    QList<ResumoLivro> livros;
+    while (q.next())
+        livros.append(ResumoLivro{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return livros;
+}
+
 bool PrimeiroCapitulo(const QString& sigla, const QString& capitulo)
 {
     return sigla == QLatin1String("GN") && capitulo == QLatin1String("1");

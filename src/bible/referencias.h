@@ -133,6 +133,16 @@ struct ListaLivros
 };
 Resultado<ListaLivros> LivrosDoFiltro(FiltroTestamento filtro, const QString& conexao = cnxBiblia);
 
+// What a book's tile shows: name and its chapter and verse counts as stored.
+struct ResumoLivro
+{
+    QString nome;
+    QString capitulos;
+    QString versiculos;
+};
+// The books of those keys, in Bible order.
+Resultado<QList<ResumoLivro>> ResumoDosLivros(const QStringList& siglas, const QString& conexao = cnxBiblia);
+
 // The first and the last chapter of the Bible, by key and text ("GN" "1", "AP" "22").
 bool PrimeiroCapitulo(const QString& sigla, const QString& capitulo);
 bool UltimoCapitulo(const QString& sigla, const QString& capitulo);

@@ -34,6 +34,34 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
     return q;
 }
 
+Resultado<QSqlQuery> AbreConsulta(const QString& sql, const QVariantList& valores, const QString& conexao)
+{
+    QSqlQuery q(Conexao(conexao));
+    if (!q.prepare(sql)) return Falha(TextoErroSQL(q));
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    return q;
+}
+
+Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto, const QString& campoValor,
+                                       const QVariantList& valores, const QString& conexao)
+{
+    QSqlQuery q = CriaQuery(sql, valores, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    const QSqlRecord registro = q.record();
+    const int iTexto = campoTexto.isEmpty() ? -1 : registro.indexOf(campoTexto);
+    const int iValor = campoValor.isEmpty() ? -1 : registro.indexOf(campoValor);
+    if (!campoTexto.isEmpty() && iTexto < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
+    if (!campoValor.isEmpty() && iValor < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
+    ColunasTexto saida;
+    while (q.next()) {
+        if (iTexto >= 0) saida.textos << q.value(iTexto).toString();
+        if (iValor >= 0) saida.valores << q.value(iValor).toString();
+    }
+    return saida;
+}
+
 Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
     QSqlQuery q = CriaQuery(sql, valores, conexao);

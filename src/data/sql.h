@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -27,6 +28,20 @@ QString TextoErroSQL(const QSqlQuery& q);
 // The caller runs exec().
 QSqlQuery CriaQuery(const QString& sql = QString(), const QVariantList& valores = {},
                     const QString& conexao = cnxBiblia);
+
+// Prepares, binds and runs a select whose rows a model or a loop then reads (scrollable, for
+// QSqlQueryModel).
+Resultado<QSqlQuery> AbreConsulta(const QString& sql, const QVariantList& valores = {},
+                                  const QString& conexao = cnxBiblia);
+
+// Two columns of every row as text (a column left empty is not read), for lists and combos.
+struct ColunasTexto
+{
+    QStringList textos;
+    QStringList valores;
+};
+Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto, const QString& campoValor,
+                                       const QVariantList& valores = {}, const QString& conexao = cnxBiblia);
 
 // Runs one statement that returns no rows.
 Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores = {},

@@ -11,6 +11,19 @@ class QWidget;
 // Every modal question of the program passes through here. Tests switch on the script mode,
 // queue the answers, and read back what was asked; nothing modal is ever shown then.
 
+// The flag word of Mensagem, composed as the system message box composes it: one button set,
+// one icon and, optionally, which button is the default.
+inline constexpr int mbOk = 0;
+inline constexpr int mbOkCancelar = 1;
+inline constexpr int mbSimNaoCancelar = 3;
+inline constexpr int mbSimNao = 4;
+inline constexpr int mbErro = 16;
+inline constexpr int mbPergunta = 32;
+inline constexpr int mbExclamacao = 48;
+inline constexpr int mbInformacao = 64;
+inline constexpr int mbSegundoBotao = 256; // the second button is the default one
+inline constexpr int mbTerceiroBotao = 512;
+
 // Results of Mensagem (the system's button identifiers).
 enum ResultadoMensagem { mrNenhum = 0, mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
 

@@ -1,5 +1,6 @@
 #include "kit/frmbasecadastro.h"
 
+#include "search/registro.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "kit/dialogos.h"
@@ -413,15 +414,9 @@ bool TfrmBaseCadastro::Abre()
 bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
 {
     const ConsultaSQL c = consultaRegistros();
-    QSqlQuery q(Conexao());
-    bool ok = q.prepare(c.sql);
-    if (ok) {
-        for (const QVariant& v : c.valores)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        const QString erro = TextoErroSQL(q);
+    Resultado<QSqlQuery> q = AbreConsulta(c.sql, c.valores);
+    if (!q) {
+        const QString erro = q.erro();
         m_quPrincipal->clear();
         m_linha = -1;
         m_registro = Conexao().record(m_tabela);
@@ -430,7 +425,7 @@ bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
         mostraErro(erro);
         return false;
     }
-    m_quPrincipal->setQuery(std::move(q));
+    m_quPrincipal->setQuery(std::move(*q));
     // Every row now: the buttons need the count, and no read stays open on the database.
     while (m_quPrincipal->canFetchMore())
         m_quPrincipal->fetchMore();
@@ -512,7 +507,7 @@ bool TfrmBaseCadastro::entraEdicao(bool pedidoDoBotao)
         Mensagem(
             QStringLiteral("O cadastro não está em modo de edição. Clique no botão <b>Editar</b> ou tecle "
                            "<b>Ctrl+D</b> para colocar o cadatro em estado de edição !!"),
-            QStringLiteral("Erro"), 16);
+            QStringLiteral("Erro"), mbErro);
         return false;
     }
     if (!antesEditar()) return false;
@@ -596,25 +591,14 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
         return false;
     }
     const bool inserindo = m_estado == EstadoCadastro::Inserindo;
-    Resultado<ExecucaoSQL> r;
-    QStringList marcas;
+    Resultado<> r;
     if (inserindo) {
-        for (int i = 0; i < colunas.size(); ++i)
-            marcas << QStringLiteral("?");
-        r = colunas.isEmpty() ? ExecutaSQL(QStringLiteral("insert into %1 default values").arg(m_tabela))
-                              : ExecutaSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                                               .arg(m_tabela, colunas.join(QStringLiteral(", ")),
-                                                    marcas.join(QStringLiteral(", "))),
-                                           valores);
-        if (r) *rowid = r->ultimoId.toLongLong();
+        const Resultado<qint64> inserido = InsereRegistro(m_tabela, colunas, valores);
+        if (inserido) *rowid = *inserido;
+        r = inserido;
     } else {
         *rowid = m_registro.value(QLatin1String(ColunaRowid)).toLongLong();
-        for (const QString& c : std::as_const(colunas))
-            marcas << c + QStringLiteral(" = ?");
-        if (!colunas.isEmpty())
-            r = ExecutaSQL(QStringLiteral("update %1 set %2 where rowid = ?")
-                               .arg(m_tabela, marcas.join(QStringLiteral(", "))),
-                           valores + QVariantList{*rowid});
+        r = AtualizaRegistro(m_tabela, *rowid, colunas, valores);
     }
     if (!r) {
         *erro = r.erro();
@@ -662,7 +646,7 @@ bool TfrmBaseCadastro::Cancela()
 {
     if (!emEdicao()) return false;
     if (Mensagem(QStringLiteral("Deseja <b>cancelar</b> as alterações feitas neste registro ?"),
-                 QStringLiteral("Atenção !"), 36) != mrSim)
+                 QStringLiteral("Atenção !"), mbSimNao | mbPergunta) != mrSim)
         return false;
     if (!antesCancelar()) return false;
     descarta();
@@ -674,7 +658,7 @@ bool TfrmBaseCadastro::Exclui()
 {
     if (!BotaoAge(BotaoCadastro::Exclui, m_estado, totalRegistros()) || m_linha < 0) return false;
     if (Mensagem(QStringLiteral("Deseja realmente <b>apagar</b> este registro ?"),
-                 QStringLiteral("Atenção !"), 292) != mrSim)
+                 QStringLiteral("Atenção !"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim)
         return false;
     if (!antesExcluir()) return false;
 
@@ -683,7 +667,7 @@ bool TfrmBaseCadastro::Exclui()
     {
         Transacao t;
         Resultado<> r = t.iniciada() ? excluiNaTransacao(codigoAtual()) : Falha(t.erro());
-        if (r) r = ExecutaSQL(QStringLiteral("delete from %1 where rowid = ?").arg(m_tabela), {rowid});
+        if (r) r = ApagaRegistro(m_tabela, rowid);
         if (r) r = t.confirma();
         if (!r) erro = r.erro();
     }
@@ -701,7 +685,7 @@ bool TfrmBaseCadastro::Exclui()
 void TfrmBaseCadastro::BuscaCodigo()
 {
     if (emEdicao()) {
-        Mensagem(kMsgNavegar, QStringLiteral("Erro"), 16);
+        Mensagem(kMsgNavegar, QStringLiteral("Erro"), mbErro);
         return;
     }
     TfrmIrPara janela(this);
@@ -713,7 +697,7 @@ void TfrmBaseCadastro::BuscaCodigo()
     }
     if (!VaiParaCodigo(codigo))
         Mensagem(QStringLiteral("<b>Não foi encontrado</b> nenhum registro com esse código!"),
-                 QStringLiteral("Atenção"), 64);
+                 QStringLiteral("Atenção"), mbInformacao);
 }
 
 void TfrmBaseCadastro::Pesquisa()
@@ -721,7 +705,7 @@ void TfrmBaseCadastro::Pesquisa()
     TfrmPesquisa janela(m_tabela, this);
     if (ExecutaJanela(janela) != QDialog::Accepted) return;
     if (emEdicao()) {
-        Mensagem(kMsgNavegar, QStringLiteral("Erro"), 16);
+        Mensagem(kMsgNavegar, QStringLiteral("Erro"), mbErro);
         return;
     }
     VaiParaCodigo(janela.codigoEscolhido());
@@ -733,7 +717,7 @@ void TfrmBaseCadastro::closeEvent(QCloseEvent* e)
         const int r = Mensagem(
             QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
                            "estas alterações  ?"),
-            QStringLiteral("Atenção !"), 35, true, QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
+            QStringLiteral("Atenção !"), mbSimNaoCancelar | mbPergunta, true, QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
         if (r == mrSim) {
             if (!Salva()) {
                 e->ignore();
@@ -751,5 +735,5 @@ void TfrmBaseCadastro::closeEvent(QCloseEvent* e)
 
 void TfrmBaseCadastro::mostraErro(const QString& erro)
 {
-    Mensagem(erro, QStringLiteral("Erro"), 16);
+    Mensagem(erro, QStringLiteral("Erro"), mbErro);
 }

@@ -272,7 +272,7 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
     // Fields of the catalogue: the field list and "Mostrar Campos", both by running number.
     QString erro;
     m_campos = CamposDaPesquisa(m_tabela, &erro);
-    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), 16);
+    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
     for (const CampoBusca& c : std::as_const(m_campos)) {
         m_cboxCampo->addItem(c.labelCampo, c.codigo);
         auto* item = new QListWidgetItem(c.labelCampo, m_cblCampos);
@@ -373,7 +373,7 @@ bool TfrmPesquisa::validaValor()
     case ValidacaoValor::Invalido:
         break;
     }
-    Mensagem(QStringLiteral("O valor digitado não é válido !!"), QStringLiteral("Erro"), 16);
+    Mensagem(QStringLiteral("O valor digitado não é válido !!"), QStringLiteral("Erro"), mbErro);
     le->clear();
     m_edtValor->setFocus();
     return false;
@@ -402,7 +402,7 @@ void TfrmPesquisa::Adicionar()
         MontaCondicao(*c, m_cboxTipo->currentIndex(), m_edtValor->currentText(), temLista,
                       m_cboxEOU->currentText() == QLatin1String("OU"), &erro);
     if (!cond) {
-        Mensagem(erro, QStringLiteral("Erro"), 16);
+        Mensagem(erro, QStringLiteral("Erro"), mbErro);
         return;
     }
     const QString conector =
@@ -449,7 +449,7 @@ void TfrmPesquisa::Localizar()
     if (m_paineis.isEmpty() && m_btnAdicionar->isEnabled()) Adicionar();
     if (m_paineis.isEmpty()) {
         Mensagem(QStringLiteral("Não foi selecionado nenhum critério de busca !!"), QStringLiteral("Erro"),
-                 16);
+                 mbErro);
         return;
     }
     QList<CampoBusca> mostrados;
@@ -467,24 +467,18 @@ void TfrmPesquisa::Localizar()
     QString erro;
     m_ultimaConsulta = MontaConsultaBusca(m_tabela, mostrados, m_condicoes, UsuarioDaBusca(m_tabela), &erro);
     if (m_ultimaConsulta.sql.isEmpty()) {
-        Mensagem(erro, QStringLiteral("Erro"), 16);
+        Mensagem(erro, QStringLiteral("Erro"), mbErro);
         return;
     }
     setUpdatesEnabled(false);
-    QSqlQuery q(Conexao());
-    bool ok = q.prepare(m_ultimaConsulta.sql);
-    if (ok) {
-        for (const QVariant& v : std::as_const(m_ultimaConsulta.valores))
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
+    Resultado<QSqlQuery> q = AbreConsulta(m_ultimaConsulta.sql, m_ultimaConsulta.valores);
+    if (!q) {
         setUpdatesEnabled(true);
-        Mensagem(TextoErroSQL(q), QStringLiteral("Erro"), 16);
+        Mensagem(q.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     TiraDelegados(m_grid); // the previous result's, with it
-    m_resultado->setQuery(std::move(q));
+    m_resultado->setQuery(std::move(*q));
     while (m_resultado->canFetchMore())
         m_resultado->fetchMore();
 
@@ -638,7 +632,7 @@ void TfrmPesquisa::carregaBuscasSalvas()
 {
     QString erro;
     const QList<BuscaSalva> buscas = BuscasSalvas(m_tabela, &erro);
-    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), 16);
+    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
     m_cbbBuscasSalvas->clear();
     int padrao = -1;
     for (const BuscaSalva& b : buscas) {
@@ -656,7 +650,7 @@ void TfrmPesquisa::AplicaBuscaSalva(int indice)
     QString erro;
     const std::optional<BuscaSalva> b = LeBuscaSalva(m_cbbBuscasSalvas->itemData(indice).toLongLong(), &erro);
     if (!b) {
-        if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), 16);
+        if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
         return;
     }
     const int campo = m_cboxCampo->findText(b->campo, Qt::MatchExactly);
@@ -704,7 +698,7 @@ void TfrmPesquisa::ConfirmaSalvarBusca()
     b.usarPorPadrao = m_ckPadrao->isChecked();
     const Resultado<> r = GravaBuscaSalva(b);
     if (!r) {
-        Mensagem(r.erro(), QStringLiteral("Erro"), 16); // the panel stays with what was typed
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro); // the panel stays with what was typed
         return;
     }
     m_cbbBuscasSalvas->addItem(b.descricao, b.codigo);
@@ -718,7 +712,7 @@ void TfrmPesquisa::ApagarBusca()
     if (i < 0) return;
     const Resultado<> r = ApagaBuscaSalva(m_cbbBuscasSalvas->itemData(i).toLongLong());
     if (!r) {
-        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     m_cbbBuscasSalvas->removeItem(i);

@@ -209,17 +209,17 @@ void TfrmLogin::Confirma()
     if (m_splash) return;
     const Resultado<VerificacaoLogin> verificacao = VerificaLogin(login(), m_edtSenha->text());
     if (!verificacao) {
-        Mensagem(verificacao.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(verificacao.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     const VerificacaoLogin& v = *verificacao;
     switch (v.resultado) {
     case ResultadoLogin::UsuarioNaoEncontrado:
-        Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"), 16);
+        Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"), mbErro);
         return;
     case ResultadoLogin::SenhaIncorreta:
         Mensagem(QStringLiteral("A senha informada está incorreta. Tente novamente !!"),
-                 QStringLiteral("Erro"), 16);
+                 QStringLiteral("Erro"), mbErro);
         return;
     case ResultadoLogin::Ok:
         break;

@@ -101,7 +101,7 @@ void TfrmPathMDB::Confirma()
             if (!gravado) {
                 Mensagem(QStringLiteral("Não foi possível gravar o arquivo de configuração. Motivo: <b>") +
                              gravado.erro() + QStringLiteral("</b>"),
-                         QStringLiteral("Erro !"), 16);
+                         QStringLiteral("Erro !"), mbErro);
                 return;
             }
             accept();
@@ -110,11 +110,11 @@ void TfrmPathMDB::Confirma()
         if (TipoFalhaAbertura(r, caminho) != FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("Não foi possível conectar ao banco de dados informado. Motivo: <b>") +
                          r.erro() + QStringLiteral("</b>"),
-                     QStringLiteral("Erro !"), 16);
+                     QStringLiteral("Erro !"), mbErro);
             return;
         }
         Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
-                 QStringLiteral("Erro"), 16);
+                 QStringLiteral("Erro"), mbErro);
         const std::optional<QString> senha = PedeSenhaBanco(this);
         if (!senha) return;
         GravaConfigCriptografado(ChavePwdMDB, *senha);

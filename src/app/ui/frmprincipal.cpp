@@ -436,7 +436,7 @@ void TfrmPrincipal::carregaLayoutRibbon()
     if (m_ribbon->carregaLayout(arquivo)) return;
     Mensagem(QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será ") +
                  TextoNegrito(QStringLiteral("reiniciado")) + QStringLiteral(" para corrigir este problema."),
-             QStringLiteral("Atenção !"), 48);
+             QStringLiteral("Atenção !"), mbExclamacao);
     const Resultado<> r = SalvaArquivoSeguro(arquivo, QByteArray());
     if (!r) qWarning("cfgrbn.ini: %s", qUtf8Printable(r.erro()));
     m_ribbon->defineTag(999);
@@ -489,7 +489,7 @@ void TfrmPrincipal::executaComando(const QString& nome)
 void TfrmPrincipal::RemoveTodosItens()
 {
     const Resultado<> r = LimpaAcessoRapido(Estado().UsuarioAtual);
-    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
     CarregaAcessoRapido();
     m_ossRelatorios->viewport()->update();
 }
@@ -514,7 +514,7 @@ void TfrmPrincipal::TrocaUsuarioAtivo()
     Estado().LoginAtual = escolhido->login;
     MostraUsuario(escolhido->login);
     const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Usuario);
-    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
     CarregaAcessoRapido();
 }
 
@@ -639,7 +639,7 @@ void TfrmPrincipal::guardaLarguraPainel()
 {
     const Resultado<> r =
         GravaConfiguracao(Configuracao::WidthPnlBiblia, Config().inteiro(Configuracao::WidthPnlBiblia));
-    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
 }
 
 void TfrmPrincipal::PoeFoco()
@@ -673,7 +673,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
         return;
     }
     if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral("?"),
-                 QStringLiteral("Confirme"), 292) != mrSim) {
+                 QStringLiteral("Confirme"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim) {
         e->ignore();
         return;
     }
@@ -682,7 +682,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
     if (Config().logico(Configuracao::PedirBackup) &&
         Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
                      QStringLiteral(" agora ?"),
-                 QStringLiteral("Backup da Bíblia Tessar"), 36) == mrSim)
+                 QStringLiteral("Backup da Bíblia Tessar"), mbSimNao | mbPergunta) == mrSim)
         iniciaBackup();
     m_semPerguntas = true;
     e->accept();
@@ -693,7 +693,7 @@ void TfrmPrincipal::FazBackup()
 {
     if (Mensagem(QStringLiteral("Para realizar/restaurar backup você precisa fechar a ") +
                      TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(". Deseja fechar o programa ?"),
-                 QStringLiteral("Confirme"), 292) != mrSim)
+                 QStringLiteral("Confirme"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim)
         return;
     guardaLarguraPainel();
     fechaFilhas();

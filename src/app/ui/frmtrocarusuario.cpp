@@ -49,12 +49,12 @@ void TfrmTrocarUsuario::Confirma()
 {
     const Resultado<int> procura = ProcuraUsuario(login(), m_edtSenha->text());
     if (!procura) {
-        Mensagem(procura.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(procura.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     const int codigo = *procura;
     if (codigo == 0) {
-        Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"), 16);
+        Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"), mbErro);
         m_edtUsuario->setFocus();
         return;
     }
@@ -70,6 +70,6 @@ bool TrocaUsuarioAtivo(QWidget* pai)
     e.UsuarioAtual = janela.codigoUsuario();
     e.LoginAtual = janela.login();
     const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Usuario);
-    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
     return true;
 }

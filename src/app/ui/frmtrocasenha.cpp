@@ -92,7 +92,7 @@ void TfrmTrocaSenha::Salva()
 {
     const Resultado<> r = TrocaSenhaUsuario(m_edtUsuario->text(), m_edtNovaSenha->text());
     if (!r) {
-        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     m_edtUsuario->clear();

@@ -56,20 +56,7 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("u
 
 ConsultaSQL TfrmUsuarios::consultaRegistros() const
 {
-    ConsultaSQL c;
-    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?")
-                .arg(QLatin1String(ColunaRowid));
-    c.valores << Estado().UsuarioAtual;
-    if (!m_adicionados.isEmpty()) {
-        QStringList marcas;
-        for (qint64 codigo : m_adicionados) {
-            marcas << QStringLiteral("?");
-            c.valores << codigo;
-        }
-        c.sql += QStringLiteral(" or codigo in (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    c.sql += QStringLiteral(" order by codigo");
-    return c;
+    return ConsultaUsuariosVisiveis(Estado().UsuarioAtual, m_adicionados);
 }
 
 void TfrmUsuarios::ajustaLogin()
@@ -89,7 +76,7 @@ void TfrmUsuarios::novoRegistro()
     if (r)
         defineCampo(QStringLiteral("codigo"), *codigo);
     else
-        Mensagem(r.erro(), QStringLiteral("Erro"), 16); // the database then numbers the row itself
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro); // the database then numbers the row itself
 }
 
 void TfrmUsuarios::depoisInserir()
@@ -108,37 +95,37 @@ bool TfrmUsuarios::antesSalvar()
 {
     const QString login = m_edtLogin->text().trimmed();
     if (login.isEmpty()) {
-        Mensagem(QStringLiteral("Digite o <b>Login</b> do usuário."), QStringLiteral("Atenção !"), 48);
+        Mensagem(QStringLiteral("Digite o <b>Login</b> do usuário."), QStringLiteral("Atenção !"), mbExclamacao);
         return false;
     }
     if (m_edtNome->text().trimmed().isEmpty()) {
-        Mensagem(QStringLiteral("Digite o <b>Nome</b> do usuário."), QStringLiteral("Atenção !"), 48);
+        Mensagem(QStringLiteral("Digite o <b>Nome</b> do usuário."), QStringLiteral("Atenção !"), mbExclamacao);
         return false;
     }
     if (m_edtSenha->text() != m_edtConfirme->text()) {
         Mensagem(
             QStringLiteral("As senhas informadas são diferentes. Você deve informar a mesma senha no campo "
                            "<b>Senha</b> e no campo <b>Confirme a Senha</b>."),
-            QStringLiteral("Atenção !"), 48);
+            QStringLiteral("Atenção !"), mbExclamacao);
         return false;
     }
     // Logins are looked up by name at login: two users with one login could not both log in.
     const Resultado<bool> emUso = LoginDeOutroUsuario(login, codigoAtual());
     if (!emUso) {
-        Mensagem(emUso.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(emUso.erro(), QStringLiteral("Erro"), mbErro);
         return false;
     }
     if (*emUso) {
         Mensagem(
             QStringLiteral("Já existe um usuário com o login <b>%1</b>. Escolha outro login.").arg(login),
-            QStringLiteral("Atenção !"), 48);
+            QStringLiteral("Atenção !"), mbExclamacao);
         return false;
     }
     if (!m_edtSenha->text().isEmpty()) {
         const QString hash = GeraHashSenha(m_edtSenha->text());
         if (hash.isEmpty()) {
             Mensagem(QStringLiteral("Não foi possível proteger a senha informada. Tente novamente."),
-                     QStringLiteral("Erro"), 16);
+                     QStringLiteral("Erro"), mbErro);
             return false;
         }
         defineCampo(QStringLiteral("senha"), hash);
@@ -182,14 +169,14 @@ bool TfrmUsuarios::antesExcluir()
         Mensagem(
             QStringLiteral("Não é possível excluir este usuário, pois ele é o único usuário cadastrado no "
                            "programa. Cadastre outro usuário para poder excluir o atual."),
-            QStringLiteral("Atenção !"), 0);
+            QStringLiteral("Atenção !"), mbOk);
         return false;
     }
     if (codigoAtual() == Estado().UsuarioAtual) {
         Mensagem(QStringLiteral(
                      "Este usuário não pode ser excluído no momento, pois está sendo usado pelo sistema. "
                      "Faça a troca de usuário logado para poder excluir o atual."),
-                 QStringLiteral("Atenção !"), 0);
+                 QStringLiteral("Atenção !"), mbOk);
         return false;
     }
     const QString texto =
@@ -197,7 +184,7 @@ bool TfrmUsuarios::antesExcluir()
         campo(QStringLiteral("nome")).toString() +
         QStringLiteral("</b>. Ao excluí-lo, todos os dados ligados a ele serão eliminados do banco "
                        "de dados. Deseja realmente excluir este usuário ?");
-    return Mensagem(texto, QStringLiteral("Confirme !"), 52) == mrSim;
+    return Mensagem(texto, QStringLiteral("Confirme !"), mbSimNao | mbExclamacao) == mrSim;
 }
 
 Resultado<> TfrmUsuarios::excluiNaTransacao(qint64 codigo)
@@ -212,7 +199,7 @@ void TfrmUsuarios::depoisExcluir()
 {
     m_adicionados.removeAll(m_excluido);
     Mensagem(QStringLiteral("Os dados do usuário foram <b>excluídos</b> com sucesso !"),
-             QStringLiteral("Bíblia Tessar 3.0"), 64);
+             QStringLiteral("Bíblia Tessar 3.0"), mbInformacao);
 }
 
 void AbreUsuarios(QWidget*)

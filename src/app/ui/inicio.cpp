@@ -59,7 +59,7 @@ private:
 
     bool fatal(const QString& texto, const QString& titulo)
     {
-        Mensagem(texto, titulo, 16);
+        Mensagem(texto, titulo, mbErro);
         return false;
     }
     bool fatalSQL(const QString& erro) { return fatal(erro, QStringLiteral("Erro")); }
@@ -136,7 +136,7 @@ bool Inicio::conectaBiblia()
     e.CaminhoBanco = LeConfig(ChavePathMDB);
     e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
     if (const Resultado<> copia = InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco); !copia)
-        Mensagem(copia.erro(), QStringLiteral("Atenção !"), 48); // the loop below then asks for the file
+        Mensagem(copia.erro(), QStringLiteral("Atenção !"), mbExclamacao); // the loop below then asks for the file
     for (;;) {
         FechaBanco(cnxBiblia);
         Resultado<> r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
@@ -155,14 +155,14 @@ bool Inicio::conectaBiblia()
             Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
                          QStringLiteral(
                              " não foi encontrado. Será necessário localizar um banco de dados manualmente."),
-                     QStringLiteral("Atenção !"), 48);
+                     QStringLiteral("Atenção !"), mbExclamacao);
             TfrmPathMDB janela(m_principal);
             if (ExecutaJanela(janela) != QDialog::Accepted) return false;
             e.CaminhoBanco = janela.caminho();
             e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
         } else if (falha == FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
-                     QStringLiteral("Erro"), 16);
+                     QStringLiteral("Erro"), mbErro);
             const std::optional<QString> senha = PedeSenhaBanco(m_principal);
             if (!senha) return false;
             GravaConfigCriptografado(ChavePwdMDB, *senha);

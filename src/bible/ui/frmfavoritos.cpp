@@ -45,7 +45,7 @@ protected:
 
 void MostraErro(const Resultado<>& r)
 {
-    Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
 }
 
 } // namespace
@@ -183,7 +183,7 @@ void TfrmFavoritos::Procura()
                                                    : QStringLiteral("Não há mais ítens com esta descrição.");
     const int linhas = m_gridLista->topLevelItemCount();
     if (m_posicao == linhas) {
-        Mensagem(aviso, QStringLiteral("Atenção !"), 64);
+        Mensagem(aviso, QStringLiteral("Atenção !"), mbInformacao);
         m_posicao = 0;
         return;
     }
@@ -195,7 +195,7 @@ void TfrmFavoritos::Procura()
     const int achada = ProcuraFavorito(celulas, texto, m_posicao);
     if (achada < 0) {
         m_posicao = 0;
-        Mensagem(aviso, QStringLiteral("Atenção !"), 64);
+        Mensagem(aviso, QStringLiteral("Atenção !"), mbInformacao);
         return;
     }
     m_gridLista->setCurrentItem(m_gridLista->topLevelItem(achada));
@@ -208,7 +208,7 @@ void TfrmFavoritos::Edita()
     QTreeWidgetItem* item = m_gridLista->currentItem();
     if (!item) {
         Mensagem(QStringLiteral("Você deve selecionar um favorito da lista para poder editá-lo."),
-                 QStringLiteral("Atenção !"), 48);
+                 QStringLiteral("Atenção !"), mbExclamacao);
         return;
     }
     TfrmAdicionarFavoritos edicao(item->text(cfReferencia), this);
@@ -230,10 +230,10 @@ void TfrmFavoritos::Apaga()
     QTreeWidgetItem* item = m_gridLista->currentItem();
     if (!item) {
         Mensagem(QStringLiteral("Você deve selecionar um favorito da lista para poder apagá-lo."),
-                 QStringLiteral("Atenção !"), 48);
+                 QStringLiteral("Atenção !"), mbExclamacao);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) !=
+    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), mbSimNao | mbPergunta) !=
         mrSim)
         return;
     const Resultado<> r =
@@ -266,12 +266,12 @@ std::optional<QString> AdicionaAosFavoritos(QWidget* pai, const QString& sigla, 
     const int usuario = Estado().UsuarioAtual;
     const Resultado<qint64> existente = CodigoFavorito(sigla, capitulo, versiculo, usuario);
     if (!existente) {
-        Mensagem(existente.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(existente.erro(), QStringLiteral("Erro"), mbErro);
         return std::nullopt;
     }
     if (*existente != 0) {
         Mensagem(QStringLiteral("Este versículo já é um dos seus favoritos."), QStringLiteral("Atenção !"),
-                 48);
+                 mbExclamacao);
         return OrganizaFavoritos(pai);
     }
     TfrmAdicionarFavoritos janela(nomeLivro + QLatin1Char(' ') + QString::number(capitulo) +

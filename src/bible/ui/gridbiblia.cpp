@@ -339,7 +339,7 @@ void GridBiblia::copiaTexto()
 
 static void MostraErro(const Resultado<>& r)
 {
-    Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
 }
 
 bool GridBiblia::destacaSelecionados()

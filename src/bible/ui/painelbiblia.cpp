@@ -27,7 +27,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QStyle>
@@ -511,7 +510,7 @@ void TPainelBiblia::marcaOpcoesCopia()
 
 void TPainelBiblia::mostraErro(const QString& erro) const
 {
-    Mensagem(erro, QStringLiteral("Erro"), 16);
+    Mensagem(erro, QStringLiteral("Erro"), mbErro);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -715,26 +714,16 @@ void TPainelBiblia::preencheTiles(int aba)
 {
     if (aba < 0 || aba >= AbasLivros().size()) return;
     const QStringList& siglas = AbasLivros().at(aba).siglas;
-    QString marcadores;
-    QVariantList valores;
-    for (const QString& s : siglas) {
-        marcadores += marcadores.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        valores << s;
-    }
-    QSqlQuery q =
-        CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
-                      marcadores + QStringLiteral(") order by codigo"),
-                  valores);
-    if (!q.exec()) {
-        mostraErro(TextoErroSQL(q));
+    const Resultado<QList<ResumoLivro>> resumos = ResumoDosLivros(siglas);
+    if (!resumos) {
+        mostraErro(resumos.erro());
         return;
     }
-    int n = 0;
-    while (q.next() && n < m_tiles.size()) {
-        TileLivro* t = m_tiles.at(n++);
-        t->lbLivro->setText(q.value(0).toString());
-        t->lbCapitulos->setText(q.value(1).toString());
-        t->lbVersiculos->setText(q.value(2).toString());
+    for (int n = 0; n < resumos->size() && n < m_tiles.size(); ++n) {
+        TileLivro* t = m_tiles.at(n);
+        t->lbLivro->setText(resumos->at(n).nome);
+        t->lbCapitulos->setText(resumos->at(n).capitulos);
+        t->lbVersiculos->setText(resumos->at(n).versiculos);
     }
     // As many tiles as the tab has books.
     for (int i = 0; i < m_tiles.size(); ++i)

@@ -4,35 +4,9 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardItemModel>
 
 namespace {
-
-struct Colunas
-{
-    QStringList textos;
-    QStringList valores;
-};
-
-// Reads the two columns (either may be empty: not read) of every row.
-Resultado<> LeColunas(const QString& sql, const QString& campoTexto, const QString& campoValor,
-                       const QVariantList& valores, const QString& conexao, Colunas& saida)
-{
-    QSqlQuery q = CriaQuery(sql, valores, conexao);
-    if (!q.exec()) return Falha(TextoErroSQL(q));
-    const QSqlRecord registro = q.record();
-    const int iTexto = campoTexto.isEmpty() ? -1 : registro.indexOf(campoTexto);
-    const int iValor = campoValor.isEmpty() ? -1 : registro.indexOf(campoValor);
-    if (!campoTexto.isEmpty() && iTexto < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
-    if (!campoValor.isEmpty() && iValor < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
-    while (q.next()) {
-        if (iTexto >= 0) saida.textos << q.value(iTexto).toString();
-        if (iValor >= 0) saida.valores << q.value(iValor).toString();
-    }
-    return {};
-}
 
 void SubstituiItens(QComboBox* combo, const QStringList& textos, const QStringList* dados)
 {
@@ -73,32 +47,29 @@ QStringList Numeros(int n)
 Resultado<> PreencheCombo(QComboBox* combo, const QString& sql, const QString& campoTexto, const QString& campoValor,
                            const QVariantList& valores, const QString& conexao)
 {
-    Colunas c;
-    const Resultado<> r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
-    if (!r) return r;
-    SubstituiItens(combo, c.textos, campoValor.isEmpty() ? nullptr : &c.valores);
-    return r;
+    const Resultado<ColunasTexto> c = LeColunasTexto(sql, campoTexto, campoValor, valores, conexao);
+    if (!c) return c;
+    SubstituiItens(combo, c->textos, campoValor.isEmpty() ? nullptr : &c->valores);
+    return {};
 }
 
 Resultado<> PreencheCombo(QComboBox* combo, QStringList& listaValores, const QString& sql, const QString& campoTexto,
                            const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
-    Colunas c;
-    const Resultado<> r = LeColunas(sql, campoTexto, campoValor, valores, conexao, c);
-    if (!r) return r;
-    SubstituiItens(combo, c.textos, nullptr);
-    listaValores = c.valores;
-    return r;
+    const Resultado<ColunasTexto> c = LeColunasTexto(sql, campoTexto, campoValor, valores, conexao);
+    if (!c) return c;
+    SubstituiItens(combo, c->textos, nullptr);
+    listaValores = c->valores;
+    return {};
 }
 
 Resultado<> PreencheCombo(QStringList& lista, const QString& sql, const QString& campoTexto,
                            const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
     Q_UNUSED(campoTexto);
-    Colunas c;
-    const Resultado<> r = LeColunas(sql, QString(), campoValor, valores, conexao, c);
-    if (r) lista = c.valores;
-    return r;
+    const Resultado<ColunasTexto> c = LeColunasTexto(sql, QString(), campoValor, valores, conexao);
+    if (c) lista = c->valores;
+    return c;
 }
 
 Resultado<> PreencheCapitulos(QComboBox* combo, const QString& sigla, const QString& conexao)

@@ -256,7 +256,7 @@ void TfrmDicionario::centralizaStatus()
 void TfrmDicionario::listagem(const Resultado<ListaDicionario>& resultado)
 {
     if (!resultado) {
-        Mensagem(resultado.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(resultado.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     const ListaDicionario& lista = *resultado;
@@ -358,7 +358,7 @@ void TfrmDicionario::Edita()
     QTreeWidgetItem* item = linhaSelecionada();
     if (!item) {
         Mensagem(QStringLiteral("Você deve selecionar uma palavra da lista para poder editá-la."), kAtencao,
-                 48);
+                 mbExclamacao);
         return;
     }
     const qint64 codigo = item->data(cdCodigo, Qt::DisplayRole).toLongLong();
@@ -375,15 +375,15 @@ void TfrmDicionario::Apaga()
     QTreeWidgetItem* item = linhaSelecionada();
     if (!item) {
         Mensagem(QStringLiteral("Você deve selecionar uma palavra da lista para poder apagá-la."), kAtencao,
-                 48);
+                 mbExclamacao);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), 36) !=
+    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), mbSimNao | mbPergunta) !=
         mrSim)
         return;
     const Resultado<> r = ApagaPalavra(item->data(cdCodigo, Qt::DisplayRole).toLongLong());
     if (!r) {
-        Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     // The count keeps the figure of the last listing.

@@ -68,7 +68,7 @@ QString TfrmIncluindoPalavra::significado() const
 
 bool TfrmIncluindoPalavra::recusa(const QString& texto, QWidget* foco)
 {
-    Mensagem(texto, QStringLiteral("Atenção !"), 48);
+    Mensagem(texto, QStringLiteral("Atenção !"), mbExclamacao);
     if (foco) foco->setFocus();
     return false;
 }
@@ -99,7 +99,7 @@ void TfrmIncluindoPalavra::Confirma()
     if (!m_editando) {
         const Resultado<bool> existe = PalavraExiste(p);
         if (!existe) {
-            Mensagem(existe.erro(), QStringLiteral("Erro"), 16);
+            Mensagem(existe.erro(), QStringLiteral("Erro"), mbErro);
             return;
         }
         if (*existe) {
@@ -110,7 +110,7 @@ void TfrmIncluindoPalavra::Confirma()
     if (m_gravacao) {
         const Resultado<> r = m_gravacao(p, s);
         if (!r) {
-            Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+            Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
             return;
         }
     }

@@ -247,7 +247,7 @@ void TfrmOracoes::MontaArvoreOracoes()
     m_arvoreMontada = true;
     --m_seguindo;
     MudaCursor(false);
-    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), 16);
+    if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
     focaNoAtual();
 }
 
@@ -315,7 +315,7 @@ bool TfrmOracoes::antesSalvar()
     if (campo(QStringLiteral("descricao")).toString().isEmpty()) {
         Mensagem(QStringLiteral(
                      "Você deve preencher o campo <b>Descrição</b> antes de salvar o cadastro da oração."),
-                 QStringLiteral("Atenção !"), 48);
+                 QStringLiteral("Atenção !"), mbExclamacao);
         MostraCadastro();
         m_edtDescricao->setFocus();
         return false;
@@ -340,7 +340,7 @@ bool TfrmOracoes::antesExcluir()
     const QString descricao = campo(QStringLiteral("descricao")).toString();
     m_apagaSubitens = Mensagem(QStringLiteral("Deseja excluir todos os sub-itens da oração <b>") + descricao +
                                    QStringLiteral("</b> ?"),
-                               QStringLiteral("Confirme !"), 36) == mrSim;
+                               QStringLiteral("Confirme !"), mbSimNao | mbPergunta) == mrSim;
     return true;
 }
 
