@@ -96,16 +96,16 @@ BENCHMARK(AbreEVaiAoUltimo)->Unit(benchmark::kMillisecond);
 // The search statement alone: "Assunto contém fé", shown fields Data and Assunto, every row read.
 void PesquisaConsulta(benchmark::State& estado)
 {
-    const QList<CampoBusca> campos = CamposDaPesquisa(QStringLiteral("devocionais"));
+    const QList<CampoBusca> campos = CamposDaPesquisa(QStringLiteral("devocionais")).valorOu({});
     CampoBusca data, assunto;
     for (const CampoBusca& c : campos) {
         if (c.campo == QLatin1String("data")) data = c;
         if (c.campo == QLatin1String("assunto")) assunto = c;
     }
-    const std::optional<CondicaoBusca> cond =
+    const Resultado<CondicaoBusca> cond =
         MontaCondicao(assunto, cbContem, QStringLiteral("fé"), false, false);
     for (auto _ : estado) {
-        const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*cond}, 1);
+        const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*cond}, 1).valorOu({});
         QSqlQuery q = CriaQuery(c.sql, c.valores);
         q.exec();
         int n = 0;

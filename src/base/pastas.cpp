@@ -24,9 +24,4 @@ QString PegaPastaDadosComum()
     return ComBarra(base) + QStringLiteral("BibliaTessar/");
 }
 
-QString PegaPastaTemporaria()
-{
-    const QString p = ComBarra(QDir::tempPath()) + QStringLiteral("tmpBIBLIA/");
-    QDir().mkpath(p);
-    return p;
-}
+

@@ -7,5 +7,3 @@ QString PastaPrograma();
 // The shared data folder: $BIBLIATESSAR_DADOS when set, else the system's generic data folder
 // + "/BibliaTessar/". Always with a trailing "/". Not created here.
 QString PegaPastaDadosComum();
-// The system's temporary folder + "tmpBIBLIA/", created when missing.
-QString PegaPastaTemporaria();

@@ -79,20 +79,6 @@ QString SiglaLivro(const Livro& l)
     return QString::fromUtf8(l.livro);
 }
 
-const Livro* LivroPorSigla(const QString& sigla)
-{
-    for (const Livro& l : TabelaLivros)
-        if (sigla.compare(SiglaLivro(l), Qt::CaseInsensitive) == 0) return &l;
-    return nullptr;
-}
-
-const Livro* LivroPorNome(const QString& nome)
-{
-    for (const Livro& l : TabelaLivros)
-        if (nome.compare(NomeLivro(l), Qt::CaseInsensitive) == 0) return &l;
-    return nullptr;
-}
-
 const QList<AbaLivros>& AbasLivros()
 {
     static const QList<AbaLivros> abas = [] {
@@ -101,11 +87,6 @@ const QList<AbaLivros>& AbasLivros()
         QList<AbaLivros> r(NumeroAbas);
         for (int i = 0; i < NumeroAbas; ++i) r[i].legenda = QString::fromUtf8(legendas[i]);
         for (const Livro& l : TabelaLivros) r[l.aba - 1].siglas << SiglaLivro(l);
-        for (AbaLivros& a : r) {
-            QStringList aspas;
-            for (const QString& s : a.siglas) aspas << QLatin1Char('"') + s + QLatin1Char('"');
-            a.listaSQL = aspas.join(QStringLiteral(", "));
-        }
         return r;
     }();
     return abas;

@@ -24,14 +24,10 @@ extern const std::array<Livro, NumeroLivros> TabelaLivros;
 
 QString NomeLivro(const Livro& l);
 QString SiglaLivro(const Livro& l);
-// Book by abbreviation or by name (case-insensitive, accents significant); nullptr when none.
-const Livro* LivroPorSigla(const QString& sigla);
-const Livro* LivroPorNome(const QString& nome);
 
 struct AbaLivros
 {
     QString legenda;    // "GN / ÊX / LV"
-    QString listaSQL;   // "\"GN\", \"ÊX\", \"LV\"" (the quoted list of the tab's books)
     QStringList siglas; // the tab's books, in order
 };
 // Tabs 1..19 (index 0..18).

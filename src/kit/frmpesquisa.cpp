@@ -270,9 +270,9 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
             m_travados << w;
 
     // Fields of the catalogue: the field list and "Mostrar Campos", both by running number.
-    QString erro;
-    m_campos = CamposDaPesquisa(m_tabela, &erro);
-    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
+    const Resultado<QList<CampoBusca>> campos = CamposDaPesquisa(m_tabela);
+    if (!campos) Mensagem(campos.erro(), QStringLiteral("Erro"), mbErro);
+    m_campos = campos.valorOu({});
     for (const CampoBusca& c : std::as_const(m_campos)) {
         m_cboxCampo->addItem(c.labelCampo, c.codigo);
         auto* item = new QListWidgetItem(c.labelCampo, m_cblCampos);
@@ -397,12 +397,10 @@ void TfrmPesquisa::Adicionar()
     if (!c || !m_btnAdicionar->isEnabled()) return;
     if (!validaValor()) return;
     const bool temLista = !c->opcoes.isEmpty();
-    QString erro;
-    const std::optional<CondicaoBusca> cond =
-        MontaCondicao(*c, m_cboxTipo->currentIndex(), m_edtValor->currentText(), temLista,
-                      m_cboxEOU->currentText() == QLatin1String("OU"), &erro);
+    const Resultado<CondicaoBusca> cond = MontaCondicao(*c, m_cboxTipo->currentIndex(), m_edtValor->currentText(),
+                                                        temLista, m_cboxEOU->currentText() == QLatin1String("OU"));
     if (!cond) {
-        Mensagem(erro, QStringLiteral("Erro"), mbErro);
+        Mensagem(cond.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
     const QString conector =
@@ -464,12 +462,14 @@ void TfrmPesquisa::Localizar()
             if (c.codigo == codigo) mostrados << c;
     }
 
-    QString erro;
-    m_ultimaConsulta = MontaConsultaBusca(m_tabela, mostrados, m_condicoes, UsuarioDaBusca(m_tabela), &erro);
-    if (m_ultimaConsulta.sql.isEmpty()) {
-        Mensagem(erro, QStringLiteral("Erro"), mbErro);
+    const Resultado<ConsultaSQL> consulta =
+        MontaConsultaBusca(m_tabela, mostrados, m_condicoes, UsuarioDaBusca(m_tabela));
+    if (!consulta) {
+        m_ultimaConsulta = {};
+        Mensagem(consulta.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
+    m_ultimaConsulta = *consulta;
     setUpdatesEnabled(false);
     Resultado<QSqlQuery> q = AbreConsulta(m_ultimaConsulta.sql, m_ultimaConsulta.valores);
     if (!q) {
@@ -630,9 +630,9 @@ void TfrmPesquisa::keyPressEvent(QKeyEvent* e)
 
 void TfrmPesquisa::carregaBuscasSalvas()
 {
-    QString erro;
-    const QList<BuscaSalva> buscas = BuscasSalvas(m_tabela, &erro);
-    if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
+    const Resultado<QList<BuscaSalva>> lidas = BuscasSalvas(m_tabela);
+    if (!lidas) Mensagem(lidas.erro(), QStringLiteral("Erro"), mbErro);
+    const QList<BuscaSalva> buscas = lidas.valorOu({});
     m_cbbBuscasSalvas->clear();
     int padrao = -1;
     for (const BuscaSalva& b : buscas) {
@@ -647,12 +647,10 @@ void TfrmPesquisa::carregaBuscasSalvas()
 void TfrmPesquisa::AplicaBuscaSalva(int indice)
 {
     if (indice < 0 || indice >= m_cbbBuscasSalvas->count()) return;
-    QString erro;
-    const std::optional<BuscaSalva> b = LeBuscaSalva(m_cbbBuscasSalvas->itemData(indice).toLongLong(), &erro);
-    if (!b) {
-        if (!erro.isEmpty()) Mensagem(erro, QStringLiteral("Erro"), mbErro);
-        return;
-    }
+    const Resultado<std::optional<BuscaSalva>> lida = LeBuscaSalva(m_cbbBuscasSalvas->itemData(indice).toLongLong());
+    if (!lida) Mensagem(lida.erro(), QStringLiteral("Erro"), mbErro);
+    if (!lida || !*lida) return;
+    const std::optional<BuscaSalva>& b = *lida;
     const int campo = m_cboxCampo->findText(b->campo, Qt::MatchExactly);
     if (campo >= 0) m_cboxCampo->setCurrentIndex(campo);
     const int criterio = m_cboxTipo->findText(b->criterio, Qt::MatchExactly);

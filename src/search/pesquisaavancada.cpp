@@ -27,7 +27,7 @@ QStringList CampoBusca::listaOpcoes() const
     return r;
 }
 
-QList<CampoBusca> CamposDaPesquisa(const QString& tabela, QString* erro)
+Resultado<QList<CampoBusca>> CamposDaPesquisa(const QString& tabela)
 {
     QList<CampoBusca> r;
     const QStringList colunas = ColunasDaTabela(tabela);
@@ -35,11 +35,7 @@ QList<CampoBusca> CamposDaPesquisa(const QString& tabela, QString* erro)
         QStringLiteral("select codigo, campo, labelCampo, tabela, tamanho, datatype, opcoes, ordem "
                        "from pesquisa where Tabela = ? and visivel <> 0 order by ordem, labelCampo"),
         {tabela});
-    if (!q.exec()) {
-        if (erro) *erro = TextoErroSQL(q);
-        return r;
-    }
-    if (erro) erro->clear();
+    if (!q.exec()) return Falha(TextoErroSQL(q));
     while (q.next()) {
         CampoBusca c;
         c.campo = q.value(1).toString();
@@ -146,9 +142,8 @@ QString EscapaLike(const QString& texto)
 }
 } // namespace
 
-std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio,
-                                           const QString& valorDigitado, bool comLista, bool ou,
-                                           QString* erro)
+Resultado<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, const QString& valorDigitado,
+                                       bool comLista, bool ou)
 {
     const TipoCampoBusca tipo = campo.tipoBusca();
     criterio = CriterioParaTipo(tipo, criterio);
@@ -167,9 +162,8 @@ std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio
     const QString e = campo.tabela + QLatin1Char('.') + campo.campo;
     QString expr = e;
     QVariant v;
-    auto invalido = [erro]() -> std::optional<CondicaoBusca> {
-        if (erro) *erro = QStringLiteral("O valor digitado não é válido !!");
-        return std::nullopt;
+    auto invalido = []() -> Resultado<CondicaoBusca> {
+        return Falha(QStringLiteral("O valor digitado não é válido !!"));
     };
     switch (tipo) {
     case TipoCampoBusca::String:
@@ -232,17 +226,13 @@ std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio
         c.valores = {v, v};
         break;
     }
-    if (erro) erro->clear();
     return c;
 }
 
-ConsultaSQL MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
-                               const QList<CondicaoBusca>& condicoes, int usuario, QString* erro)
+Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
+                                          const QList<CondicaoBusca>& condicoes, int usuario)
 {
-    auto falha = [erro](const QString& texto) {
-        if (erro) *erro = texto;
-        return ConsultaSQL{};
-    };
+    auto falha = [](const QString& texto) { return Falha(texto); };
     if (!TabelasDoBanco().contains(tabela.toLower()))
         return falha(QStringLiteral("Tabela desconhecida: ") + tabela);
     const QStringList colunas = ColunasDaTabela(tabela);
@@ -272,7 +262,6 @@ ConsultaSQL MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& m
     c.sql += QStringLiteral(" order by ");
     if (!mostrados.isEmpty()) c.sql += mostrados.first().campo + QStringLiteral(", ");
     c.sql += QStringLiteral("codigo");
-    if (erro) erro->clear();
     return c;
 }
 
@@ -312,31 +301,23 @@ BuscaSalva LeLinha(const QSqlQuery& q)
 }
 } // namespace
 
-QList<BuscaSalva> BuscasSalvas(const QString& janela, QString* erro)
+Resultado<QList<BuscaSalva>> BuscasSalvas(const QString& janela)
 {
     QList<BuscaSalva> r;
     QSqlQuery q =
         CriaQuery(QStringLiteral("select * from BuscasSalvas where Janela = ? order by Codigo"), {janela});
-    if (!q.exec()) {
-        if (erro) *erro = TextoErroSQL(q);
-        return r;
-    }
-    if (erro) erro->clear();
+    if (!q.exec()) return Falha(TextoErroSQL(q));
     while (q.next())
         r << LeLinha(q);
     return r;
 }
 
-std::optional<BuscaSalva> LeBuscaSalva(qint64 codigo, QString* erro)
+Resultado<std::optional<BuscaSalva>> LeBuscaSalva(qint64 codigo)
 {
     QSqlQuery q = CriaQuery(QStringLiteral("select * from BuscasSalvas where Codigo = ?"), {codigo});
-    if (!q.exec()) {
-        if (erro) *erro = TextoErroSQL(q);
-        return std::nullopt;
-    }
-    if (erro) erro->clear();
-    if (!q.next()) return std::nullopt;
-    return LeLinha(q);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    if (!q.next()) return std::optional<BuscaSalva>();
+    return std::optional<BuscaSalva>(LeLinha(q));
 }
 
 Resultado<> GravaBuscaSalva(BuscaSalva& busca)

@@ -44,7 +44,7 @@ struct CampoBusca
 
 // The visible fields of a table, "order by ordem, labelCampo". A row whose column the table
 // does not have is left out (and noted in the log).
-QList<CampoBusca> CamposDaPesquisa(const QString& tabela, QString* erro = nullptr);
+Resultado<QList<CampoBusca>> CamposDaPesquisa(const QString& tabela);
 
 // The comparisons in the order of the window's list.
 enum CriterioBusca
@@ -89,17 +89,16 @@ struct CondicaoBusca
 };
 
 // One condition. valorDigitado is the value box's text; comLista when the box is a fixed list
-// (then only the option's code is searched). nullopt with *erro when the value cannot be read
-// for the field's type.
-std::optional<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio,
-                                           const QString& valorDigitado, bool comLista, bool ou,
-                                           QString* erro = nullptr);
+// (then only the option's code is searched). Fails when the value cannot be read for the
+// field's type.
+Resultado<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, const QString& valorDigitado,
+                                       bool comLista, bool ou);
 
 // "select codigo, <shown columns> from <table> where ..." with the conditions in order (the
 // first one always joined with "and"), sorted on the first shown column. usuario > 0 limits
-// the rows to that owner. Empty sql with *erro when a name is not the database's.
-ConsultaSQL MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
-                               const QList<CondicaoBusca>& condicoes, int usuario, QString* erro = nullptr);
+// the rows to that owner. Fails when a name is not the database's.
+Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
+                                          const QList<CondicaoBusca>& condicoes, int usuario);
 
 // The owner to filter a table's search by: the current user for per-user tables, else 0.
 int UsuarioDaBusca(const QString& tabela);
@@ -120,8 +119,9 @@ struct BuscaSalva
 QString JuntaCamposBusca(const QStringList& captions);
 bool CampoNaBusca(const QString& campos, const QString& caption);
 
-QList<BuscaSalva> BuscasSalvas(const QString& janela, QString* erro = nullptr);
-std::optional<BuscaSalva> LeBuscaSalva(qint64 codigo, QString* erro = nullptr);
+Resultado<QList<BuscaSalva>> BuscasSalvas(const QString& janela);
+// nullopt when there is no such search.
+Resultado<std::optional<BuscaSalva>> LeBuscaSalva(qint64 codigo);
 // One transaction: clears the key's previous default when this one is the default, inserts,
 // and sets busca.codigo.
 Resultado<> GravaBuscaSalva(BuscaSalva& busca);

@@ -21,7 +21,7 @@ namespace {
 
 CampoBusca Campo(const QString& tabela, const QString& label)
 {
-    for (const CampoBusca& c : CamposDaPesquisa(tabela))
+    for (const CampoBusca& c : CamposDaPesquisa(tabela).valorOu({}))
         if (c.labelCampo == label) return c;
     return {};
 }
@@ -144,7 +144,7 @@ void TestPesquisa::catalogo()
         QStringLiteral("insert into pesquisa (Tabela, Campo, LabelCampo, Ordem, Tamanho, Visivel, DataType) "
                        "values ('imagens', 'titulo) or 1=1 --', 'Falso', 0, 10, 1, 'String'), "
                        "('imagens', 'path', 'Oculto', 0, 10, 0, 'String')")));
-    const QList<CampoBusca> campos = CamposDaPesquisa(QStringLiteral("imagens"));
+    const QList<CampoBusca> campos = CamposDaPesquisa(QStringLiteral("imagens")).valorOu({});
     QStringList labels;
     for (const CampoBusca& c : campos)
         labels << c.labelCampo + QLatin1Char('#') + QString::number(c.codigo);
@@ -211,27 +211,26 @@ void TestPesquisa::condicoes()
     QFETCH(QString, codigos);
     const CampoBusca campo = Campo(QStringLiteral("devocionais"), label);
     QVERIFY(!campo.campo.isEmpty());
-    QString erro;
-    const std::optional<CondicaoBusca> c = MontaCondicao(campo, criterio, valor, false, false, &erro);
-    QVERIFY2(c, qPrintable(erro));
-    const ConsultaSQL consulta = MontaConsultaBusca(QStringLiteral("devocionais"), {}, {*c}, 1, &erro);
-    QVERIFY2(!consulta.sql.isEmpty(), qPrintable(erro));
-    QCOMPARE(Codigos(consulta), codigos);
+    const Resultado<CondicaoBusca> c = MontaCondicao(campo, criterio, valor, false, false);
+    QVERIFY2(c, qPrintable(c.erro()));
+    const Resultado<ConsultaSQL> consulta = MontaConsultaBusca(QStringLiteral("devocionais"), {}, {*c}, 1);
+    QVERIFY2(consulta, qPrintable(consulta.erro()));
+    QCOMPARE(Codigos(*consulta), codigos);
 }
 
 void TestPesquisa::textoDaConsulta()
 {
     const CampoBusca assunto = Campo(QStringLiteral("devocionais"), QStringLiteral("Assunto"));
     const CampoBusca data = Campo(QStringLiteral("devocionais"), QStringLiteral("Data"));
-    const std::optional<CondicaoBusca> a =
+    const Resultado<CondicaoBusca> a =
         MontaCondicao(assunto, cbContem, QStringLiteral(" fé "), false, false);
-    const std::optional<CondicaoBusca> b =
+    const Resultado<CondicaoBusca> b =
         MontaCondicao(data, cbIgualA, QStringLiteral("10/02/2026"), false, true);
     QVERIFY(a && b);
     QCOMPARE(a->sql, QStringLiteral("ucase(devocionais.assunto) like ? escape '\\'"));
     QCOMPARE(a->valores, QVariantList{QStringLiteral("%FÉ%")});
     QCOMPARE(a->valorMostrado, QStringLiteral("fé"));
-    const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*a, *b}, 1);
+    const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*a, *b}, 1).valorOu({});
     QCOMPARE(c.sql, QStringLiteral(
                         "select codigo,data,assunto from devocionais where usuario = ? and (1 = 1 and "
                         "(ucase(devocionais.assunto) like ? escape '\\') or (date(devocionais.data) = ?)) "
@@ -239,12 +238,12 @@ void TestPesquisa::textoDaConsulta()
     QCOMPARE(c.valores, QVariantList({1, QStringLiteral("%FÉ%"), QStringLiteral("2026-02-10")}));
     QCOMPARE(Codigos(c), QStringLiteral("7,1,2")); // null date first, then by date
     // A name that is not the database's is refused before any SQL is run.
-    QString erro;
     CampoBusca falso = assunto;
     falso.campo = QStringLiteral("assunto from usuarios --");
-    QVERIFY(MontaConsultaBusca(QStringLiteral("devocionais"), {falso}, {*a}, 1, &erro).sql.isEmpty());
-    QVERIFY(!erro.isEmpty());
-    QVERIFY(MontaConsultaBusca(QStringLiteral("usuarios; drop table x"), {}, {}, 0, &erro).sql.isEmpty());
+    const Resultado<ConsultaSQL> recusada = MontaConsultaBusca(QStringLiteral("devocionais"), {falso}, {*a}, 1);
+    QVERIFY(!recusada);
+    QVERIFY(!recusada.erro().isEmpty());
+    QVERIFY(!MontaConsultaBusca(QStringLiteral("usuarios; drop table x"), {}, {}, 0));
 }
 
 void TestPesquisa::numerosEOpcoes_data()
@@ -270,26 +269,26 @@ void TestPesquisa::numerosEOpcoes()
     QFETCH(QString, valor);
     QFETCH(bool, comLista);
     QFETCH(QString, codigos);
-    const std::optional<CondicaoBusca> c =
+    const Resultado<CondicaoBusca> c =
         MontaCondicao(Campo(QStringLiteral("biblioteca"), label), criterio, valor, comLista, false);
     QVERIFY(c);
     QCOMPARE(c->valorMostrado, valor);
     QCOMPARE(c->textoCriterio, criterio == cbMaiorQue || criterio == cbMenorQue
                                    ? TextosCriterios().at(criterio)
                                    : QStringLiteral("é igual a"));
-    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*c}, 1)), codigos);
+    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*c}, 1).valorOu({})), codigos);
 
     // A Float value takes "," as its decimal separator.
     CampoBusca decimal = Campo(QStringLiteral("biblioteca"), QStringLiteral("Páginas"));
     decimal.tipo = QStringLiteral("Float");
-    const std::optional<CondicaoBusca> f =
+    const Resultado<CondicaoBusca> f =
         MontaCondicao(decimal, cbMaiorQue, QStringLiteral("119,5"), false, false);
     QVERIFY(f);
     QCOMPARE(f->valores, QVariantList{119.5});
-    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*f}, 1)), QStringLiteral("1,3"));
-    QString erro;
-    QVERIFY(!MontaCondicao(decimal, cbIgualA, QStringLiteral("abc"), false, false, &erro));
-    QCOMPARE(erro, QStringLiteral("O valor digitado não é válido !!"));
+    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*f}, 1).valorOu({})), QStringLiteral("1,3"));
+    const Resultado<CondicaoBusca> invalida = MontaCondicao(decimal, cbIgualA, QStringLiteral("abc"), false, false);
+    QVERIFY(!invalida);
+    QCOMPARE(invalida.erro(), QStringLiteral("O valor digitado não é válido !!"));
 }
 
 void TestPesquisa::validaValor_data()
@@ -384,7 +383,7 @@ void TestPesquisa::buscasSalvas()
     QVERIFY(GravaBuscaSalva(outra));
 
     // Round trip.
-    const std::optional<BuscaSalva> lida = LeBuscaSalva(a.codigo);
+    const std::optional<BuscaSalva> lida = LeBuscaSalva(a.codigo).valorOu({});
     QVERIFY(lida);
     QCOMPARE(lida->descricao, a.descricao);
     QCOMPARE(lida->campos, QStringLiteral("<Data><Assunto>"));
@@ -392,12 +391,12 @@ void TestPesquisa::buscasSalvas()
     QVERIFY(!CampoNaBusca(lida->campos, QStringLiteral("Tipo")));
 
     // One default per key: the newer one; the other key keeps its own.
-    QList<BuscaSalva> lista = BuscasSalvas(QStringLiteral("devocionais"));
+    QList<BuscaSalva> lista = BuscasSalvas(QStringLiteral("devocionais")).valorOu({});
     QCOMPARE(lista.size(), 2);
     QCOMPARE(lista.at(0).usarPorPadrao, false);
     QCOMPARE(lista.at(1).usarPorPadrao, true);
-    QCOMPARE(BuscasSalvas(QStringLiteral("oracoes")).size(), 1);
-    QVERIFY(BuscasSalvas(QStringLiteral("oracoes")).first().usarPorPadrao);
+    QCOMPARE(BuscasSalvas(QStringLiteral("oracoes"))->size(), 1);
+    QVERIFY(BuscasSalvas(QStringLiteral("oracoes"))->first().usarPorPadrao);
     // A non-default save leaves the default alone.
     BuscaSalva c = a;
     c.usarPorPadrao = false;
@@ -407,8 +406,9 @@ void TestPesquisa::buscasSalvas()
              1);
 
     QVERIFY(ApagaBuscaSalva(b.codigo));
-    QCOMPARE(BuscasSalvas(QStringLiteral("devocionais")).size(), 2);
-    QVERIFY(!LeBuscaSalva(b.codigo));
+    QCOMPARE(BuscasSalvas(QStringLiteral("devocionais"))->size(), 2);
+    const Resultado<std::optional<BuscaSalva>> apagada = LeBuscaSalva(b.codigo);
+    QVERIFY(apagada && !apagada->has_value());
 }
 
 void TestPesquisa::janelaAbre()
@@ -643,7 +643,7 @@ void TestPesquisa::janelaBuscaSalva()
         p->btnSalvarBusca()->click();
         p->edtDescricaoBusca()->setText(QStringLiteral("não"));
         p->btnCancelaSalvar()->click();
-        QCOMPARE(BuscasSalvas(QStringLiteral("devocionais")).size(), 1);
+        QCOMPARE(BuscasSalvas(QStringLiteral("devocionais"))->size(), 1);
     }
     // The next window of the same table applies the default; another table does not list it.
     TfrmPesquisa* p = janela();
@@ -657,7 +657,7 @@ void TestPesquisa::janelaBuscaSalva()
     p->btnApagarBusca()->click();
     QCOMPARE(p->cbbBuscasSalvas()->count(), 0);
     QVERIFY(!p->btnApagarBusca()->isEnabled());
-    QVERIFY(BuscasSalvas(QStringLiteral("devocionais")).isEmpty());
+    QVERIFY(BuscasSalvas(QStringLiteral("devocionais"))->isEmpty());
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
 }
 

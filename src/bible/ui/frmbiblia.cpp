@@ -84,11 +84,6 @@ void TfrmBiblia::escondeSeInativa()
     hide();
 }
 
-TPainelBiblia* PainelBibliaDocado()
-{
-    return PainelDocado();
-}
-
 TPainelBiblia* CriaPainelBiblia(QWidget* pai)
 {
     auto* painel = new TPainelBiblia(TPainelBiblia::Hospede::Painel, pai);

@@ -28,8 +28,6 @@ private:
     TPainelBiblia* m_painel;
 };
 
-// The docked panel, once the main window has it (nullptr before).
-TPainelBiblia* PainelBibliaDocado();
 // Creates the docked panel and registers it; the main window then places it on its left.
 TPainelBiblia* CriaPainelBiblia(QWidget* pai);
 
