@@ -1,10 +1,10 @@
 // Building the prayer tree of 2,000 prayers: in memory alone, and read from the database as the
 // window does on opening, after a save and after a delete.
 #include "base/estado.h"
+#include "data/arvore.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
 #include "data/sql.h"
-#include "data/arvore.h"
 #include "study/ui/frmoracoes.h"
 
 #include <QApplication>
@@ -13,6 +13,15 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+
+// A benchmark whose setup failed measures nothing: stop with the reason.
+static void Exige(const Resultado<>& r)
+{
+    if (r) return;
+    std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+    std::exit(1);
+}
 
 namespace {
 
@@ -98,13 +107,15 @@ int main(int argc, char** argv)
     {
         Transacao t;
         for (const LinhaArvore& l : Oracoes(2000))
-            ExecutaSQL(QStringLiteral(
-                           "insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, 1, ?)"),
-                       {l.codigo, *l.codigoPai, l.texto});
+            Exige(ExecutaSQL(
+                QStringLiteral(
+                    "insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, 1, ?)"),
+                {l.codigo, *l.codigoPai, l.texto}));
         // Another user's prayers, for the user filter to skip.
-        ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) "
-                                  "select codigo, codigoPai, 2, descricao from oracoes where usuario = 1"));
-        t.confirma();
+        Exige(ExecutaSQL(
+            QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) "
+                           "select codigo, codigoPai, 2, descricao from oracoes where usuario = 1")));
+        Exige(t.confirma());
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

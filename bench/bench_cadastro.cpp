@@ -5,9 +5,9 @@
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
-#include "search/pesquisaavancada.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmpesquisa.h"
+#include "search/pesquisaavancada.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,7 +105,8 @@ void PesquisaConsulta(benchmark::State& estado)
     const Resultado<CondicaoBusca> cond =
         MontaCondicao(assunto, cbContem, QStringLiteral("fé"), false, false);
     for (auto _ : estado) {
-        const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*cond}, 1).valorOu({});
+        const ConsultaSQL c =
+            MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*cond}, 1).valorOu({});
         QSqlQuery q = CriaQuery(c.sql, c.valores);
         q.exec();
         int n = 0;

@@ -3,14 +3,14 @@
 // wait and is answered at once here). The first line printed is one cold run in a fresh process,
 // timed from the process start the kernel recorded.
 // Usage: bench_inicio [benchmark flags] [database]  (or env BT_BANCO_COMPLETO; syscfn.db beside it)
-#include "base/estado.h"
-#include "base/sistema.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/inicio.h"
-#include "kit/janelamodal.h"
+#include "base/estado.h"
+#include "base/sistema.h"
 #include "data/conexao.h"
 #include "data/sql.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
 
 #include <QApplication>
 #include <QDialog>

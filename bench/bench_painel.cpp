@@ -3,12 +3,12 @@
 // scrolled to, the chapter painted, and the reference box's completion per key.
 // Usage: bench_painel [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
 #include "data/sql.h"
+#include "kit/dialogos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +18,15 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+
+// A benchmark whose setup failed measures nothing: stop with the reason.
+static void Exige(const Resultado<>& r)
+{
+    if (r) return;
+    std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+    std::exit(1);
+}
 
 static TPainelBiblia* Painel()
 {
@@ -136,16 +145,16 @@ int main(int argc, char** argv)
     {
         // The user's marks on part of the chapter, another user's elsewhere.
         Transacao t;
-        ExecutaSQL(QStringLiteral(
+        Exige(ExecutaSQL(QStringLiteral(
             "insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 1, 65535 "
-            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 2 = 0"));
-        ExecutaSQL(QStringLiteral(
+            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 2 = 0")));
+        Exige(ExecutaSQL(QStringLiteral(
             "insert into anotacoes (codigoVersiculo, usuario, anotacao) select codigo, 1, 'nota' "
-            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 3 = 0"));
-        ExecutaSQL(
+            "from biblia where livro = 'SL' and capitulo = 119 and versiculo % 3 = 0")));
+        Exige(ExecutaSQL(
             QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) select codigo, 2, 255 "
-                           "from biblia where versiculo % 5 = 0"));
-        t.confirma();
+                           "from biblia where versiculo % 5 = 0")));
+        Exige(t.confirma());
     }
     RoteiroDialogos::Ativa();
     Estado().UsuarioAtual = 1;

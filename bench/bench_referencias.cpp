@@ -9,7 +9,16 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+// A benchmark whose setup failed measures nothing: stop with the reason.
+static void Exige(const Resultado<>& r)
+{
+    if (r) return;
+    std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+    std::exit(1);
+}
 
 static void CarregaSalmo119(benchmark::State& estado)
 {
@@ -39,7 +48,7 @@ BENCHMARK(ConstroiListaReferencias)->Unit(benchmark::kMillisecond);
 static void Localiza(benchmark::State& estado, const char* digitado)
 {
     static ListaReferencias lista;
-    if (lista.vazia()) lista.carrega();
+    if (lista.vazia()) Exige(lista.carrega());
     const QString texto = QString::fromUtf8(digitado);
     for (auto _ : estado) {
         auto r = LocalizaReferencia(lista, texto);
@@ -69,16 +78,18 @@ int main(int argc, char** argv)
     }
     {
         Transacao t;
-        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
-                                  "select codigo, 1, 65535 from biblia where livro = 'SL' and capitulo = 119 "
-                                  "and versiculo % 2 = 0"));
-        ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) "
-                                  "select codigo, 1, 'nota' from biblia where livro = 'SL' and capitulo = 119 "
-                                  "and versiculo % 3 = 0"));
+        Exige(ExecutaSQL(
+            QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
+                           "select codigo, 1, 65535 from biblia where livro = 'SL' and capitulo = 119 "
+                           "and versiculo % 2 = 0")));
+        Exige(ExecutaSQL(
+            QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) "
+                           "select codigo, 1, 'nota' from biblia where livro = 'SL' and capitulo = 119 "
+                           "and versiculo % 3 = 0")));
         // Other users' marks, so the user filter has something to skip.
-        ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
-                                  "select codigo, 2, 255 from biblia where versiculo % 5 = 0"));
-        t.confirma();
+        Exige(ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) "
+                                        "select codigo, 2, 255 from biblia where versiculo % 5 = 0")));
+        Exige(t.confirma());
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

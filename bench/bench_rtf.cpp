@@ -50,7 +50,7 @@ BENCHMARK(BM_LeRTF)->Unit(benchmark::kMillisecond);
 void BM_EscreveRTF(benchmark::State& estado)
 {
     QTextDocument doc;
-    LeRTF(Documento(), &doc);
+    if (const Resultado<> r = LeRTF(Documento(), &doc); !r) return estado.SkipWithError(qPrintable(r.erro()));
     qsizetype tamanho = 0;
     for (auto _ : estado) {
         const QByteArray rtf = EscreveRTF(doc);

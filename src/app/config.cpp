@@ -22,7 +22,8 @@ QString CaminhoBancoSistema(const QString& caminhoBanco)
     return QFileInfo(caminhoBanco).absolutePath() + QStringLiteral("/syscfn.db");
 }
 
-Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco)
+Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados,
+                               const QString& caminhoBanco)
 {
     if (caminhoBanco != CaminhoBancoPadrao(pastaDados) || QFileInfo::exists(caminhoBanco)) return {};
     const QString origem = CaminhoBancoPadrao(pastaPrograma);
@@ -75,7 +76,7 @@ QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave,
 }
 
 Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
-                              const QString& senhaBanco)
+                             const QString& senhaBanco)
 {
     return SalvaArquivoSeguro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
 }

@@ -26,13 +26,14 @@ QString CaminhoBancoSistema(const QString& caminhoBanco);
 // is copied into the data folder, so a new user opens a working Bible without choosing a file.
 // Does nothing when caminhoBanco is not the default path, already exists, or the installation
 // has no database. Fails only when a copy was needed and failed.
-Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados, const QString& caminhoBanco);
+Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados,
+                               const QString& caminhoBanco);
 
 // The content of a new Config.ini, LF line endings, the database password scrambled.
 QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave, const QString& senhaBanco);
 // Writes the default file (readable by its owner only).
 Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
-                              const QString& senhaBanco);
+                             const QString& senhaBanco);
 
 // [USER] values kept scrambled with Estado().ChaveConfig in Estado().ArquivoConfig.
 QString LeConfigCriptografado(const QString& chave);

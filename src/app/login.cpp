@@ -31,7 +31,8 @@ void GuardaHashSeNecessario(const Usuario& u, const QString& senha)
     if (!SenhaPrecisaNovoHash(u.senha)) return;
     const QString hash = GeraHashSenha(senha);
     if (hash.isEmpty()) return;
-    ExecutaSQL(QStringLiteral("update usuarios set senha = ? where codigo = ?"), {hash, u.codigo});
+    // Best effort: a failure keeps the old form, which still checks and is replaced next time.
+    (void)ExecutaSQL(QStringLiteral("update usuarios set senha = ? where codigo = ?"), {hash, u.codigo});
 }
 
 } // namespace
@@ -96,5 +97,6 @@ Resultado<int> MenorCodigoUsuario()
 QString LoginDoUsuario(int codigo)
 {
     return PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = ?"),
-                        QStringLiteral("login"), {codigo}).valorOu({});
+                        QStringLiteral("login"), {codigo})
+        .valorOu({});
 }

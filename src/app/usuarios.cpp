@@ -10,7 +10,8 @@ const char* const kDadosDoUsuario[] = {"configPessoal", "compromissos", "devocio
 ConsultaSQL ConsultaUsuariosVisiveis(int usuarioAtual, const QList<qint64>& adicionados)
 {
     ConsultaSQL c;
-    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?").arg(QLatin1String(ColunaRowid));
+    c.sql = QStringLiteral("select *, rowid as %1 from usuarios where codigo = ?")
+                .arg(QLatin1String(ColunaRowid));
     c.valores << usuarioAtual;
     if (!adicionados.isEmpty()) {
         QStringList marcas;
@@ -25,8 +26,9 @@ ConsultaSQL ConsultaUsuariosVisiveis(int usuarioAtual, const QList<qint64>& adic
 
 Resultado<bool> LoginDeOutroUsuario(const QString& login, qint64 codigo, const QString& conexao)
 {
-    const Resultado<qint64> outros = PegaInteiroSQL(
-        QStringLiteral("select count(*) from usuarios where login = ? and codigo <> ?"), {login, codigo}, conexao);
+    const Resultado<qint64> outros =
+        PegaInteiroSQL(QStringLiteral("select count(*) from usuarios where login = ? and codigo <> ?"),
+                       {login, codigo}, conexao);
     if (!outros) return outros.falha();
     return *outros > 0;
 }

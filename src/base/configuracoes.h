@@ -12,20 +12,23 @@
 // memory only after the database took the value. Secrets (mail and proxy passwords) are not
 // settings: they go to the system keyring.
 
-enum class EscopoConfig {
+enum class EscopoConfig
+{
     Computador, // configLocal, keyed by this computer's id
     Instalacao, // configGlobal, one row
     Usuario     // configPessoal, keyed by the logged-in user
 };
 
-enum class TipoConfig {
+enum class TipoConfig
+{
     Texto,
     Inteiro, // colours too: the stored number, red in the low byte
     Logico,  // stored 1/0 (older rows: true/false, -1)
     Fonte    // a font spec: its "key=value" lines, stored CR LF separated
 };
 
-enum class Configuracao {
+enum class Configuracao
+{
     // configLocal
     PedirSenha,
     PedirBackup,
@@ -73,7 +76,7 @@ struct DefinicaoConfig
 {
     Configuracao chave;
     EscopoConfig escopo;
-    QString coluna;   // the column, as the schema names it
+    QString coluna; // the column, as the schema names it
     TipoConfig tipo;
     QVariant inicial; // what a new row stores; invalid: left NULL
 };

@@ -18,7 +18,8 @@ QVariant DataParaBanco(const QDate& data);
 QDate BancoParaData(const QVariant& valor);
 QString TextoNegrito(const QString& texto);
 
-enum EstiloFonte : unsigned {
+enum EstiloFonte : unsigned
+{
     fsBold = 1,
     fsItalic = 2,
     fsUnderline = 4,

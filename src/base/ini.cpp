@@ -108,7 +108,7 @@ Resultado<> ArquivoIni::define(const QString& secao, const QString& chave, const
         nome.startsWith(QLatin1Char(';')) || nome.startsWith(QLatin1Char('#')) || !UmaLinha(nome) ||
         !UmaLinha(secao) || secao.contains(QLatin1Char(']')) || !UmaLinha(valor))
         return Falha(QStringLiteral("Nome ou valor inválido para o arquivo INI: ") + secao +
-                           QLatin1Char('/') + nome);
+                     QLatin1Char('/') + nome);
 
     Linha nova;
     nova.texto = nome + QLatin1Char('=') + valor;
@@ -215,8 +215,7 @@ QString LeIni(const QString& arquivo, const QString& secao, const QString& chave
     return ini.valor(secao, chave);
 }
 
-Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
-                      const QString& valor)
+Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor)
 {
     ArquivoIni ini;
     Resultado<> r = CarregaIni(arquivo, ini);

@@ -14,7 +14,6 @@
 // Larger files are refused: an INI of ours is a few hundred bytes.
 inline constexpr qint64 LimiteTamanhoIni = 1024 * 1024;
 
-
 class ArquivoIni
 {
 public:
@@ -59,4 +58,4 @@ Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados);
 // Each call opens and closes the file.
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave);
 Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString& chave,
-                      const QString& valor);
+                     const QString& valor);

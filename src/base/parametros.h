@@ -7,10 +7,10 @@
 // keys) live in "parametros.ini" beside the executable, so they are settings, not literals.
 struct ParametrosPrograma
 {
-    QString senhaPadraoBanco;         // password of new databases and of the system database
-    QByteArray chaveConfig;           // key of the scrambled Config.ini values (29 bytes)
+    QString senhaPadraoBanco;           // password of new databases and of the system database
+    QByteArray chaveConfig;             // key of the scrambled Config.ini values (29 bytes)
     QByteArray chavePadraoCriptografia; // key used when CriptografaTexto gets none (38 bytes)
-    bool carregado = false;           // false when the file was missing or unreadable
+    bool carregado = false;             // false when the file was missing or unreadable
     QString arquivo;
 };
 

@@ -23,5 +23,3 @@ QString PegaPastaDadosComum()
     if (base.isEmpty()) return QString();
     return ComBarra(base) + QStringLiteral("BibliaTessar/");
 }
-
-

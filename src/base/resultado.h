@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -22,19 +21,14 @@ struct Falha
     QString erro;
 };
 
-template <class T = void>
-class [[nodiscard]] Resultado;
+template <class T = void> class [[nodiscard]] Resultado;
 
-template <>
-class [[nodiscard]] Resultado<void>
+template <> class [[nodiscard]] Resultado<void>
 {
 public:
     Resultado() = default;
     Resultado(Falha falha) : m_ok(false), m_erro(std::move(falha.erro)) {}
-    template <class U>
-    Resultado(const Resultado<U>& outro) : m_ok(outro.ok()), m_erro(outro.erro())
-    {
-    }
+    template <class U> Resultado(const Resultado<U>& outro) : m_ok(outro.ok()), m_erro(outro.erro()) {}
 
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }
@@ -46,8 +40,7 @@ private:
     QString m_erro;
 };
 
-template <class T>
-class [[nodiscard]] Resultado
+template <class T> class [[nodiscard]] Resultado
 {
 public:
     // A default result is a success with a default value (so "return {};" reads as "done").
@@ -55,8 +48,7 @@ public:
     Resultado(T valor) : m_valor(std::move(valor)) {}
     Resultado(Falha falha) : m_erro(std::move(falha.erro)) {}
     // Propagates the failure of a result of another kind; only for failed results.
-    template <class U>
-    static Resultado DeFalha(const Resultado<U>& outro)
+    template <class U> static Resultado DeFalha(const Resultado<U>& outro)
     {
         return Resultado(Falha(outro.erro()));
     }
@@ -82,8 +74,7 @@ private:
 };
 
 // A successful result holding that value (tests compare results with plain values).
-template <class T, class U>
-bool operator==(const Resultado<T>& resultado, const U& valor)
+template <class T, class U> bool operator==(const Resultado<T>& resultado, const U& valor)
 {
     return resultado.ok() && resultado.valor() == valor;
 }

@@ -24,7 +24,6 @@ class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
 
-
 // Limits against hostile input.
 inline constexpr qsizetype LimiteTamanhoRTF = qsizetype(64) * 1024 * 1024;
 inline constexpr int LimiteGruposRTF = 256;

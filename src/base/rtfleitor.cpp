@@ -435,8 +435,8 @@ Resultado<> LeitorRTF::Le()
 {
     if (n > LimiteTamanhoRTF)
         return Falha(QStringLiteral("O texto RTF é grande demais (%1 MiB); o limite é de %2 MiB.")
-                           .arg((n + 1024 * 1024 - 1) / (1024 * 1024))
-                           .arg(LimiteTamanhoRTF / (1024 * 1024)));
+                         .arg((n + 1024 * 1024 - 1) / (1024 * 1024))
+                         .arg(LimiteTamanhoRTF / (1024 * 1024)));
     i = InicioRTF(entrada);
     if (i < 0) return Falha(QStringLiteral("O texto não está no formato RTF."));
     pilha.reserve(32);

@@ -17,7 +17,7 @@ int CorDestaqueGravada(int corEscolhida);
 // Gives every verse the colour (after CorDestaqueGravada), replacing any previous highlight.
 // One transaction: all verses or none.
 Resultado<> DestacaVersiculos(const QList<qint64>& codigos, int usuario, int cor,
-                               const QString& conexao = cnxBiblia);
+                              const QString& conexao = cnxBiblia);
 // Removes the highlights of the verses with one statement.
 Resultado<> RemoveDestaques(const QList<qint64>& codigos, int usuario, const QString& conexao = cnxBiblia);
 
@@ -26,12 +26,13 @@ struct AnotacaoVersiculo
     QString texto;       // empty when there is none
     bool existe = false; // a row is stored (its text may be empty)
 };
-Resultado<AnotacaoVersiculo> PegaAnotacao(qint64 codigoVersiculo, int usuario, const QString& conexao = cnxBiblia);
+Resultado<AnotacaoVersiculo> PegaAnotacao(qint64 codigoVersiculo, int usuario,
+                                          const QString& conexao = cnxBiblia);
 
 // Stores the text exactly as given; an empty text deletes the user's annotation of the verse.
 // The verse is marked afterwards when the text is not empty.
 Resultado<> GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto,
-                           const QString& conexao = cnxBiblia);
+                          const QString& conexao = cnxBiblia);
 
 // What the annotation dialog starts with when the verse has none: the date and an empty line.
 QString TextoInicialAnotacao(const QDate& data);

@@ -11,7 +11,7 @@ Resultado<qint64> CodigoFavorito(const QString& sigla, int capitulo, int versicu
 }
 
 Resultado<qint64> AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
-                              const QString& descricao, const QString& anotacao, const QString& conexao)
+                                   const QString& descricao, const QString& anotacao, const QString& conexao)
 {
     static const QString tabela = QStringLiteral("favoritos");
     Transacao t(conexao);
@@ -70,7 +70,7 @@ Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao)
 }
 
 Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
-                              const QString& conexao)
+                             const QString& conexao)
 {
     return ExecutaSQL(
         QStringLiteral("update favoritos set descricao = ?, anotacao = ? where codigo = ? and usuario = ?"),

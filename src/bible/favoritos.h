@@ -22,8 +22,8 @@ Resultado<qint64> CodigoFavorito(const QString& sigla, int capitulo, int versicu
 
 // Numbers and stores a new bookmark in one transaction: its number.
 Resultado<qint64> AdicionaFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
-                              const QString& descricao, const QString& anotacao,
-                              const QString& conexao = cnxBiblia);
+                                   const QString& descricao, const QString& anotacao,
+                                   const QString& conexao = cnxBiblia);
 
 struct ListaDeFavoritos
 {
@@ -32,7 +32,7 @@ struct ListaDeFavoritos
 Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao = cnxBiblia);
 
 Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
-                              const QString& conexao = cnxBiblia);
+                             const QString& conexao = cnxBiblia);
 Resultado<> ApagaFavorito(qint64 codigo, int usuario, const QString& conexao = cnxBiblia);
 
 // The search's own upper case: a..z and the characters 224..250 (the accented small letters)

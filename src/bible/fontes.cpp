@@ -10,7 +10,8 @@ qsizetype LinhaDaChave(const QStringList& linhas, const QString& chave)
 {
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const qsizetype igual = linhas[i].indexOf(QLatin1Char('='));
-        if (igual >= 0 && QStringView(linhas[i]).left(igual).compare(chave, Qt::CaseInsensitive) == 0) return i;
+        if (igual >= 0 && QStringView(linhas[i]).left(igual).compare(chave, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
@@ -76,7 +77,8 @@ bool LeDadosFonte(const QStringList& linhas, DadosFonte& dados, QString* erro)
     dados.corSombra = TextoParaInteiro(ValorDaFonte(linhas, chShadowColor));
     if (erro)
         *erro = faltam.isEmpty() ? QString()
-                                 : QStringLiteral("Configuração de fonte incompleta: ") + faltam.join(QStringLiteral(", "));
+                                 : QStringLiteral("Configuração de fonte incompleta: ") +
+                                       faltam.join(QStringLiteral(", "));
     return faltam.isEmpty();
 }
 

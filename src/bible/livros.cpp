@@ -83,10 +83,15 @@ const QList<AbaLivros>& AbasLivros()
 {
     static const QList<AbaLivros> abas = [] {
         static const char* const legendas[NumeroAbas] = {
-            "GN / ÊX / LV", "NM / DT / JS", "JZ / RT / SM", "RS / CR/ ED", "NE / ET / JÓ", "SL / PV / EC", "CT / IS / JR", "LM / EZ / DN", "OS / JL / AM", "OB / JN / MQ", "NA / HC / SF", "AG / ZC / ML", "MT / MC / LC", "JO / AT / RM", "CO / GL / EF", "FP / CL / TS", "TM / TT / FM", "HB / TG / PE", "JO / JD / AP"};
+            "GN / ÊX / LV", "NM / DT / JS", "JZ / RT / SM", "RS / CR/ ED",  "NE / ET / JÓ",
+            "SL / PV / EC", "CT / IS / JR", "LM / EZ / DN", "OS / JL / AM", "OB / JN / MQ",
+            "NA / HC / SF", "AG / ZC / ML", "MT / MC / LC", "JO / AT / RM", "CO / GL / EF",
+            "FP / CL / TS", "TM / TT / FM", "HB / TG / PE", "JO / JD / AP"};
         QList<AbaLivros> r(NumeroAbas);
-        for (int i = 0; i < NumeroAbas; ++i) r[i].legenda = QString::fromUtf8(legendas[i]);
-        for (const Livro& l : TabelaLivros) r[l.aba - 1].siglas << SiglaLivro(l);
+        for (int i = 0; i < NumeroAbas; ++i)
+            r[i].legenda = QString::fromUtf8(legendas[i]);
+        for (const Livro& l : TabelaLivros)
+            r[l.aba - 1].siglas << SiglaLivro(l);
         return r;
     }();
     return abas;

@@ -9,13 +9,13 @@
 // shipped text live in the database (table livros), filled from the Bible module.
 struct Livro
 {
-    int codigo;          // 1..66, canonical order
-    const char* nome;    // UTF-8, exactly as shown ("I Corintios" has no accent)
-    const char* livro;   // abbreviation, upper case, accents kept
-    int testamento;      // 1 = Old, 2 = New
-    int capitulos;       // reference counts of the usual Portuguese versification
+    int codigo;        // 1..66, canonical order
+    const char* nome;  // UTF-8, exactly as shown ("I Corintios" has no accent)
+    const char* livro; // abbreviation, upper case, accents kept
+    int testamento;    // 1 = Old, 2 = New
+    int capitulos;     // reference counts of the usual Portuguese versification
     int versiculos;
-    int aba;             // selection tab, 1..19
+    int aba; // selection tab, 1..19
 };
 
 inline constexpr int NumeroLivros = 66;
@@ -33,7 +33,12 @@ struct AbaLivros
 // Tabs 1..19 (index 0..18).
 const QList<AbaLivros>& AbasLivros();
 
-enum class FiltroTestamento { Antigo = 0, Novo = 1, Ambos = 2 };
+enum class FiltroTestamento
+{
+    Antigo = 0,
+    Novo = 1,
+    Ambos = 2
+};
 // The three choices, in this order: "Antigo Testamento", "Novo Testamento",
 // "Antigo e Novo Testamentos".
 QStringList NomesFiltroTestamento();

@@ -16,7 +16,8 @@ void AcrescentaNumero(QString& s, int n)
         digitos[i++] = char('0' + n % 10);
         n /= 10;
     } while (n > 0 && i < 11);
-    while (i > 0) s += QLatin1Char(digitos[--i]);
+    while (i > 0)
+        s += QLatin1Char(digitos[--i]);
 }
 
 QString Monta(const QString& nome, QChar sep1, int capitulo, QChar sep2, int versiculo)
@@ -188,7 +189,8 @@ static void LeNumeros(ReferenciaAbreviada& r)
 ReferenciaAbreviada LeReferenciaColchetes(const QString& texto)
 {
     QString t = texto;
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) t = t.mid(1, t.size() - 2);
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        t = t.mid(1, t.size() - 2);
 
     ReferenciaAbreviada r;
     // Read from the front: book up to the first blank, then chapter up to the next ":".
@@ -251,17 +253,18 @@ Resultado<std::optional<ReferenciaAbreviada>> LocalizaReferenciaSelecionada(cons
 
 Resultado<int> CapitulosDoLivro(const QString& sigla, const QString& conexao)
 {
-    const Resultado<qint64> n =
-        PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"), {ChaveLivro(sigla)}, conexao);
+    const Resultado<qint64> n = PegaInteiroSQL(QStringLiteral("select capitulos from livros where livro = ?"),
+                                               {ChaveLivro(sigla)}, conexao);
     if (!n) return n.falha();
     return ParaInt(*n);
 }
 
 Resultado<int> VersiculosDoCapitulo(const QString& sigla, int capitulo, const QString& conexao)
 {
-    const Resultado<qint64> n = PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and "
-                                                              "capitulo = ? order by versiculo limit 1"),
-                                               {ChaveLivro(sigla), capitulo}, conexao);
+    const Resultado<qint64> n =
+        PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and "
+                                      "capitulo = ? order by versiculo limit 1"),
+                       {ChaveLivro(sigla), capitulo}, conexao);
     if (!n) return n.falha();
     return ParaInt(*n);
 }
@@ -274,9 +277,10 @@ Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao)
 
 Resultado<QString> TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
 {
-    return PegaCampoSQL(QStringLiteral("select texto from biblia where livro = ? and capitulo = ? and versiculo = ? "
-                                       "order by codigo limit 1"),
-                        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, conexao);
+    return PegaCampoSQL(
+        QStringLiteral("select texto from biblia where livro = ? and capitulo = ? and versiculo = ? "
+                       "order by codigo limit 1"),
+        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, conexao);
 }
 
 Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
@@ -300,7 +304,8 @@ FiltroTestamento FiltroDoTexto(const QString& texto)
 
 QString SQLLivros(FiltroTestamento filtro)
 {
-    if (filtro == FiltroTestamento::Ambos) return QStringLiteral("select nome, livro from livros order by codigo");
+    if (filtro == FiltroTestamento::Ambos)
+        return QStringLiteral("select nome, livro from livros order by codigo");
     return QStringLiteral("select nome, livro from livros where testamento = ? order by codigo");
 }
 
@@ -339,9 +344,10 @@ Resultado<QList<ResumoLivro>> ResumoDosLivros(const QStringList& siglas, const Q
         marcadores << QStringLiteral("?");
         valores << s;
     }
-    QSqlQuery q = CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
-                                marcadores.join(QStringLiteral(", ")) + QStringLiteral(") order by codigo"),
-                            valores, conexao);
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select nome, capitulos, versiculos from livros where livro in (") +
+                      marcadores.join(QStringLiteral(", ")) + QStringLiteral(") order by codigo"),
+                  valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
     QList<ResumoLivro> livros;
     while (q.next())
@@ -365,11 +371,13 @@ const QString& SQLCapitulo()
 {
     // Both marks come from the (usuario, codigoVersiculo) indexes; the verses from
     // (livro, capitulo, versiculo), already in verse order.
-    static const QString sql = QStringLiteral(
-        "select b.codigo, b.versiculo, b.texto, "
-        "(select cd.cor from coresDestaque cd where cd.codigoVersiculo = b.codigo and cd.usuario = ?) as corDestaque, "
-        "(select count(a.usuario) from anotacoes a where a.codigoVersiculo = b.codigo and a.usuario = ?) as nroAnot "
-        "from biblia b where b.livro = ? and b.capitulo = ? order by b.versiculo");
+    static const QString sql =
+        QStringLiteral("select b.codigo, b.versiculo, b.texto, "
+                       "(select cd.cor from coresDestaque cd where cd.codigoVersiculo = b.codigo and "
+                       "cd.usuario = ?) as corDestaque, "
+                       "(select count(a.usuario) from anotacoes a where a.codigoVersiculo = b.codigo and "
+                       "a.usuario = ?) as nroAnot "
+                       "from biblia b where b.livro = ? and b.capitulo = ? order by b.versiculo");
     return sql;
 }
 

@@ -71,15 +71,16 @@ std::optional<ReferenciaLocalizada> SeparaChaveReferencia(const QString& chave);
 // The reference box's "Localizar": the typed text is looked up in the list; a match yields
 // book name, chapter and verse, anything else nullopt (no effect, no message). A typed text
 // that merely looks like a key ("Gênesis@1@1") is not a reference and has no effect either.
-std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& lista, const QString& digitado);
+std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& lista,
+                                                       const QString& digitado);
 
 // ---------------------------------------------------------------------------------------
 // Abbreviated references typed in the rich-text editors ("JO 3:16", "[JO 3:16-18]").
 
 struct ReferenciaAbreviada
 {
-    QString livro;      // abbreviation as typed
-    QString capitulo;   // texts as read; the numbers below when they are numbers
+    QString livro;    // abbreviation as typed
+    QString capitulo; // texts as read; the numbers below when they are numbers
     QString versiculoInicial;
     QString versiculoFinal;
     int nroCapitulo = 0;
@@ -101,8 +102,8 @@ ReferenciaAbreviada LeReferenciaColchetes(const QString& texto);
 ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto);
 
 // The selected-text form that counts: valid and a verse row exists for it (nullopt otherwise).
-Resultado<std::optional<ReferenciaAbreviada>> LocalizaReferenciaSelecionada(const QString& texto,
-                                                                            const QString& conexao = cnxBiblia);
+Resultado<std::optional<ReferenciaAbreviada>>
+LocalizaReferenciaSelecionada(const QString& texto, const QString& conexao = cnxBiblia);
 
 // ---------------------------------------------------------------------------------------
 // Count and text lookups (0 or empty when there is no such row).
@@ -113,7 +114,8 @@ Resultado<int> VersiculosDoCapitulo(const QString& sigla, int capitulo, const QS
 Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao = cnxBiblia);
 Resultado<QString> TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo,
                                     const QString& conexao = cnxBiblia);
-Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo, const QString& conexao = cnxBiblia);
+Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo,
+                                const QString& conexao = cnxBiblia);
 
 // ---------------------------------------------------------------------------------------
 // Book lists: names to show and, position by position, the abbreviations that key them.
@@ -166,4 +168,5 @@ struct Capitulo
 
 // The statement behind it, with its four values: user, user, abbreviation, chapter.
 const QString& SQLCapitulo();
-Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao = cnxBiblia);
+Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario,
+                                    const QString& conexao = cnxBiblia);

@@ -37,10 +37,12 @@ Resultado<> ContaAcessoRapido(int usuario, const QString& caption, const QString
     if (!achados) return achados.falha();
     const Resultado<> r =
         *achados == 0
-            ? ExecutaSQL(QStringLiteral("insert into rapidAction (caption, tabela, nroMenu, acessos, usuario) "
-                                        "values (?, ?, ?, 1, ?)"),
-                         {caption, tabela, nroMenu, usuario})
-            : ExecutaSQL(QStringLiteral("update rapidAction set acessos = acessos + 1 where ") + condicoes, valores);
+            ? ExecutaSQL(
+                  QStringLiteral("insert into rapidAction (caption, tabela, nroMenu, acessos, usuario) "
+                                 "values (?, ?, ?, 1, ?)"),
+                  {caption, tabela, nroMenu, usuario})
+            : ExecutaSQL(QStringLiteral("update rapidAction set acessos = acessos + 1 where ") + condicoes,
+                         valores);
     if (!r) return r;
     return t.confirma();
 }

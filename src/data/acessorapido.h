@@ -10,7 +10,7 @@
 struct ItemAcessoRapido
 {
     QString caption;
-    QString tabela; // template file name of a report
+    QString tabela;  // template file name of a report
     int nroMenu = 0; // 999 for reports
     int acessos = 0;
 };

@@ -105,7 +105,8 @@ Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& t, int usuario, con
     return MontaArvore(std::move(linhas));
 }
 
-Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo, const QString& conexao)
+Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo,
+                                       const QString& conexao)
 {
     if (codigo == 0) return 0;
     // "union" (not "union all") keeps each code once, so a parent cycle ends.

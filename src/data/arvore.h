@@ -60,17 +60,18 @@ struct TabelaArvore
 TabelaArvore TabelaOracoes();
 
 // Reads the rows (of the user, for a per-user table) and builds the tree.
-Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& tabela, int usuario, const QString& conexao = cnxBiblia);
+Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& tabela, int usuario,
+                                         const QString& conexao = cnxBiblia);
 
 // Deletes every row below the row with this code, at any depth (through the parent codes as
 // stored, so a cycle ends where it closes), but not the row itself. Code 0 has no sub-items:
 // the top-level rows are nobody's children. Inside the caller's transaction when there is one.
 // The number of rows deleted.
 Resultado<int> ApagaDescendentesArvore(const TabelaArvore& tabela, int usuario, qint64 codigo,
-                                     const QString& conexao = cnxBiblia);
+                                       const QString& conexao = cnxBiblia);
 
 // Deletes one row; with comSubitens also every row below it, at any depth (through the parent
 // codes as stored, so a cycle ends where it closes). One transaction: all of it or nothing.
 // The number of rows deleted.
 Resultado<int> ApagaRamoArvore(const TabelaArvore& tabela, int usuario, qint64 codigo, bool comSubitens,
-                             const QString& conexao = cnxBiblia);
+                               const QString& conexao = cnxBiblia);

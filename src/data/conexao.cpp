@@ -61,7 +61,8 @@ FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& cami
 {
     if (abertura) return FalhaAbertura::Nenhuma;
     if (abertura.erro() == TextoSenhaInvalida) return FalhaAbertura::SenhaInvalida;
-    if (abertura.erro() == TextoCaminhoInvalido(caminho) || abertura.erro() == TextoArquivoNaoEncontrado(caminho))
+    if (abertura.erro() == TextoCaminhoInvalido(caminho) ||
+        abertura.erro() == TextoArquivoNaoEncontrado(caminho))
         return FalhaAbertura::NaoEncontrado;
     return FalhaAbertura::Outra;
 }
@@ -112,15 +113,14 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
 {
     FechaBanco(conexao);
     const QFileInfo info(caminho);
-    if (caminho.isEmpty() || !info.absoluteDir().exists())
-        return Falha(TextoCaminhoInvalido(caminho));
+    if (caminho.isEmpty() || !info.absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));
     if (!info.exists()) return Falha(TextoArquivoNaoEncontrado(caminho));
     if (info.isDir())
         return Falha(QStringLiteral("'") + caminho + QStringLiteral("' é uma pasta, não um banco de dados."));
     // SQLite would happily turn an empty or foreign file into a new database; refuse instead.
     if (!PareceSQLite(caminho))
         return Falha(QStringLiteral("O arquivo '") + caminho +
-                                               QStringLiteral("' não é um banco de dados reconhecido."));
+                     QStringLiteral("' não é um banco de dados reconhecido."));
 
     Resultado<> r = AbreSQLite(conexao, caminho);
     if (!r.ok()) {
@@ -128,7 +128,12 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
         return r;
     }
 
-    enum { Confere, SemTabela, Errada } situacao = Confere;
+    enum
+    {
+        Confere,
+        SemTabela,
+        Errada
+    } situacao = Confere;
     {
         QSqlQuery q(QSqlDatabase::database(conexao, false));
         if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next()) {
@@ -144,7 +149,8 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
     if (situacao == Confere) return {};
     FechaBanco(conexao);
     if (situacao == Errada) return Falha(TextoSenhaInvalida);
-    return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
+    return Falha(QStringLiteral("O arquivo '") + caminho +
+                 QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
 }
 
 Resultado<> DefineSenhaBanco(QSqlDatabase db, const QString& senha)
@@ -169,11 +175,11 @@ Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QStr
 {
     if (QFileInfo::exists(caminho))
         return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
-    if (!QFileInfo(caminho).absoluteDir().exists())
-        return Falha(TextoCaminhoInvalido(caminho));
+    if (!QFileInfo(caminho).absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));
     Resultado<> r = AbreSQLite(conexao, caminho);
     if (!r.ok()) return r;
-    if (auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha); !senhaDefinida) {
+    if (auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha);
+        !senhaDefinida) {
         FechaBanco(conexao);
         QFile::remove(caminho);
         return senhaDefinida;

@@ -9,13 +9,13 @@
 inline const QString cnxBiblia = QStringLiteral("cnxBiblia");
 inline const QString cnxSys = QStringLiteral("cnxSys");
 
-enum class FalhaAbertura {
+enum class FalhaAbertura
+{
     Nenhuma,
     NaoEncontrado, // the file (or its folder) does not exist
     SenhaInvalida, // the database password does not match
     Outra          // anything else: not a database, unreadable, missing tables...
 };
-
 
 // Provider texts for a missing database.
 QString TextoCaminhoInvalido(const QString& caminho);

@@ -64,7 +64,8 @@ Resultado<> CriaLinha(EscopoConfig escopo, const QString& colunaChave, const QVa
         valores << ParaBanco(d, v);
     }
     QStringList marcas;
-    for (int i = 0; i < colunas.size(); ++i) marcas << QStringLiteral("?");
+    for (int i = 0; i < colunas.size(); ++i)
+        marcas << QStringLiteral("?");
     return ExecutaSQL(QStringLiteral("insert into ") + TabelaDoEscopo(escopo) + QStringLiteral(" (") +
                           colunas.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
                           marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
@@ -76,8 +77,8 @@ Resultado<> CriaLinha(EscopoConfig escopo, const QString& colunaChave, const QVa
 Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao)
 {
     const ChaveLinha chave = ChaveDoEscopo(escopo);
-    QSqlQuery q = CriaQuery(QStringLiteral("select * from ") + TabelaDoEscopo(escopo) + chave.filtro, chave.valores,
-                            conexao);
+    QSqlQuery q = CriaQuery(QStringLiteral("select * from ") + TabelaDoEscopo(escopo) + chave.filtro,
+                            chave.valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
     // Column names are looked up without regard to case: older databases spell them otherwise.
     QHash<QString, QVariant> linha;
@@ -105,9 +106,10 @@ Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const Q
     const DefinicaoConfig& d = DefinicaoDe(chave);
     const ChaveLinha linha = ChaveDoEscopo(d.escopo);
     // The column name comes from the table above, never from outside; the value is bound.
-    const Resultado<> r = ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(d.escopo) + QStringLiteral(" set ") +
-                                         d.coluna + QStringLiteral(" = ?") + linha.filtro,
-                                     QVariantList{ParaBanco(d, valor)} + linha.valores, conexao);
+    const Resultado<> r =
+        ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(d.escopo) + QStringLiteral(" set ") + d.coluna +
+                       QStringLiteral(" = ?") + linha.filtro,
+                   QVariantList{ParaBanco(d, valor)} + linha.valores, conexao);
     if (!r) return r;
     Config().define(chave, valor);
     return {};
@@ -125,10 +127,11 @@ Resultado<> GaranteConfigComputador(const QString& conexao)
 
 Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma, const QString& conexao)
 {
-    const Resultado<qint64> linhas =
-        PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}, conexao);
+    const Resultado<qint64> linhas = PegaInteiroSQL(
+        QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}, conexao);
     if (!linhas) return linhas.falha();
     if (*linhas > 0) return {};
     return CriaLinha(EscopoConfig::Usuario, QStringLiteral("usuario"), usuario,
-                     {{Configuracao::ImagemShow, pastaPrograma + QStringLiteral("BibliaTessar.jpg")}}, conexao);
+                     {{Configuracao::ImagemShow, pastaPrograma + QStringLiteral("BibliaTessar.jpg")}},
+                     conexao);
 }

@@ -19,4 +19,5 @@ Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const Q
 Resultado<> GaranteConfigComputador(const QString& conexao = cnxBiblia);
 // The user's configPessoal row: created with the new-user values when missing (the full-screen
 // picture is the one beside the program).
-Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma, const QString& conexao = cnxBiblia);
+Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma,
+                                 const QString& conexao = cnxBiblia);

@@ -21,7 +21,13 @@ struct Faixa
 
 struct Elemento
 {
-    enum Tipo { Literal, Um, Varios, Classe } tipo = Literal;
+    enum Tipo
+    {
+        Literal,
+        Um,
+        Varios,
+        Classe
+    } tipo = Literal;
     char32_t c = 0; // folded, for Literal
     bool negada = false;
     std::vector<Faixa> faixas; // folded, for Classe
@@ -114,7 +120,8 @@ bool CasaPadrao(const PadraoCompilado& p, const std::u32string& t)
             return false;
         }
     }
-    while (pi < p.size() && p[pi].tipo == Elemento::Varios) ++pi;
+    while (pi < p.size() && p[pi].tipo == Elemento::Varios)
+        ++pi;
     return pi == p.size();
 }
 
@@ -164,8 +171,8 @@ void FuncaoLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
     }
-    sqlite3_result_int(ctx,
-                       CasaPadrao(*padrao, ParaU32(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]))));
+    sqlite3_result_int(
+        ctx, CasaPadrao(*padrao, ParaU32(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]))));
 }
 
 void FuncaoUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -174,10 +181,10 @@ void FuncaoUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray r =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))
-            .toUpper()
-            .toUtf8();
+    const QByteArray r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0]))
+                             .toUpper()
+                             .toUtf8();
     sqlite3_result_text(ctx, r.constData(), r.size(), SQLITE_TRANSIENT);
 }
 
@@ -185,7 +192,8 @@ void FuncaoUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
 // carry its original message to the caller's exec().
 void FuncaoErro(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_result_error(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    sqlite3_result_error(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                         sqlite3_value_bytes(argv[0]));
 }
 
 } // namespace
@@ -201,8 +209,10 @@ Resultado<> RegistraFuncoesSQL(QSqlDatabase db)
     if (!h) return Falha(QStringLiteral("Conexão sem SQLite."));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function(h, "like", 2, flags, nullptr, FuncaoLike, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_create_function(h, "ucase", 1, flags, nullptr, FuncaoUcase, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "ucase", 1, flags, nullptr, FuncaoUcase, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "bt_erro", 1, SQLITE_UTF8, nullptr, FuncaoErro, nullptr, nullptr);
     if (rc != SQLITE_OK) return Falha(QString::fromUtf8(sqlite3_errmsg(h)));

@@ -14,22 +14,25 @@ Resultado<std::optional<GeometriaJanela>> LeGeometriaJanela(const QString& janel
     return std::optional<GeometriaJanela>(g);
 }
 
-Resultado<> GravaGeometriaJanela(const QString& janela, int usuario, const GeometriaJanela& g, const QString& conexao)
+Resultado<> GravaGeometriaJanela(const QString& janela, int usuario, const GeometriaJanela& g,
+                                 const QString& conexao)
 {
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
-    const Resultado<qint64> ct = PegaInteiroSQL(
-        QStringLiteral("select count(*) as ct from formSize where form = ? and usuario = ?"), {janela, usuario}, conexao);
+    const Resultado<qint64> ct =
+        PegaInteiroSQL(QStringLiteral("select count(*) as ct from formSize where form = ? and usuario = ?"),
+                       {janela, usuario}, conexao);
     if (!ct) return ct;
     const QRect& r = g.retangulo;
     const int maximiza = g.maximizada ? 1 : 0;
     const Resultado<> res =
-        *ct != 0 ? ExecutaSQL(QStringLiteral("update formSize set maximiza = ?, fTop = ?, fLeft = ?, fWidth = ?, "
-                                             "fHeight = ? where form = ? and usuario = ?"),
-                              {maximiza, r.top(), r.left(), r.width(), r.height(), janela, usuario}, conexao)
-                 : ExecutaSQL(QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, "
-                                             "fHeight) values (?, ?, ?, ?, ?, ?, ?)"),
-                              {janela, usuario, maximiza, r.top(), r.left(), r.width(), r.height()}, conexao);
+        *ct != 0
+            ? ExecutaSQL(QStringLiteral("update formSize set maximiza = ?, fTop = ?, fLeft = ?, fWidth = ?, "
+                                        "fHeight = ? where form = ? and usuario = ?"),
+                         {maximiza, r.top(), r.left(), r.width(), r.height(), janela, usuario}, conexao)
+            : ExecutaSQL(QStringLiteral("insert into formSize (form, usuario, maximiza, fTop, fLeft, fWidth, "
+                                        "fHeight) values (?, ?, ?, ?, ?, ?, ?)"),
+                         {janela, usuario, maximiza, r.top(), r.left(), r.width(), r.height()}, conexao);
     if (!res) return res;
     return t.confirma();
 }

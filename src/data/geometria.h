@@ -3,7 +3,6 @@
 #include "data/sql.h"
 
 #include <QRect>
-
 #include <optional>
 
 // Where each user left each window (table formSize, keyed by the window's object name).

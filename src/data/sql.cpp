@@ -29,7 +29,8 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
             q.addBindValue(erro);
             return q;
         }
-        for (const QVariant& v : valores) q.addBindValue(v);
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
     }
     return q;
 }
@@ -44,16 +45,19 @@ Resultado<QSqlQuery> AbreConsulta(const QString& sql, const QVariantList& valore
     return q;
 }
 
-Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto, const QString& campoValor,
-                                       const QVariantList& valores, const QString& conexao)
+Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto,
+                                       const QString& campoValor, const QVariantList& valores,
+                                       const QString& conexao)
 {
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
     const QSqlRecord registro = q.record();
     const int iTexto = campoTexto.isEmpty() ? -1 : registro.indexOf(campoTexto);
     const int iValor = campoValor.isEmpty() ? -1 : registro.indexOf(campoValor);
-    if (!campoTexto.isEmpty() && iTexto < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
-    if (!campoValor.isEmpty() && iValor < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
+    if (!campoTexto.isEmpty() && iTexto < 0)
+        return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
+    if (!campoValor.isEmpty() && iValor < 0)
+        return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
     ColunasTexto saida;
     while (q.next()) {
         if (iTexto >= 0) saida.textos << q.value(iTexto).toString();
@@ -151,11 +155,14 @@ Transacao::~Transacao()
 
 Resultado<> Transacao::confirma()
 {
-    if (!m_iniciada || m_terminada) return Falha(m_erro.isEmpty() ? QStringLiteral("Transação não iniciada.") : m_erro);
-    const Resultado<> r =
-        ExecutaSQL(m_ponto.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
-    if (r) m_terminada = true;
-    else desfaz();
+    if (!m_iniciada || m_terminada)
+        return Falha(m_erro.isEmpty() ? QStringLiteral("Transação não iniciada.") : m_erro);
+    const Resultado<> r = ExecutaSQL(
+        m_ponto.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
+    if (r)
+        m_terminada = true;
+    else
+        desfaz();
     return r;
 }
 
@@ -163,10 +170,11 @@ void Transacao::desfaz()
 {
     if (!m_iniciada || m_terminada) return;
     m_terminada = true;
+    // A rollback that fails leaves SQLite to end the transaction itself; there is nothing else to do.
     if (m_ponto.isEmpty()) {
-        ExecutaSQL(QStringLiteral("ROLLBACK"), {}, m_conexao);
+        (void)ExecutaSQL(QStringLiteral("ROLLBACK"), {}, m_conexao);
     } else {
-        ExecutaSQL(QStringLiteral("ROLLBACK TO ") + m_ponto, {}, m_conexao);
-        ExecutaSQL(QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
+        (void)ExecutaSQL(QStringLiteral("ROLLBACK TO ") + m_ponto, {}, m_conexao);
+        (void)ExecutaSQL(QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
     }
 }

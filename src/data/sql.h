@@ -40,8 +40,9 @@ struct ColunasTexto
     QStringList textos;
     QStringList valores;
 };
-Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto, const QString& campoValor,
-                                       const QVariantList& valores = {}, const QString& conexao = cnxBiblia);
+Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto,
+                                       const QString& campoValor, const QVariantList& valores = {},
+                                       const QString& conexao = cnxBiblia);
 
 // Runs one statement that returns no rows.
 Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores = {},

@@ -1,7 +1,7 @@
 #include "data/upgrade.h"
 
-#include "base/relogio.h"
 #include "base/pastas.h"
+#include "base/relogio.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -172,9 +172,7 @@ QList<OperacaoUpgrade> OperacoesDoPasso(int passo)
     return passos.at(passo - 1);
 }
 
-LogUpgrade::LogUpgrade(const QString& caminho) : m_caminho(caminho)
-{
-}
+LogUpgrade::LogUpgrade(const QString& caminho) : m_caminho(caminho) {}
 
 Resultado<> LogUpgrade::grava(const QByteArray& conteudo)
 {
@@ -219,7 +217,8 @@ Resultado<VersaoBanco> LeVersaoBanco(const QString& conexao)
     VersaoBanco r;
     QSqlQuery q(Conexao(conexao));
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select versao from configGlobal")) || !q.exec()) return Falha(TextoErroSQL(q));
+    if (!q.prepare(QStringLiteral("select versao from configGlobal")) || !q.exec())
+        return Falha(TextoErroSQL(q));
     r.temLinha = q.next();
     if (r.temLinha) r.versao = q.value(0).toInt();
     return r;

@@ -67,4 +67,5 @@ struct ResumoUpgrade
 // update are one transaction, so an interrupted run resumes at the first step not recorded.
 // Failed operations go to the log and do not stop the run; a failing version read or update
 // does (the error is the provider's or the file's text), leaving the versions already recorded.
-Resultado<ResumoUpgrade> ExecutaUpgrade(const QString& conexao = cnxBiblia, const ProgressoUpgrade& progresso = {});
+Resultado<ResumoUpgrade> ExecutaUpgrade(const QString& conexao = cnxBiblia,
+                                        const ProgressoUpgrade& progresso = {});

@@ -3,7 +3,6 @@
 #include "kit/janelas.h"
 
 #include <QMainWindow>
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -26,14 +25,18 @@ void MostraNaFrente(QWidget* janela)
     if (!janela) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
         janela->show();
-        if (sub->isMinimized()) sub->showNormal();
-        else sub->show();
+        if (sub->isMinimized())
+            sub->showNormal();
+        else
+            sub->show();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
         sub->raise();
         return;
     }
-    if (janela->isMinimized()) janela->showNormal();
-    else janela->show();
+    if (janela->isMinimized())
+        janela->showNormal();
+    else
+        janela->show();
     janela->raise();
     janela->activateWindow();
 }

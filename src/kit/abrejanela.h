@@ -19,7 +19,11 @@
 //     AbreJanelaModal<TfrmSobre>();
 //     AbreJanelaModal<TfrmFavoritos>([](TfrmFavoritos& f, int r) { if (r == QDialog::Accepted) ... });
 
-enum class ModoJanela { Filha, Separada };
+enum class ModoJanela
+{
+    Filha,
+    Separada
+};
 
 // The main window hosts the child documents; the kit knows it only through this.
 class HospedeiroJanelas
@@ -39,27 +43,24 @@ void MostraNaFrente(QWidget* janela);
 QWidget* PaiDasModais();
 
 // The program-wide reference of the single window of class T.
-template <class T>
-QPointer<QWidget>& ReferenciaJanelaUnica()
+template <class T> QPointer<QWidget>& ReferenciaJanelaUnica()
 {
     static QPointer<QWidget> instancia;
     return instancia;
 }
 
-template <class T>
-T* AbreJanelaUnica(const std::function<T*()>& cria, ModoJanela modo = ModoJanela::Filha)
+template <class T> T* AbreJanelaUnica(const std::function<T*()>& cria, ModoJanela modo = ModoJanela::Filha)
 {
-    return static_cast<T*>(AbreJanelaUnica(ReferenciaJanelaUnica<T>(), [&cria]() -> QWidget* { return cria(); }, modo));
+    return static_cast<T*>(AbreJanelaUnica(
+        ReferenciaJanelaUnica<T>(), [&cria]() -> QWidget* { return cria(); }, modo));
 }
 
-template <class T>
-T* AbreJanelaUnica(ModoJanela modo = ModoJanela::Filha)
+template <class T> T* AbreJanelaUnica(ModoJanela modo = ModoJanela::Filha)
 {
     return AbreJanelaUnica<T>(std::function<T*()>([] { return new T(); }), modo);
 }
 
-template <class T>
-int AbreJanelaModal(const std::function<void(T&, int)>& depois = {})
+template <class T> int AbreJanelaModal(const std::function<void(T&, int)>& depois = {})
 {
     T janela(PaiDasModais());
     const int resultado = janela.exec();

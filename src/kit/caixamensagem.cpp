@@ -74,10 +74,14 @@ FlagsMensagem DecodificaFlags(int flags)
 int ResultadoBotao(BotaoMensagem b)
 {
     switch (b) {
-    case bmOk: return 1;
-    case bmSim: return 6;
-    case bmNao: return 7;
-    case bmCancelar: return 2;
+    case bmOk:
+        return 1;
+    case bmSim:
+        return 6;
+    case bmNao:
+        return 7;
+    case bmCancelar:
+        return 2;
     }
     return 0;
 }
@@ -102,7 +106,8 @@ constexpr auto Exato = QTextDocument::FindCaseSensitively;
 
 // Formats the text between the first opening and the first closing tag, then removes both.
 // Cursors from find() follow the edits, so the removals need no position arithmetic.
-void AplicaEntre(QTextDocument& doc, QTextCursor abre, const QTextCursor& fecha, const QTextCharFormat& formato)
+void AplicaEntre(QTextDocument& doc, QTextCursor abre, const QTextCursor& fecha,
+                 const QTextCharFormat& formato)
 {
     const int inicio = abre.selectionEnd();
     const int fim = fecha.isNull() ? doc.characterCount() - 1 : fecha.selectionStart();
@@ -165,6 +170,6 @@ void FormataTexto(QTextDocument& documento, const QString& texto, const QColor& 
 QString TextoCopiaMensagem(const QString& titulo, const QString& textoPlano, const QStringList& legendas)
 {
     const QString tracos(27, QLatin1Char('-'));
-    return QStringList{tracos, titulo, tracos, textoPlano, tracos, legendas.join(QLatin1String("  ")), tracos}.join(
-        QLatin1Char('\n'));
+    return QStringList{tracos, titulo, tracos, textoPlano, tracos, legendas.join(QLatin1String("  ")), tracos}
+        .join(QLatin1Char('\n'));
 }

@@ -10,17 +10,30 @@ class QTextDocument;
 // The parts of the message box that need no window: reading the flag word, the light
 // formatting tags, the text put on the clipboard.
 
-enum IconeMensagem { icNenhum, icErro, icPergunta, icExclamacao, icInformacao };
+enum IconeMensagem
+{
+    icNenhum,
+    icErro,
+    icPergunta,
+    icExclamacao,
+    icInformacao
+};
 
 // The four buttons in their left-to-right order and the four slots they can sit in.
-enum BotaoMensagem { bmOk, bmSim, bmNao, bmCancelar };
+enum BotaoMensagem
+{
+    bmOk,
+    bmSim,
+    bmNao,
+    bmCancelar
+};
 
 struct FlagsMensagem
 {
     IconeMensagem icone = icNenhum;
-    int conjunto = 0;                 // 0 Ok; 1 Ok/Cancelar; 3 Sim/Não/Cancelar; 4 Sim/Não
-    int slot[4] = {-1, -1, -1, -1};   // per BotaoMensagem: its slot 0..3 from the left, -1 hidden
-    int preSelecionado = -1;          // the BotaoMensagem the default-button mark picks, or -1
+    int conjunto = 0;               // 0 Ok; 1 Ok/Cancelar; 3 Sim/Não/Cancelar; 4 Sim/Não
+    int slot[4] = {-1, -1, -1, -1}; // per BotaoMensagem: its slot 0..3 from the left, -1 hidden
+    int preSelecionado = -1;        // the BotaoMensagem the default-button mark picks, or -1
 
     bool mostra(BotaoMensagem b) const { return slot[b] >= 0; }
     QList<BotaoMensagem> botoes() const; // the shown buttons, left to right (tab order)

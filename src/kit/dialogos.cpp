@@ -86,8 +86,8 @@ int RoteiroDialogos::RespostasPendentes()
     return int(r.mensagens.size() + r.textos.size() + r.arquivos.size() + r.cores.size() + r.fontes.size());
 }
 
-int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaLegendas, const QString& legendaSim,
-             const QString& legendaNao)
+int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaLegendas,
+             const QString& legendaSim, const QString& legendaNao)
 {
     Roteiro& r = roteiro();
     if (r.ativo) {
@@ -97,8 +97,8 @@ int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaL
     return ExibeMessageBox(texto, titulo, flags, trocaLegendas, legendaSim, legendaNao);
 }
 
-std::optional<QString> PedeTexto(QWidget* pai, const QString& titulo, const QString& rotulo, const QString& inicial,
-                                 bool senha)
+std::optional<QString> PedeTexto(QWidget* pai, const QString& titulo, const QString& rotulo,
+                                 const QString& inicial, bool senha)
 {
     Roteiro& r = roteiro();
     if (r.ativo) {
@@ -106,8 +106,8 @@ std::optional<QString> PedeTexto(QWidget* pai, const QString& titulo, const QStr
         return r.textos.isEmpty() ? std::nullopt : r.textos.dequeue();
     }
     bool ok = false;
-    const QString t = QInputDialog::getText(pai, titulo, rotulo, senha ? QLineEdit::Password : QLineEdit::Normal,
-                                            inicial, &ok);
+    const QString t = QInputDialog::getText(pai, titulo, rotulo,
+                                            senha ? QLineEdit::Password : QLineEdit::Normal, inicial, &ok);
     if (!ok) return std::nullopt;
     return t;
 }

@@ -25,7 +25,14 @@ inline constexpr int mbSegundoBotao = 256; // the second button is the default o
 inline constexpr int mbTerceiroBotao = 512;
 
 // Results of Mensagem (the system's button identifiers).
-enum ResultadoMensagem { mrNenhum = 0, mrOk = 1, mrCancelar = 2, mrSim = 6, mrNao = 7 };
+enum ResultadoMensagem
+{
+    mrNenhum = 0,
+    mrOk = 1,
+    mrCancelar = 2,
+    mrSim = 6,
+    mrNao = 7
+};
 
 // The program's message box: text with <b>, <i>, <u>, <cor N> tags, a title and a flag word
 // in the system message-box layout. Returns the pressed button.
@@ -38,17 +45,18 @@ std::optional<QString> PedeTexto(QWidget* pai, const QString& titulo, const QStr
                                  const QString& inicial = QString(), bool senha = false);
 // File dialogs: empty when cancelled.
 QString EscolheArquivoAbrir(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro);
-QString EscolheArquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta, const QString& filtro);
+QString EscolheArquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta,
+                             const QString& filtro);
 // Colour dialog: nullopt when cancelled.
 std::optional<QColor> EscolheCor(QWidget* pai, const QColor& inicial);
 // Font dialog (title "Fonte") on a font text, the sample over corFundo (or over the picture,
 // for the two full-screen fonts with comSombra): the chosen font text, nullopt when cancelled.
-std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra = false,
-                                        const QString& imagem = QString());
+std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, int corFundo,
+                                        bool comSombra = false, const QString& imagem = QString());
 // The font window lives with the Bible's fonts, above the kit: the program hands it in at
 // start-up. Without one, EscolheFonte answers as cancelled.
-using JanelaFonte = std::function<std::optional<QStringList>(QWidget* pai, const QStringList& dados, int corFundo,
-                                                              bool comSombra, const QString& imagem)>;
+using JanelaFonte = std::function<std::optional<QStringList>(
+    QWidget* pai, const QStringList& dados, int corFundo, bool comSombra, const QString& imagem)>;
 void DefineJanelaFonte(JanelaFonte janela);
 
 struct MensagemMostrada
@@ -73,6 +81,6 @@ void RespondeCor(std::optional<QColor> cor);
 void RespondeFonte(std::optional<QStringList> dados);
 
 const QList<MensagemMostrada>& Mensagens(); // every message asked, in order
-QStringList Perguntas();                   // titles of every prompt and dialog asked, in order
+QStringList Perguntas();                    // titles of every prompt and dialog asked, in order
 int RespostasPendentes();
 } // namespace RoteiroDialogos

@@ -13,4 +13,5 @@ void ForcaMaiusculas(QLineEdit* caixa);
 
 // A label that shows its text as it is (never as rich text). With a name it gets that object
 // name; with a companion it becomes its buddy, so its accelerator focuses that control.
-QLabel* Rotulo(const QString& texto, QWidget* pai, const char* nome = nullptr, QWidget* companheiro = nullptr);
+QLabel* Rotulo(const QString& texto, QWidget* pai, const char* nome = nullptr,
+               QWidget* companheiro = nullptr);

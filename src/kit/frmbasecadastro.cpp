@@ -1,15 +1,15 @@
 #include "kit/frmbasecadastro.h"
 
-#include "search/registro.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelamodal.h"
-#include "kit/janelas.h"
 #include "data/esquema.h"
-#include "search/numeracao.h"
+#include "kit/dialogos.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
+#include "kit/janelamodal.h"
+#include "kit/janelas.h"
+#include "search/numeracao.h"
+#include "search/registro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,8 +91,8 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();
     criaAtalhos();
-    m_conexaoFoco =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
+    m_conexaoFoco = connect(qApp, &QApplication::focusChanged, this,
+                            [this](QWidget*, QWidget* novo) { focoMudou(novo); });
     qApp->installEventFilter(this);
     atualizaBotoes();
 }
@@ -225,8 +225,8 @@ int TfrmBaseCadastro::totalRegistros() const
 
 void TfrmBaseCadastro::atualizaBotoes()
 {
-    const SituacaoBotoes s =
-        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Config().logico(Configuracao::UsaBotaoEditar));
+    const SituacaoBotoes s = CalculaBotoes(m_estado, registroAtual(), totalRegistros(),
+                                           Config().logico(Configuracao::UsaBotaoEditar));
     for (int i = 0; i < QtdBotoesCadastro; ++i) {
         m_botoes[i]->setVisible(s[i].visivel);
         m_botoes[i]->setEnabled(s[i].habilitado);
@@ -539,7 +539,8 @@ bool TfrmBaseCadastro::Insere()
         const bool porUsuario = m_tipo == TipoTabelaCadastro::PorUsuario;
         const int usuario = Estado().UsuarioAtual;
         Transacao t;
-        Resultado<qint64> proximo = t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario) : Falha(t.erro());
+        Resultado<qint64> proximo =
+            t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario) : Falha(t.erro());
         if (proximo) {
             if (const Resultado<> r = t.confirma(); !r) proximo = r.falha();
         }
@@ -714,10 +715,11 @@ void TfrmBaseCadastro::Pesquisa()
 void TfrmBaseCadastro::closeEvent(QCloseEvent* e)
 {
     if (emEdicao()) {
-        const int r = Mensagem(
-            QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
-                           "estas alterações  ?"),
-            QStringLiteral("Atenção !"), mbSimNaoCancelar | mbPergunta, true, QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
+        const int r =
+            Mensagem(QStringLiteral("Existem alterações pendentes nesse registro !\r\nDeseja <b>salvar</b> "
+                                    "estas alterações  ?"),
+                     QStringLiteral("Atenção !"), mbSimNaoCancelar | mbPergunta, true,
+                     QStringLiteral("&Salvar"), QStringLiteral("&Não Salvar"));
         if (r == mrSim) {
             if (!Salva()) {
                 e->ignore();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/frmbasegeral.h"
 #include "data/sql.h"
+#include "kit/frmbasegeral.h"
 #include "search/estadocadastro.h"
 
 #include <QList>

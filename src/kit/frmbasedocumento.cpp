@@ -24,7 +24,8 @@ TfrmBaseDocumento::TfrmBaseDocumento(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (!parent)
-        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +120,8 @@ void TfrmBaseDocumento::showEvent(QShowEvent* e)
         // Here rather than in the constructor: the derived window has named itself by now
         // and, as a child document, already sits in its MDI frame.
         const Resultado<> r = RestauraTamanhoJanela(this);
-        if (!r) qWarning("RestauraTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
+        if (!r)
+            qWarning("RestauraTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
         preparaPrimeiraExibicao();
     }
     desligaCursorOcupado();
@@ -135,7 +137,8 @@ void TfrmBaseDocumento::closeEvent(QCloseEvent* e)
 {
     if (m_jaMostrada) {
         const Resultado<> r = SalvaTamanhoJanela(this);
-        if (!r) qWarning("SalvaTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
+        if (!r)
+            qWarning("SalvaTamanhoJanela(%s): %s", qUtf8Printable(objectName()), qUtf8Printable(r.erro()));
     }
     e->accept();
 }

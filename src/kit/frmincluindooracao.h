@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/frmbasemodal.h"
 #include "data/arvore.h"
+#include "kit/frmbasemodal.h"
 
 #include <optional>
 

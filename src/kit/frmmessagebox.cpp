@@ -36,7 +36,8 @@ QIcon IconeCopiar()
     g.drawRect(1, 1, 9, 11);
     g.drawRect(5, 4, 9, 11);
     g.setPen(QColor(120, 120, 120));
-    for (int y = 7; y <= 12; y += 2) g.drawLine(7, y, 12, y);
+    for (int y = 7; y <= 12; y += 2)
+        g.drawLine(7, y, 12, y);
     return QIcon(p);
 }
 } // namespace
@@ -122,7 +123,8 @@ TfrmMessageBox::TfrmMessageBox(QWidget* parent) : QDialog(parent)
     m_btnCopiar->setIcon(IconeCopiar());
     m_btnCopiar->setFixedSize(25, 25);
     m_btnCopiar->setAutoDefault(false);
-    AplicaHint(m_btnCopiar, QStringLiteral("Copiar Mensagem|Clique para copiar a mensagem para a Área de Transferência"));
+    AplicaHint(m_btnCopiar,
+               QStringLiteral("Copiar Mensagem|Clique para copiar a mensagem para a Área de Transferência"));
     connect(m_btnCopiar, &QPushButton::clicked, this, &TfrmMessageBox::Copia);
     lb->addWidget(m_btnCopiar);
     lb->addStretch(1);
@@ -165,7 +167,8 @@ void TfrmMessageBox::Prepara(const QString& texto, const QString& titulo, int fl
         if (l) l->hide();
     if (m_icones[m_flags.icone]) m_icones[m_flags.icone]->show();
     const QList<BotaoMensagem> mostrados = m_flags.botoes();
-    for (BotaoMensagem b : {bmOk, bmSim, bmNao, bmCancelar}) botao(b)->setVisible(mostrados.contains(b));
+    for (BotaoMensagem b : {bmOk, bmSim, bmNao, bmCancelar})
+        botao(b)->setVisible(mostrados.contains(b));
     QWidget* anterior = nullptr;
     for (BotaoMensagem b : mostrados) {
         if (anterior) setTabOrder(anterior, botao(b));
@@ -208,7 +211,8 @@ void TfrmMessageBox::Dimensiona()
     int w = tela->geometry().width();
     int tw = 0, th = 0, largura = 0, altura = 0;
     do {
-        const QRect r = fm.boundingRect(QRect(0, 0, w / 2, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, texto);
+        const QRect r =
+            fm.boundingRect(QRect(0, 0, w / 2, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, texto);
         tw = r.width();
         th = r.height();
         w -= 100;

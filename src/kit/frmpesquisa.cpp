@@ -2,8 +2,8 @@
 
 #include "base/rtf.h"
 #include "kit/dialogos.h"
-#include "kit/janelas.h"
 #include "kit/formularios.h"
+#include "kit/janelas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,8 +397,9 @@ void TfrmPesquisa::Adicionar()
     if (!c || !m_btnAdicionar->isEnabled()) return;
     if (!validaValor()) return;
     const bool temLista = !c->opcoes.isEmpty();
-    const Resultado<CondicaoBusca> cond = MontaCondicao(*c, m_cboxTipo->currentIndex(), m_edtValor->currentText(),
-                                                        temLista, m_cboxEOU->currentText() == QLatin1String("OU"));
+    const Resultado<CondicaoBusca> cond =
+        MontaCondicao(*c, m_cboxTipo->currentIndex(), m_edtValor->currentText(), temLista,
+                      m_cboxEOU->currentText() == QLatin1String("OU"));
     if (!cond) {
         Mensagem(cond.erro(), QStringLiteral("Erro"), mbErro);
         return;
@@ -647,7 +648,8 @@ void TfrmPesquisa::carregaBuscasSalvas()
 void TfrmPesquisa::AplicaBuscaSalva(int indice)
 {
     if (indice < 0 || indice >= m_cbbBuscasSalvas->count()) return;
-    const Resultado<std::optional<BuscaSalva>> lida = LeBuscaSalva(m_cbbBuscasSalvas->itemData(indice).toLongLong());
+    const Resultado<std::optional<BuscaSalva>> lida =
+        LeBuscaSalva(m_cbbBuscasSalvas->itemData(indice).toLongLong());
     if (!lida) Mensagem(lida.erro(), QStringLiteral("Erro"), mbErro);
     if (!lida || !*lida) return;
     const std::optional<BuscaSalva>& b = *lida;

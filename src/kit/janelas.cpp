@@ -1,7 +1,7 @@
 #include "kit/janelas.h"
 
-#include "data/geometria.h"
 #include "base/estado.h"
+#include "data/geometria.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -137,15 +137,23 @@ void MudaCursor(bool ligado, int tipo)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (!ligado) {
-        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
         return;
     }
     Qt::CursorShape forma;
     switch (tipo) {
-    case 0: forma = Qt::WaitCursor; break;
-    case 1: forma = Qt::PointingHandCursor; break;
-    case 2: forma = Qt::BusyCursor; break;
-    default: return;
+    case 0:
+        forma = Qt::WaitCursor;
+        break;
+    case 1:
+        forma = Qt::PointingHandCursor;
+        break;
+    case 2:
+        forma = Qt::BusyCursor;
+        break;
+    default:
+        return;
     }
     // One pointer for the whole program, not a stack.
     if (QGuiApplication::overrideCursor())

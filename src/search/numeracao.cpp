@@ -10,8 +10,8 @@ Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsua
     QVariantList chave{tabela};
     if (porUsuario) chave << usuario;
 
-    const Resultado<qint64> ct =
-        PegaInteiroSQL(QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro, chave);
+    const Resultado<qint64> ct = PegaInteiroSQL(
+        QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro, chave);
     if (!ct) return ct;
     if (*ct == 0) {
         const Resultado<> r =

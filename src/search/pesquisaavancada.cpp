@@ -1,8 +1,8 @@
 #include "search/pesquisaavancada.h"
 
-#include "base/relogio.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
+#include "base/relogio.h"
 #include "data/esquema.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "search/registro.h"
 
-Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-                                 const QString& conexao)
+Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colunas,
+                                 const QVariantList& valores, const QString& conexao)
 {
     QStringList marcas;
     for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -9,9 +9,10 @@ Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colun
     const Resultado<ExecucaoSQL> r =
         colunas.isEmpty()
             ? ExecutaSQL(QStringLiteral("insert into %1 default values").arg(tabela), {}, conexao)
-            : ExecutaSQL(QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                         valores, conexao);
+            : ExecutaSQL(
+                  QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                  valores, conexao);
     if (!r) return r.falha();
     return r->ultimoId.toLongLong();
 }
@@ -23,8 +24,9 @@ Resultado<> AtualizaRegistro(const QString& tabela, qint64 rowid, const QStringL
     QStringList marcas;
     for (const QString& c : colunas)
         marcas << c + QStringLiteral(" = ?");
-    return ExecutaSQL(QStringLiteral("update %1 set %2 where rowid = ?").arg(tabela, marcas.join(QStringLiteral(", "))),
-                      valores + QVariantList{rowid}, conexao);
+    return ExecutaSQL(
+        QStringLiteral("update %1 set %2 where rowid = ?").arg(tabela, marcas.join(QStringLiteral(", "))),
+        valores + QVariantList{rowid}, conexao);
 }
 
 Resultado<> ApagaRegistro(const QString& tabela, qint64 rowid, const QString& conexao)

@@ -10,8 +10,8 @@
 // values are bound. Inside the caller's transaction.
 
 // A new row with those columns (none: the table's defaults); its rowid.
-Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-                                 const QString& conexao = cnxBiblia);
+Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colunas,
+                                 const QVariantList& valores, const QString& conexao = cnxBiblia);
 // Those columns of the row; nothing to change is not an error.
 Resultado<> AtualizaRegistro(const QString& tabela, qint64 rowid, const QStringList& colunas,
                              const QVariantList& valores, const QString& conexao = cnxBiblia);

@@ -68,8 +68,8 @@ Resultado<ListaDicionario> PalavrasDaLetra(QChar letra, const QString& conexao)
 
 Resultado<bool> PalavraExiste(const QString& palavra, const QString& conexao)
 {
-    const Resultado<qint64> n = PegaInteiroSQL(QStringLiteral("select count(codigo) as ct from dicionario") + kComo,
-                                               {EscapaLike(palavra)}, conexao);
+    const Resultado<qint64> n = PegaInteiroSQL(
+        QStringLiteral("select count(codigo) as ct from dicionario") + kComo, {EscapaLike(palavra)}, conexao);
     if (!n) return n.falha();
     return *n > 0;
 }
@@ -92,7 +92,8 @@ QString ExcessoSignificado(const QString& significado)
         .arg(n);
 }
 
-Resultado<qint64> InserePalavra(const QString& palavraDigitada, const QString& significado, const QString& conexao)
+Resultado<qint64> InserePalavra(const QString& palavraDigitada, const QString& significado,
+                                const QString& conexao)
 {
     const QString palavra = ConverteMaiusculas(palavraDigitada);
     if (palavra.isEmpty()) return Falha(QStringLiteral("Preencha o campo <b>Palavra</b>."));
@@ -120,8 +121,9 @@ Resultado<> AlteraSignificado(qint64 codigo, const QString& significado, const Q
     if (QString e = ExcessoSignificado(significado); !e.isEmpty()) return Falha(e);
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
-    const Resultado<ExecucaoSQL> r = ExecutaSQL(
-        QStringLiteral("update dicionario set significado = ? where codigo = ?"), {significado, codigo}, conexao);
+    const Resultado<ExecucaoSQL> r =
+        ExecutaSQL(QStringLiteral("update dicionario set significado = ? where codigo = ?"),
+                   {significado, codigo}, conexao);
     if (!r) return r;
     if (r->linhasAfetadas == 0) return Falha(QStringLiteral("Esta palavra não está mais no dicionário."));
     return t.confirma();

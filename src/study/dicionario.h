@@ -32,7 +32,8 @@ QString EscapaLike(const QString& texto);
 
 // Every word when texto is empty; else the words that contain it (qualquerParte) or that are it.
 // Letters match in either case, as the search box types capitals.
-Resultado<ListaDicionario> ProcuraPalavras(const QString& texto, bool qualquerParte, const QString& conexao = cnxBiblia);
+Resultado<ListaDicionario> ProcuraPalavras(const QString& texto, bool qualquerParte,
+                                           const QString& conexao = cnxBiblia);
 // The words that begin with a letter (or any other character).
 Resultado<ListaDicionario> PalavrasDaLetra(QChar letra, const QString& conexao = cnxBiblia);
 
@@ -47,7 +48,7 @@ QString ExcessoSignificado(const QString& significado);
 // nothing stored, when either is empty or too long or the word exists already. The new row's
 // code.
 Resultado<qint64> InserePalavra(const QString& palavra, const QString& significado,
-                           const QString& conexao = cnxBiblia);
+                                const QString& conexao = cnxBiblia);
 // Changes the meaning of a word (the word itself never changes). Refused when it is empty or
 // too long, or when the word is no longer there.
 Resultado<> AlteraSignificado(qint64 codigo, const QString& significado, const QString& conexao = cnxBiblia);

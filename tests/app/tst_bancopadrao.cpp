@@ -58,7 +58,8 @@ void TesteBancoPadrao::naoTocaEmBancoExistenteNemEmOutroCaminho()
     QVERIFY(!QFile::exists(outro));
     // No database in the installation: nothing to do, no error.
     QTemporaryDir vazio;
-    QVERIFY(InstalaBancoPadrao(vazio.path() + QLatin1Char('/'), pd, CaminhoBancoPadrao(pd + QStringLiteral("x/"))));
+    QVERIFY(InstalaBancoPadrao(vazio.path() + QLatin1Char('/'), pd,
+                               CaminhoBancoPadrao(pd + QStringLiteral("x/"))));
 }
 
 QTEST_GUILESS_MAIN(TesteBancoPadrao)

@@ -250,22 +250,30 @@ void TestInicio::primeiraExecucao()
     QCOMPARE(Config().inteiro(Configuracao::CorFundoBiblia), 16777215);
     QCOMPARE(Config().inteiro(Configuracao::CorLinha1), 15066597);
     QCOMPARE(Config().inteiro(Configuracao::CorLinha2), 16777215);
-    QCOMPARE(Config().fonte(Configuracao::FonteBiblia), QStringList({"font=Tahoma", "size=10", "color=0", "style=[]"}));
-    QCOMPARE(Config().fonte(Configuracao::FonteVersiculoShow), QStringList({"font=Tahoma", "size=48", "color=16777215", "style=[]"}));
-    QCOMPARE(Config().fonte(Configuracao::FonteReferenciaShow), QStringList({"font=Tahoma", "size=24", "color=16777215", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteBiblia),
+             QStringList({"font=Tahoma", "size=10", "color=0", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteVersiculoShow),
+             QStringList({"font=Tahoma", "size=48", "color=16777215", "style=[]"}));
+    QCOMPARE(Config().fonte(Configuracao::FonteReferenciaShow),
+             QStringList({"font=Tahoma", "size=24", "color=16777215", "style=[]"}));
     QCOMPARE(Config().fonte(Configuracao::FonteBuscaAutomatica), Config().fonte(Configuracao::FonteBiblia));
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia")).valorOu({}),
+        PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal"), QStringLiteral("FonteBiblia"))
+            .valorOu({}),
         QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
     QCOMPARE(Config().inteiro(Configuracao::ModoCopia), 2);
     QVERIFY(!Config().logico(Configuracao::UsaAspas) && Config().logico(Configuracao::UsaNro));
-    QCOMPARE(Config().texto(Configuracao::ImagemShow), m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
+    QCOMPARE(Config().texto(Configuracao::ImagemShow),
+             m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
     QCOMPARE(Config().texto(Configuracao::TipoBiblia), QStringLiteral("P"));
     QCOMPARE(Config().inteiro(Configuracao::MonitorPadrao), 1);
     QCOMPARE(Config().texto(Configuracao::LayoutPadrao), QStringLiteral("moderno.rtm"));
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select DestacaReferencias from configPessoal")).valorOu({}), 1);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorDestaqueReferencias from configPessoal")).valorOu({}), 16737843);
-    QVERIFY(Config().logico(Configuracao::PedirBackup) && Config().logico(Configuracao::MostrarIconeMonitor) && !Config().logico(Configuracao::UsaBotaoEditar));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorDestaqueReferencias from configPessoal")).valorOu({}),
+             16737843);
+    QVERIFY(Config().logico(Configuracao::PedirBackup) &&
+            Config().logico(Configuracao::MostrarIconeMonitor) &&
+            !Config().logico(Configuracao::UsaBotaoEditar));
     QVERIFY(!QFileInfo::exists(m_programa->path() + QStringLiteral("/TrayBibliaTessar")));
 
     // A second run finds everything in place and adds nothing.
@@ -515,10 +523,12 @@ void TestInicio::pedirSenha()
     QCOMPARE(Estado().UsuarioAtual, usuario);
     if (fim == FimInicio::Pronto) {
         QCOMPARE(PegaInteiroSQL(QStringLiteral("select pedirSenha from configLocal where computador = ?"),
-                                {PegaIdComputador()}).valorOu({}),
+                                {PegaIdComputador()})
+                     .valorOu({}),
                  splash ? 0 : 1);
         QCOMPARE(
-            PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}).valorOu({}),
+            PegaInteiroSQL(QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario})
+                .valorOu({}),
             1);
         BT_CONTROLE(etiqueta, QLabel, m_principal, QStringLiteral("lbUsuario"));
         QCOMPARE(etiqueta->text(), QStringLiteral("  ") + LoginDoUsuario(usuario));

@@ -69,8 +69,8 @@ void TestLogin::init()
     Config().limpa();
     e.ChaveConfig = Parametros().chaveConfig;
     e.ArquivoConfig = m_pasta->caminho() + QStringLiteral("Config.ini");
-    QVERIFY(
-        CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino")).ok());
+    QVERIFY(CriaConfigPadrao(e.ArquivoConfig, m_pasta->caminho(), e.ChaveConfig, QStringLiteral("velutrino"))
+                .ok());
     QCOMPARE(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("b.db")), QString());
     const QList<std::tuple<int, QString, QString>> usuarios = {
         {kJoao, QStringLiteral("JOAO"), GeraHashSenha(QStringLiteral("Segredo"))},
@@ -145,7 +145,8 @@ void TestLogin::confirma()
         QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
         // A plain-text password is replaced by its hash once it is known good.
         const QString guardada = PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"),
-                                              QStringLiteral("senha"), {codigo}).valorOu({});
+                                              QStringLiteral("senha"), {codigo})
+                                     .valorOu({});
         QVERIFY(EhHashSenha(guardada));
         QVERIFY(ConfereSenha(senha, guardada));
     } else {
@@ -482,7 +483,8 @@ void TestLogin::trocaSenhaSalva()
         QVERIFY(caixa->text().isEmpty());
     QVERIFY(!janela.edtNovaSenha()->isEnabled());
     const QString guardada = PegaCampoSQL(QStringLiteral("select senha from usuarios where login = 'JOAO'"),
-                                          QStringLiteral("senha")).valorOu({});
+                                          QStringLiteral("senha"))
+                                 .valorOu({});
     QVERIFY(EhHashSenha(guardada));
     QVERIFY(ConfereSenha(QStringLiteral("Nova"), guardada));
     QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo"))->resultado,

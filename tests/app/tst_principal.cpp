@@ -526,7 +526,8 @@ void TestPrincipal::fechamento()
     QPointer<QWidget> filha = new JanelaTeste;
     j->AdicionaFilha(filha)->show();
     Config().define(Configuracao::WidthPnlBiblia, 321);
-    for (int r : respostas) RoteiroDialogos::RespondeMensagem(r);
+    for (int r : respostas)
+        RoteiroDialogos::RespondeMensagem(r);
 
     QCOMPARE(j->close(), fechou);
     QCOMPARE(Titulos(RoteiroDialogos::Mensagens()), titulos);
@@ -541,7 +542,8 @@ void TestPrincipal::fechamento()
     QCOMPARE(m_companheiros, backup ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
     QCOMPARE(j->Encerrada(), fechou);
     QCOMPARE(m_encerramentos, fechou ? 1 : 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")).valorOu({}),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1"))
+                 .valorOu({}),
              fechou ? 321 : 250);
     if (fechou)
         QTRY_VERIFY(filha.isNull());
@@ -579,7 +581,8 @@ void TestPrincipal::backupPeloMenu()
     QCOMPARE(m_companheiros, sim ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
     QCOMPARE(j->isVisible(), !sim);
     QCOMPARE(j->Encerrada(), sim);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1")).valorOu({}),
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1"))
+                 .valorOu({}),
              sim ? 280 : 250);
 }
 
@@ -655,7 +658,8 @@ void TestPrincipal::registraAcessoRapido()
     QFETCH(QList<Uso>, usos);
     QFETCH(QStringList, esperado);
     TfrmPrincipal* j = criaJanela();
-    for (const Uso& u : usos) QVERIFY(RegistraAcessoRapido(u.caption, u.tabela, u.nroMenu).ok());
+    for (const Uso& u : usos)
+        QVERIFY(RegistraAcessoRapido(u.caption, u.tabela, u.nroMenu).ok());
 
     QList<ItemAcessoRapido> itens;
     QVERIFY(LeAcessoRapido(1, itens).ok());
@@ -688,8 +692,10 @@ void TestPrincipal::removerTodosItens()
     BT_CONTROLE(removerTodos, QToolButton, j, QStringLiteral("btnRemoverTodosItens"));
     removerTodos->click();
     QCOMPARE(j->ossRelatorios()->count(), 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")).valorOu({}), 0);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 1")).valorOu({}),
+             0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from rapidAction where usuario = 2")).valorOu({}),
+             1);
 }
 
 // ---- switching the user ---------------------------------------------------------------------

@@ -85,7 +85,8 @@ void TesteConversoes::estilos_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<uint>("estilos");
     QTest::addColumn<QString>("deVolta");
-    QTest::newRow("negrito e itálico") << "[fsBold,fsItalic]" << uint(fsBold | fsItalic) << "[fsBold,fsItalic]";
+    QTest::newRow("negrito e itálico")
+        << "[fsBold,fsItalic]" << uint(fsBold | fsItalic) << "[fsBold,fsItalic]";
     QTest::newRow("vazio") << "[]" << 0u << "[]";
     QTest::newRow("desconhecido ignorado") << "[fsBold,fsPiscando]" << uint(fsBold) << "[fsBold]";
     QTest::newRow("todos") << "[fsBold,fsItalic,fsUnderline,fsStrikeOut]" << 15u
@@ -180,7 +181,8 @@ void TesteConversoes::criptografiaIdaEVolta()
 void TesteConversoes::criptografiaComecaPorByteAleatorio()
 {
     QSet<QString> vistos;
-    for (int i = 0; i < 20; ++i) vistos.insert(CriptografaTexto(QStringLiteral("velutrino"), "k", true));
+    for (int i = 0; i < 20; ++i)
+        vistos.insert(CriptografaTexto(QStringLiteral("velutrino"), "k", true));
     QVERIFY(vistos.size() > 1);
     QCOMPARE(CriptografaTexto(QString(), "k", false), QString());
 }

@@ -2,7 +2,6 @@
 // command, the marks the chapter grid shows, and the favourites window's search.
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "kit/dialogos.h"
 #include "bible/destaques.h"
 #include "bible/favoritos.h"
 #include "bible/referencias.h"
@@ -76,7 +75,7 @@ void TesteDestaques::init()
     DefineExecutorDialogo({});
     for (const char* tabela : {"coresDestaque", "anotacoes", "favoritos", "codigos"})
         QVERIFY(ExecutaSQL(QStringLiteral("delete from ") + QLatin1String(tabela)).ok());
-    ExecutaSQL(QStringLiteral("drop trigger if exists falha"));
+    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger if exists falha")));
     carrega(QStringLiteral("GN"), 1);
 }
 

@@ -423,7 +423,8 @@ void TestePainel::zoomNaoGrava()
     btnReduz->click();
     QCOMPARE(m_painel->grid()->fonte().pointSize(), tamanho + 1);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
-                          QStringLiteral("FonteBiblia")).valorOu({}),
+                          QStringLiteral("FonteBiblia"))
+                 .valorOu({}),
              QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
     btnVoltar->click();
     QVERIFY(!m_painel->leituraVisivel());
@@ -480,9 +481,9 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     RoteiroDialogos::RespondeCor(QColor(1, 2, 3));
     popItemCorSelecao->trigger();
     QCOMPARE(Config().inteiro(Configuracao::CorSelecaoVersiculo), 0x030201);
-    QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1")).valorOu({}),
-        0x030201);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select CorSelecaoVersiculo from configPessoal where usuario = 1"))
+                 .valorOu({}),
+             0x030201);
     RoteiroDialogos::RespondeCor(std::nullopt);
     popItemCorFundo->trigger();
     QCOMPARE(Config().inteiro(Configuracao::CorFundoBiblia), 0xFF0000);
@@ -493,7 +494,8 @@ void TestePainel::itensDoMenuGravamConfiguracao()
     popItemFonte->trigger();
     QCOMPARE(Config().fonte(Configuracao::FonteBiblia), fonte);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select FonteBiblia from configPessoal where usuario = 1"),
-                          QStringLiteral("FonteBiblia")).valorOu({}),
+                          QStringLiteral("FonteBiblia"))
+                 .valorOu({}),
              fonte.join(QStringLiteral("\r\n")));
     for (const EstiloGrade* estilo : {&m_painel->grid()->estiloTexto(), &m_painel->grid()->estiloSelecao()}) {
         QCOMPARE(estilo->fonte.pointSize(), 14);

@@ -22,8 +22,8 @@ struct CapituloFixture
     int versiculos;
 };
 constexpr CapituloFixture kCapitulos[] = {
-    {"GN", 1, 3}, {"GN", 2, 2}, {"SL", 117, 2}, {"SL", 119, 4}, {"OB", 1, 2},
-    {"JO", 3, 18}, {"1JO", 1, 3}, {"3JO", 1, 2}, {"AP", 22, 2},
+    {"GN", 1, 3},  {"GN", 2, 2},  {"SL", 117, 2}, {"SL", 119, 4}, {"OB", 1, 2},
+    {"JO", 3, 18}, {"1JO", 1, 3}, {"3JO", 1, 2},  {"AP", 22, 2},
 };
 
 QString TextoFixture(const QString& sigla, int c, int v)
@@ -33,8 +33,10 @@ QString TextoFixture(const QString& sigla, int c, int v)
 
 qint64 Codigo(const char* sigla, int capitulo, int versiculo)
 {
-    return PegaInteiroSQL(QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-                          {QString::fromUtf8(sigla), capitulo, versiculo}).valorOu({});
+    return PegaInteiroSQL(
+               QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
+               {QString::fromUtf8(sigla), capitulo, versiculo})
+        .valorOu({});
 }
 
 } // namespace
@@ -86,19 +88,20 @@ void TesteReferencias::initTestCase()
     Transacao t;
     QVERIFY(t.iniciada());
     for (const Livro& l : TabelaLivros) {
-        const Resultado<> r = ExecutaSQL(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
-                                                         "testamento) values (?, ?, ?, ?, ?, ?)"),
-                                          {l.codigo, SiglaLivro(l), NomeLivro(l), l.capitulos, l.versiculos, l.testamento});
+        const Resultado<> r =
+            ExecutaSQL(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+                                      "testamento) values (?, ?, ?, ?, ?, ?)"),
+                       {l.codigo, SiglaLivro(l), NomeLivro(l), l.capitulos, l.versiculos, l.testamento});
         QVERIFY2(r.ok(), qPrintable(r.erro()));
     }
     int codigo = 0;
     for (const CapituloFixture& c : kCapitulos) {
         const QString sigla = QString::fromUtf8(c.sigla);
         for (int v = 1; v <= c.versiculos; ++v) {
-            const Resultado<> r = ExecutaSQL(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, "
-                                                             "texto, maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-                                              {++codigo, sigla, c.capitulo, v, TextoFixture(sigla, c.capitulo, v),
-                                               c.versiculos});
+            const Resultado<> r = ExecutaSQL(
+                QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, "
+                               "texto, maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
+                {++codigo, sigla, c.capitulo, v, TextoFixture(sigla, c.capitulo, v), c.versiculos});
             QVERIFY2(r.ok(), qPrintable(r.erro()));
         }
     }
@@ -122,7 +125,8 @@ void TesteReferencias::listaEmOrdemCanonica()
     QVERIFY(i > 0);
     QCOMPARE(m_lista.valores().at(i), QStringLiteral("I João@1@3"));
     QCOMPARE(m_lista.codigoVersiculo(i), Codigo("1JO", 1, 3));
-    for (int k = 1; k < m_lista.tamanho(); ++k) QVERIFY(m_lista.codigoVersiculo(k) > m_lista.codigoVersiculo(k - 1));
+    for (int k = 1; k < m_lista.tamanho(); ++k)
+        QVERIFY(m_lista.codigoVersiculo(k) > m_lista.codigoVersiculo(k - 1));
 }
 
 void TesteReferencias::localizaReferencia_data()
@@ -138,7 +142,8 @@ void TesteReferencias::localizaReferencia_data()
     QTest::newRow("minúsculas") << "gênesis 1:1" << true << gn << 1 << 1;
     QTest::newRow("maiúsculas acentuadas") << "GÊNESIS 2:2" << true << gn << 2 << 2;
     QTest::newRow("i joão") << "i joão 1:3" << true << QStringLiteral("I João") << 1 << 3;
-    QTest::newRow("capítulo de três algarismos") << "Salmos 119:4" << true << QStringLiteral("Salmos") << 119 << 4;
+    QTest::newRow("capítulo de três algarismos")
+        << "Salmos 119:4" << true << QStringLiteral("Salmos") << 119 << 4;
     QTest::newRow("último") << "apocalipse 22:2" << true << QStringLiteral("Apocalipse") << 22 << 2;
     QTest::newRow("sem acento") << "I Joao 1:3" << false << QString() << 0 << 0;
     QTest::newRow("branco no fim") << "Gênesis 1:1 " << false << QString() << 0 << 0;
@@ -228,22 +233,86 @@ void TesteReferencias::leReferenciaColchetes_data()
     QTest::addColumn<QString>("final");
     QTest::addColumn<bool>("valida");
 
-    QTest::newRow("intervalo") << "[JO 3:16-18]" << "JO" << "3" << "16" << "18" << true;
-    QTest::newRow("sem colchetes") << "JO 3:16-18" << "JO" << "3" << "16" << "18" << true;
-    QTest::newRow("um versículo") << "[JO 3:16]" << "JO" << "3" << "16" << "16" << true;
-    QTest::newRow("intervalo de um") << "[JO 3:16-16]" << "JO" << "3" << "16" << "16" << true;
-    QTest::newRow("hífen no 2º") << "[JO 3:1-2]" << "JO" << "3" << "1" << "2" << true;
-    QTest::newRow("hífen no 4º") << "[SL 119:100-176]" << "SL" << "119" << "100" << "176" << true;
-    QTest::newRow("hífen no 5º") << "[SL 119:1000-1]" << "SL" << "119" << "1000-1" << "1000-1" << false;
-    QTest::newRow("hífen no 1º") << "[JO 3:-5]" << "JO" << "3" << "-5" << "-5" << false;
-    QTest::newRow("sem último") << "[JO 3:16-]" << "JO" << "3" << "16" << "" << false;
-    QTest::newRow("sigla numerada") << "[1JO 1:3]" << "1JO" << "1" << "3" << "3" << true;
-    QTest::newRow("sem branco") << "[JO3:16]" << "" << "" << "" << "" << false;
-    QTest::newRow("sem dois-pontos") << "[JO 3 16]" << "" << "" << "" << "" << false;
-    QTest::newRow("dois-pontos no livro") << "[J:O 3:16]" << "J:O" << "3" << "16" << "16" << true;
-    QTest::newRow("capítulo não número") << "[JO x:16]" << "JO" << "x" << "16" << "16" << false;
-    QTest::newRow("capítulo com branco") << "[JO 3 :16]" << "JO" << "3 " << "16" << "16" << false;
-    QTest::newRow("vazio") << "[]" << "" << "" << "" << "" << false;
+    QTest::newRow("intervalo") << "[JO 3:16-18]"
+                               << "JO"
+                               << "3"
+                               << "16"
+                               << "18" << true;
+    QTest::newRow("sem colchetes") << "JO 3:16-18"
+                                   << "JO"
+                                   << "3"
+                                   << "16"
+                                   << "18" << true;
+    QTest::newRow("um versículo") << "[JO 3:16]"
+                                  << "JO"
+                                  << "3"
+                                  << "16"
+                                  << "16" << true;
+    QTest::newRow("intervalo de um") << "[JO 3:16-16]"
+                                     << "JO"
+                                     << "3"
+                                     << "16"
+                                     << "16" << true;
+    QTest::newRow("hífen no 2º") << "[JO 3:1-2]"
+                                 << "JO"
+                                 << "3"
+                                 << "1"
+                                 << "2" << true;
+    QTest::newRow("hífen no 4º") << "[SL 119:100-176]"
+                                 << "SL"
+                                 << "119"
+                                 << "100"
+                                 << "176" << true;
+    QTest::newRow("hífen no 5º") << "[SL 119:1000-1]"
+                                 << "SL"
+                                 << "119"
+                                 << "1000-1"
+                                 << "1000-1" << false;
+    QTest::newRow("hífen no 1º") << "[JO 3:-5]"
+                                 << "JO"
+                                 << "3"
+                                 << "-5"
+                                 << "-5" << false;
+    QTest::newRow("sem último") << "[JO 3:16-]"
+                                << "JO"
+                                << "3"
+                                << "16"
+                                << "" << false;
+    QTest::newRow("sigla numerada") << "[1JO 1:3]"
+                                    << "1JO"
+                                    << "1"
+                                    << "3"
+                                    << "3" << true;
+    QTest::newRow("sem branco") << "[JO3:16]"
+                                << ""
+                                << ""
+                                << ""
+                                << "" << false;
+    QTest::newRow("sem dois-pontos") << "[JO 3 16]"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "" << false;
+    QTest::newRow("dois-pontos no livro") << "[J:O 3:16]"
+                                          << "J:O"
+                                          << "3"
+                                          << "16"
+                                          << "16" << true;
+    QTest::newRow("capítulo não número") << "[JO x:16]"
+                                         << "JO"
+                                         << "x"
+                                         << "16"
+                                         << "16" << false;
+    QTest::newRow("capítulo com branco") << "[JO 3 :16]"
+                                         << "JO"
+                                         << "3 "
+                                         << "16"
+                                         << "16" << false;
+    QTest::newRow("vazio") << "[]"
+                           << ""
+                           << ""
+                           << ""
+                           << "" << false;
 }
 
 void TesteReferencias::leReferenciaColchetes()
@@ -275,17 +344,27 @@ void TesteReferencias::referenciaSelecionada_data()
     QTest::addColumn<int>("versiculo");
     QTest::addColumn<bool>("conta");
 
-    QTest::newRow("simples") << "JO 3:16" << "JO" << 3 << 16 << true;
-    QTest::newRow("intervalo cortado no hífen") << "JO 3:16-18" << "JO" << 3 << 16 << true;
-    QTest::newRow("quebra de linha") << "JO 3:16\r\nJO 3:99" << "JO" << 3 << 16 << true;
+    QTest::newRow("simples") << "JO 3:16"
+                             << "JO" << 3 << 16 << true;
+    QTest::newRow("intervalo cortado no hífen") << "JO 3:16-18"
+                                                << "JO" << 3 << 16 << true;
+    QTest::newRow("quebra de linha") << "JO 3:16\r\nJO 3:99"
+                                     << "JO" << 3 << 16 << true;
     QTest::newRow("parágrafo do editor") << QStringLiteral("1JO 1:3\u2029resto") << "1JO" << 1 << 3 << true;
-    QTest::newRow("sigla minúscula") << "jo 3:16" << "jo" << 3 << 16 << true;
-    QTest::newRow("texto antes") << "Leia JO 3:16" << "Leia JO" << 3 << 16 << false;
-    QTest::newRow("versículo inexistente") << "JO 3:99" << "JO" << 3 << 99 << false;
-    QTest::newRow("sem versículo") << "JO 3" << "" << 0 << 0 << false;
-    QTest::newRow("versículo zero") << "JO 3:0" << "JO" << 3 << 0 << false;
-    QTest::newRow("sem livro") << "3:16" << "" << 0 << 0 << false;
-    QTest::newRow("aspas no livro") << "\" or \"\"=\" 3:16" << "\" or \"\"=\"" << 3 << 16 << false;
+    QTest::newRow("sigla minúscula") << "jo 3:16"
+                                     << "jo" << 3 << 16 << true;
+    QTest::newRow("texto antes") << "Leia JO 3:16"
+                                 << "Leia JO" << 3 << 16 << false;
+    QTest::newRow("versículo inexistente") << "JO 3:99"
+                                           << "JO" << 3 << 99 << false;
+    QTest::newRow("sem versículo") << "JO 3"
+                                   << "" << 0 << 0 << false;
+    QTest::newRow("versículo zero") << "JO 3:0"
+                                    << "JO" << 3 << 0 << false;
+    QTest::newRow("sem livro") << "3:16"
+                               << "" << 0 << 0 << false;
+    QTest::newRow("aspas no livro") << "\" or \"\"=\" 3:16"
+                                    << "\" or \"\"=\"" << 3 << 16 << false;
 }
 
 void TesteReferencias::referenciaSelecionada()
@@ -352,10 +431,18 @@ void TesteReferencias::livrosDoFiltro_data()
     QTest::addColumn<QString>("primeiroNome");
     QTest::addColumn<QString>("primeiraSigla");
     QTest::addColumn<QString>("ultimoNome");
-    QTest::newRow("Antigo") << "Antigo Testamento" << 39 << "Gênesis" << "GN" << "Malaquias";
-    QTest::newRow("Novo") << "Novo Testamento" << 27 << "Mateus" << "MT" << "Apocalipse";
-    QTest::newRow("Ambos") << "Antigo e Novo Testamentos" << 66 << "Gênesis" << "GN" << "Apocalipse";
-    QTest::newRow("outro texto") << "" << 66 << "Gênesis" << "GN" << "Apocalipse";
+    QTest::newRow("Antigo") << "Antigo Testamento" << 39 << "Gênesis"
+                            << "GN"
+                            << "Malaquias";
+    QTest::newRow("Novo") << "Novo Testamento" << 27 << "Mateus"
+                          << "MT"
+                          << "Apocalipse";
+    QTest::newRow("Ambos") << "Antigo e Novo Testamentos" << 66 << "Gênesis"
+                           << "GN"
+                           << "Apocalipse";
+    QTest::newRow("outro texto") << "" << 66 << "Gênesis"
+                                 << "GN"
+                                 << "Apocalipse";
 }
 
 void TesteReferencias::livrosDoFiltro()
@@ -374,7 +461,8 @@ void TesteReferencias::livrosDoFiltro()
     QCOMPARE(l.siglas.first(), primeiraSigla);
     QCOMPARE(l.nomes.last(), ultimoNome);
     // Same position, same book.
-    for (int i = 0; i < l.nomes.size(); ++i) QCOMPARE(NomeDoLivro(l.siglas.at(i)), l.nomes.at(i));
+    for (int i = 0; i < l.nomes.size(); ++i)
+        QCOMPARE(NomeDoLivro(l.siglas.at(i)), l.nomes.at(i));
 }
 
 void TesteReferencias::primeiroEUltimoCapitulo()
@@ -391,14 +479,18 @@ void TesteReferencias::carregaCapituloComMarcasDoUsuario()
 {
     const qint64 v1 = Codigo("GN", 1, 1), v2 = Codigo("GN", 1, 2), v3 = Codigo("GN", 1, 3);
     Transacao t;
-    for (const QVariantList& linha : {QVariantList{v2, 1, 255}, QVariantList{v3, 1, 0}, QVariantList{v1, 2, 65535}})
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) values (?, ?, ?)"),
+    for (const QVariantList& linha :
+         {QVariantList{v2, 1, 255}, QVariantList{v3, 1, 0}, QVariantList{v1, 2, 65535}})
+        QVERIFY(ExecutaSQL(QStringLiteral(
+                               "insert into coresDestaque (codigoVersiculo, usuario, cor) values (?, ?, ?)"),
                            linha)
                     .ok());
     for (const QVariantList& linha : {QVariantList{v1, 1}, QVariantList{v2, 2}, QVariantList{v2, 2}})
-        QVERIFY(ExecutaSQL(QStringLiteral("insert into anotacoes (codigoVersiculo, usuario, anotacao) values (?, ?, 'n')"),
-                           linha)
-                    .ok());
+        QVERIFY(
+            ExecutaSQL(QStringLiteral(
+                           "insert into anotacoes (codigoVersiculo, usuario, anotacao) values (?, ?, 'n')"),
+                       linha)
+                .ok());
     QVERIFY(t.confirma().ok());
 
     const Resultado<Capitulo> lido1 = CarregaCapitulo(QStringLiteral("GN"), 1, 1);
@@ -411,9 +503,9 @@ void TesteReferencias::carregaCapituloComMarcasDoUsuario()
         QCOMPARE(c1.linhas.at(i).codigo, codigos[i]);
         QCOMPARE(c1.linhas.at(i).texto, TextoFixture(QStringLiteral("GN"), 1, i + 1));
     }
-    QCOMPARE(c1.linhas.at(0).cor, -1);  // user 2's colour is not user 1's
+    QCOMPARE(c1.linhas.at(0).cor, -1); // user 2's colour is not user 1's
     QCOMPARE(c1.linhas.at(1).cor, 255);
-    QCOMPARE(c1.linhas.at(2).cor, -1);  // a stored 0 is no highlight
+    QCOMPARE(c1.linhas.at(2).cor, -1); // a stored 0 is no highlight
     QCOMPARE(c1.linhas.at(0).nroAnotacoes, 1);
     QCOMPARE(c1.linhas.at(1).nroAnotacoes, 0);
 
@@ -437,7 +529,8 @@ void TesteReferencias::carregaCapituloComMarcasDoUsuario()
 static QStringList Itens(const QComboBox& c)
 {
     QStringList r;
-    for (int i = 0; i < c.count(); ++i) r << c.itemText(i);
+    for (int i = 0; i < c.count(); ++i)
+        r << c.itemText(i);
     return r;
 }
 
@@ -536,7 +629,9 @@ void TesteReferencias::preencheComboComValores()
 
     // Plain combo: display column only.
     QComboBox simples;
-    QVERIFY(PreencheCombo(&simples, SQLLivros(novo), QStringLiteral("nome"), QString(), ValoresSQLLivros(novo)).ok());
+    QVERIFY(
+        PreencheCombo(&simples, SQLLivros(novo), QStringLiteral("nome"), QString(), ValoresSQLLivros(novo))
+            .ok());
     QCOMPARE(simples.itemText(26), QStringLiteral("Apocalipse"));
     QVERIFY(!simples.itemData(26).isValid());
 
@@ -554,9 +649,15 @@ void TesteReferencias::preencheComboFalhaNaoMexe_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("campoTexto");
     QTest::addColumn<QString>("campoValor");
-    QTest::newRow("erro de SQL") << "select nome from tabelaQueNaoExiste" << "nome" << "";
-    QTest::newRow("coluna ausente") << "select nome from livros" << "nome" << "livro";
-    QTest::newRow("coluna de texto ausente") << "select livro from livros" << "nome" << "livro";
+    QTest::newRow("erro de SQL") << "select nome from tabelaQueNaoExiste"
+                                 << "nome"
+                                 << "";
+    QTest::newRow("coluna ausente") << "select nome from livros"
+                                    << "nome"
+                                    << "livro";
+    QTest::newRow("coluna de texto ausente") << "select livro from livros"
+                                             << "nome"
+                                             << "livro";
 }
 
 void TesteReferencias::preencheComboFalhaNaoMexe()
@@ -567,7 +668,8 @@ void TesteReferencias::preencheComboFalhaNaoMexe()
     QComboBox combo;
     combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
     QStringList siglas{QStringLiteral("x")};
-    const Resultado<> r = PreencheCombo(&combo, siglas, sql, campoTexto, campoValor.isEmpty() ? campoTexto : campoValor);
+    const Resultado<> r =
+        PreencheCombo(&combo, siglas, sql, campoTexto, campoValor.isEmpty() ? campoTexto : campoValor);
     QVERIFY(!r.ok());
     QVERIFY(!r.erro().isEmpty());
     QCOMPARE(Itens(combo), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));

@@ -103,9 +103,11 @@ void TesteReferenciasCompleto::versiculosDoCapitulo()
 void TesteReferenciasCompleto::capitulosDosLivros()
 {
     int total = 0;
-    for (const Livro& l : TabelaLivros) total += CapitulosDoLivro(SiglaLivro(l)).valorOu(0);
+    for (const Livro& l : TabelaLivros)
+        total += CapitulosDoLivro(SiglaLivro(l)).valorOu(0);
     QCOMPARE(total, 1189);
-    for (const char* s : {"OB", "FM", "2JO", "3JO", "JD"}) QCOMPARE(CapitulosDoLivro(QString::fromUtf8(s)), 1);
+    for (const char* s : {"OB", "FM", "2JO", "3JO", "JD"})
+        QCOMPARE(CapitulosDoLivro(QString::fromUtf8(s)), 1);
 }
 
 void TesteReferenciasCompleto::salmo119NaCaixa()

@@ -1,7 +1,7 @@
 // The tree rule of the tree tables: each row once, missing parents at the top level, siblings
 // by code, parent cycles ending; the in-memory build against the rule run row by row in SQL.
-#include "data/conexao.h"
 #include "data/arvore.h"
+#include "data/conexao.h"
 #include "support/ambiente.h"
 
 #include <QRandomGenerator>

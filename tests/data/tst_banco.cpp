@@ -106,20 +106,28 @@ void TesteBanco::valoresComCaracteresEspeciaisSaoGuardadosIntactos()
     QFETCH(QString, valor);
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (1, ?, 1)"), {valor}));
-    QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (2, 'outro', 1)")));
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from favoritos where codigo = 1"), QStringLiteral("descricao")).valorOu({}),
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (1, ?, 1)"),
+                       {valor}));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral("insert into favoritos (codigo, descricao, usuario) values (2, 'outro', 1)")));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from favoritos where codigo = 1"),
+                          QStringLiteral("descricao"))
+                 .valorOu({}),
              valor);
     // Found by equality and by a LIKE with the value escaped: exactly one row, the right one.
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao = ?"), {valor}).valorOu({}), 1);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao = ?"), {valor})
+                 .valorOu({}),
+             1);
     QString escapado = valor;
     escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"))
         .replace(QLatin1Char('['), QStringLiteral("\\["));
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao like ? escape '\\'"),
-                            {escapado}).valorOu({}),
-             1);
+    QCOMPARE(
+        PegaInteiroSQL(QStringLiteral("select count(*) from favoritos where descricao like ? escape '\\'"),
+                       {escapado})
+            .valorOu({}),
+        1);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from favoritos")).valorOu({}), 2);
 }
 
@@ -128,25 +136,42 @@ void TesteBanco::likeAoEstiloAccess_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("padrao");
     QTest::addColumn<bool>("casa");
-    QTest::newRow("maiúsculas") << "Carla chorou" << "%CARLA%" << true;
-    QTest::newRow("acentuada sem caixa") << "ÉDEN" << "éden" << true;
-    QTest::newRow("acento conta") << "Éden" << "eden" << false;
-    QTest::newRow("ç") << "CORAÇÃO" << "%coração%" << true;
-    QTest::newRow("um caractere") << "amor" << "am_r" << true;
-    QTest::newRow("um caractere falta") << "amr" << "am_r" << false;
-    QTest::newRow("classe pontuação") << " luz, " << "% luz[,(.);:?!]%" << true;
-    QTest::newRow("classe não casa") << " luzes " << "% luz[,(.);:?!]%" << false;
-    QTest::newRow("faixa") << "b7" << "[a-c][0-9]" << true;
-    QTest::newRow("faixa maiúscula") << "B7" << "[a-c]7" << true;
-    QTest::newRow("negada") << "x" << "[!abc]" << true;
-    QTest::newRow("negada casa letra") << "A" << "[!abc]" << false;
-    QTest::newRow("colchete sem fim") << "[abc" << "[abc" << true;
-    QTest::newRow("vários %") << "abcabcabd" << "%a%b%d" << true;
-    QTest::newRow("sem curinga é igualdade") << "amor " << "amor" << false;
-    QTest::newRow("vazio") << "" << "%" << true;
-    QTest::newRow("emoji") << "paz 🕊 sempre" << "%🕊%" << true;
-    QTest::newRow("patológico") << QString(200, QLatin1Char('a')) << QString(30, QLatin1Char('%')) + QStringLiteral("b")
-                                << false;
+    QTest::newRow("maiúsculas") << "Carla chorou"
+                                << "%CARLA%" << true;
+    QTest::newRow("acentuada sem caixa") << "ÉDEN"
+                                         << "éden" << true;
+    QTest::newRow("acento conta") << "Éden"
+                                  << "eden" << false;
+    QTest::newRow("ç") << "CORAÇÃO"
+                       << "%coração%" << true;
+    QTest::newRow("um caractere") << "amor"
+                                  << "am_r" << true;
+    QTest::newRow("um caractere falta") << "amr"
+                                        << "am_r" << false;
+    QTest::newRow("classe pontuação") << " luz, "
+                                      << "% luz[,(.);:?!]%" << true;
+    QTest::newRow("classe não casa") << " luzes "
+                                     << "% luz[,(.);:?!]%" << false;
+    QTest::newRow("faixa") << "b7"
+                           << "[a-c][0-9]" << true;
+    QTest::newRow("faixa maiúscula") << "B7"
+                                     << "[a-c]7" << true;
+    QTest::newRow("negada") << "x"
+                            << "[!abc]" << true;
+    QTest::newRow("negada casa letra") << "A"
+                                       << "[!abc]" << false;
+    QTest::newRow("colchete sem fim") << "[abc"
+                                      << "[abc" << true;
+    QTest::newRow("vários %") << "abcabcabd"
+                              << "%a%b%d" << true;
+    QTest::newRow("sem curinga é igualdade") << "amor "
+                                             << "amor" << false;
+    QTest::newRow("vazio") << ""
+                           << "%" << true;
+    QTest::newRow("emoji") << "paz 🕊 sempre"
+                           << "%🕊%" << true;
+    QTest::newRow("patológico") << QString(200, QLatin1Char('a'))
+                                << QString(30, QLatin1Char('%')) + QStringLiteral("b") << false;
 }
 
 void TesteBanco::likeAoEstiloAccess()
@@ -174,7 +199,9 @@ void TesteBanco::ucaseConverteAcentuadas()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaCampoSQL(QStringLiteral("select ucase(?) as u"), QStringLiteral("u"), {QStringLiteral("êxodo, jó, ação")}).valorOu({}),
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select ucase(?) as u"), QStringLiteral("u"),
+                          {QStringLiteral("êxodo, jó, ação")})
+                 .valorOu({}),
              QStringLiteral("ÊXODO, JÓ, AÇÃO"));
 }
 
@@ -225,7 +252,8 @@ void TesteBanco::pegaCampoSemLinhaDevolveVazio()
     QCOMPARE(*vazio, QString());
     const Resultado<QString> semColuna =
         PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {});
-    QVERIFY2(!semColuna && semColuna.erro().contains(QStringLiteral("no such column")), qPrintable(semColuna.erro()));
+    QVERIFY2(!semColuna && semColuna.erro().contains(QStringLiteral("no such column")),
+             qPrintable(semColuna.erro()));
     const Resultado<> r = ExecutaSQL(QStringLiteral("create table usuarios (x)"));
     QVERIFY2(!r.ok() && r.erro().contains(QStringLiteral("already exists")), qPrintable(r.erro()));
     QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")).valorOu({}));
@@ -237,14 +265,17 @@ void TesteBanco::esquemaAtualTemVersao25()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")).valorOu({}), qint64(VersaoBancoAtual));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select versao from configGlobal")).valorOu({}),
+             qint64(VersaoBancoAtual));
     const QStringList tabelas = TabelasDoBanco();
-    for (const char* t : {"livros", "biblia", "dicionario", "pesquisa", "referencias", "configglobal", "configlocal",
-                          "configpessoal", "formsize", "rapidaction", "buscassalvas", "codigos", "usuarios", "anotacoes",
-                          "coresdestaque", "favoritos", "datashow", "datashowlista", "devocionais",
-                          "devocionaisimagens", "oracoes", "planejamento", "compromissos", "planosleitura", "leitura",
-                          "leituracapitulo", "biblioteca", "capituloslidos", "planoleitura", "conhecimento", "imagens",
-                          "mapascidades"})
+    for (const char* t :
+         {"livros",          "biblia",       "dicionario",     "pesquisa",      "referencias",
+          "configglobal",    "configlocal",  "configpessoal",  "formsize",      "rapidaction",
+          "buscassalvas",    "codigos",      "usuarios",       "anotacoes",     "coresdestaque",
+          "favoritos",       "datashow",     "datashowlista",  "devocionais",   "devocionaisimagens",
+          "oracoes",         "planejamento", "compromissos",   "planosleitura", "leitura",
+          "leituracapitulo", "biblioteca",   "capituloslidos", "planoleitura",  "conhecimento",
+          "imagens",         "mapascidades"})
         QVERIFY2(tabelas.contains(QString::fromLatin1(t)), t);
     QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("widthpnlbiblia")));
 }

@@ -77,10 +77,12 @@ void TesteConstrutorCompleto::totaisDoModulo()
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(versiculos) from livros")).valorOu({}), 31104);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select sum(capitulos) from livros")).valorOu({}), 1189);
     QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)")).valorOu({}),
+        PegaInteiroSQL(QStringLiteral("select count(*) from (select distinct livro, capitulo from biblia)"))
+            .valorOu({}),
         1189);
-    QCOMPARE(
-        PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1")).valorOu({}), 0);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia where capitulo < 1 or versiculo < 1"))
+                 .valorOu({}),
+             0);
 }
 
 void TesteConstrutorCompleto::capitulos_data()
@@ -169,10 +171,12 @@ void TesteConstrutorCompleto::versaoEPrimeiroUsuario()
 
     // The next user takes the stored counter + 1.
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from codigos where tabela = ?"),
-                            {QStringLiteral("usuarios")}).valorOu({}),
+                            {QStringLiteral("usuarios")})
+                 .valorOu({}),
              1);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?"),
-                            {QStringLiteral("usuarios")}).valorOu({}) +
+                            {QStringLiteral("usuarios")})
+                     .valorOu({}) +
                  1,
              2);
 }
@@ -204,7 +208,8 @@ void TesteConstrutorCompleto::catalogoCobreAsJanelas()
     QCOMPARE(tabelas, janelas);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select opcoes from pesquisa where tabela = ? and campo = ?"),
                           QStringLiteral("opcoes"),
-                          {QStringLiteral("compromissos"), QStringLiteral("status")}).valorOu({}),
+                          {QStringLiteral("compromissos"), QStringLiteral("status")})
+                 .valorOu({}),
              QStringLiteral("P - Pendente@C - Cumprido@L - Cancelado@A - Adiado@"));
 }
 

@@ -1,4 +1,3 @@
-#include "kit/dialogos.h"
 #include "base/relogio.h"
 #include "data/esquema.h"
 #include "data/ui/frmupgrade.h"
@@ -172,10 +171,12 @@ private slots:
         QCOMPARE(Versao(), 25);
         QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(codigo || titulo || original, ',') from "
                                              "(select * from conhecimento order by codigo)"),
-                              QString()).valorOu({}),
+                              QString())
+                     .valorOu({}),
                  QStringLiteral("1Fé1,2Graça1"));
-        QCOMPARE(PegaCampoSQL(QStringLiteral("select path || PermiteApagar from imagens"), QString()).valorOu({}),
-                 QStringLiteral("mapa.png0"));
+        QCOMPARE(
+            PegaCampoSQL(QStringLiteral("select path || PermiteApagar from imagens"), QString()).valorOu({}),
+            QStringLiteral("mapa.png0"));
         QCOMPARE(LeArquivo(log()), kCabecalho);
     }
 
@@ -342,7 +343,8 @@ private slots:
         QCOMPARE(progresso.last(), qMakePair(25 - parada, 25 - parada));
         QCOMPARE(Versao(), 25);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
-        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString()).valorOu({}),
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString())
+                     .valorOu({}),
                  QStringLiteral("1,1"));
         QCOMPARE(PassosNoLog(LeArquivo(log())), passosLogados);
     }

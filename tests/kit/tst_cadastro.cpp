@@ -81,7 +81,8 @@ private:
 QString Descricao(qint64 codigo, int usuario = 1)
 {
     return PegaCampoSQL(QStringLiteral("select descricao from oracoes where codigo = ? and usuario = ?"),
-                        QStringLiteral("descricao"), {codigo, usuario}).valorOu({});
+                        QStringLiteral("descricao"), {codigo, usuario})
+        .valorOu({});
 }
 
 qint64 Conta(const QString& sql, const QVariantList& valores = {})
@@ -614,8 +615,8 @@ void TestCadastro::falhaAoSalvar()
     QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where descricao = 'Digitado'")), 0);
 
     // Once the cause is gone the same record saves.
-    ExecutaSQL(QStringLiteral("drop trigger if exists falha_insert"));
-    ExecutaSQL(QStringLiteral("drop trigger if exists falha_update"));
+    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger if exists falha_insert")));
+    QVERIFY(ExecutaSQL(QStringLiteral("drop trigger if exists falha_update")));
     j->naTransacao = nullptr;
     QVERIFY(j->Salva());
     QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where descricao = 'Digitado'")), 1);

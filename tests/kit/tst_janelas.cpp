@@ -29,8 +29,10 @@ struct LinhaFormSize
 LinhaFormSize LeFormSize(const QString& form, int usuario)
 {
     LinhaFormSize l;
-    l.linhas = int(PegaInteiroSQL(QStringLiteral("select count(*) from formSize where form = ? and usuario = ?"),
-                                  {form, usuario}).valorOu({}));
+    l.linhas =
+        int(PegaInteiroSQL(QStringLiteral("select count(*) from formSize where form = ? and usuario = ?"),
+                           {form, usuario})
+                .valorOu({}));
     QSqlQuery q = CriaQuery(QStringLiteral("select maximiza, fTop, fLeft, fWidth, fHeight from formSize "
                                            "where form = ? and usuario = ?"),
                             {form, usuario});

@@ -1,8 +1,8 @@
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "data/catalogopesquisa.h"
-#include "search/pesquisaavancada.h"
+#include "kit/dialogos.h"
 #include "kit/frmpesquisa.h"
+#include "search/pesquisaavancada.h"
 #include "support/ambiente.h"
 
 #include <QCheckBox>
@@ -222,15 +222,15 @@ void TestPesquisa::textoDaConsulta()
 {
     const CampoBusca assunto = Campo(QStringLiteral("devocionais"), QStringLiteral("Assunto"));
     const CampoBusca data = Campo(QStringLiteral("devocionais"), QStringLiteral("Data"));
-    const Resultado<CondicaoBusca> a =
-        MontaCondicao(assunto, cbContem, QStringLiteral(" fé "), false, false);
+    const Resultado<CondicaoBusca> a = MontaCondicao(assunto, cbContem, QStringLiteral(" fé "), false, false);
     const Resultado<CondicaoBusca> b =
         MontaCondicao(data, cbIgualA, QStringLiteral("10/02/2026"), false, true);
     QVERIFY(a && b);
     QCOMPARE(a->sql, QStringLiteral("ucase(devocionais.assunto) like ? escape '\\'"));
     QCOMPARE(a->valores, QVariantList{QStringLiteral("%FÉ%")});
     QCOMPARE(a->valorMostrado, QStringLiteral("fé"));
-    const ConsultaSQL c = MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*a, *b}, 1).valorOu({});
+    const ConsultaSQL c =
+        MontaConsultaBusca(QStringLiteral("devocionais"), {data, assunto}, {*a, *b}, 1).valorOu({});
     QCOMPARE(c.sql, QStringLiteral(
                         "select codigo,data,assunto from devocionais where usuario = ? and (1 = 1 and "
                         "(ucase(devocionais.assunto) like ? escape '\\') or (date(devocionais.data) = ?)) "
@@ -240,7 +240,8 @@ void TestPesquisa::textoDaConsulta()
     // A name that is not the database's is refused before any SQL is run.
     CampoBusca falso = assunto;
     falso.campo = QStringLiteral("assunto from usuarios --");
-    const Resultado<ConsultaSQL> recusada = MontaConsultaBusca(QStringLiteral("devocionais"), {falso}, {*a}, 1);
+    const Resultado<ConsultaSQL> recusada =
+        MontaConsultaBusca(QStringLiteral("devocionais"), {falso}, {*a}, 1);
     QVERIFY(!recusada);
     QVERIFY(!recusada.erro().isEmpty());
     QVERIFY(!MontaConsultaBusca(QStringLiteral("usuarios; drop table x"), {}, {}, 0));
@@ -285,8 +286,10 @@ void TestPesquisa::numerosEOpcoes()
         MontaCondicao(decimal, cbMaiorQue, QStringLiteral("119,5"), false, false);
     QVERIFY(f);
     QCOMPARE(f->valores, QVariantList{119.5});
-    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*f}, 1).valorOu({})), QStringLiteral("1,3"));
-    const Resultado<CondicaoBusca> invalida = MontaCondicao(decimal, cbIgualA, QStringLiteral("abc"), false, false);
+    QCOMPARE(Codigos(MontaConsultaBusca(QStringLiteral("biblioteca"), {}, {*f}, 1).valorOu({})),
+             QStringLiteral("1,3"));
+    const Resultado<CondicaoBusca> invalida =
+        MontaCondicao(decimal, cbIgualA, QStringLiteral("abc"), false, false);
     QVERIFY(!invalida);
     QCOMPARE(invalida.erro(), QStringLiteral("O valor digitado não é válido !!"));
 }
@@ -401,8 +404,10 @@ void TestPesquisa::buscasSalvas()
     BuscaSalva c = a;
     c.usarPorPadrao = false;
     QVERIFY(GravaBuscaSalva(c));
-    QCOMPARE(PegaInteiroSQL(QStringLiteral(
-                 "select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1")).valorOu({}),
+    QCOMPARE(PegaInteiroSQL(
+                 QStringLiteral(
+                     "select count(*) from BuscasSalvas where Janela = 'devocionais' and UsarPorPadrao = 1"))
+                 .valorOu({}),
              1);
 
     QVERIFY(ApagaBuscaSalva(b.codigo));

@@ -1,9 +1,9 @@
 // The Bible dictionary: searching by word or part (typed wildcards and quotes found as
 // themselves), the letters, the count label, words in capitals, meanings with line breaks,
 // and texts longer than the columns refused with nothing stored.
+#include "data/conexao.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
-#include "data/conexao.h"
 #include "study/dicionario.h"
 #include "study/ui/frmdicionario.h"
 #include "study/ui/frmincluindopalavra.h"
@@ -426,7 +426,8 @@ void TesteDicionario::editaSignificado()
     QCOMPARE(mostrada, QStringLiteral("BORDA"));
     QCOMPARE(borda->text(cdSignificado), novo);
     QCOMPARE(PegaCampoSQL(QStringLiteral("select significado from dicionario where palavra = 'BORDA'"),
-                          QStringLiteral("significado")).valorOu({}),
+                          QStringLiteral("significado"))
+                 .valorOu({}),
              novo);
     QCOMPARE(Conta(QStringLiteral("select count(*) from dicionario where palavra = 'IGNORADA'")), 0);
 }

@@ -1,13 +1,13 @@
 // The prayers window: the parent chooser and its paths, the tree page following the record,
 // the description rule, and deleting a prayer with or without everything below it.
-#include "base/estado.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmprincipal.h"
-#include "kit/janelamodal.h"
 #include "app/ui/ribbon.h"
-#include "data/conexao.h"
+#include "base/estado.h"
 #include "data/arvore.h"
+#include "data/conexao.h"
+#include "kit/dialogos.h"
 #include "kit/frmincluindooracao.h"
+#include "kit/janelamodal.h"
 #include "study/ui/frmoracoes.h"
 #include "support/ambiente.h"
 
@@ -39,13 +39,13 @@ void Grava(const QString& linhas)
     Transacao t;
     for (const QString& item : linhas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = item.split(QLatin1Char(':'));
-        ExecutaSQL(
+        QVERIFY(ExecutaSQL(
             QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) values (?, ?, 1, ?)"),
-            {p[0].toLongLong(), p[1].toLongLong(), QStringLiteral("P") + p[0]});
+            {p[0].toLongLong(), p[1].toLongLong(), QStringLiteral("P") + p[0]}));
     }
-    ExecutaSQL(QStringLiteral(
-        "insert into codigos (tabela, usuario, codigo) select 'oracoes', 1, max(codigo) from oracoes"));
-    t.confirma();
+    QVERIFY(ExecutaSQL(QStringLiteral(
+        "insert into codigos (tabela, usuario, codigo) select 'oracoes', 1, max(codigo) from oracoes")));
+    QVERIFY(t.confirma());
 }
 
 QString Codigos()
@@ -401,8 +401,8 @@ void TesteOracoes::apagaComSubitens()
     QFETCH(QString, arvore);
     Grava(QStringLiteral("1:0 2:1 3:2 4:1 5:3 6:0"));
     // Another user's prayers with the same codes stay.
-    ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) "
-                              "select codigo, codigoPai, 2, descricao from oracoes"));
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into oracoes (codigo, codigoPai, usuario, descricao) "
+                                      "select codigo, codigoPai, 2, descricao from oracoes")));
     TfrmOracoes* j = abre();
     QCOMPARE(j->codigoAtual(), 1);
     RoteiroDialogos::RespondeMensagem(mrSim);

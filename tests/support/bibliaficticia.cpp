@@ -1,8 +1,8 @@
 #include "support/bibliaficticia.h"
 
 #include "base/estado.h"
-#include "data/configuracoes.h"
 #include "bible/livros.h"
+#include "data/configuracoes.h"
 #include "data/sql.h"
 
 QString TextoFicticio(const QString& sigla, int capitulo, int versiculo)
@@ -13,8 +13,9 @@ QString TextoFicticio(const QString& sigla, int capitulo, int versiculo)
 qint64 CodigoVersiculo(const QString& sigla, int capitulo, int versiculo)
 {
     return PegaInteiroSQL(
-        QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-        {sigla, capitulo, versiculo}).valorOu({});
+               QStringLiteral("select codigo from biblia where livro = ? and capitulo = ? and versiculo = ?"),
+               {sigla, capitulo, versiculo})
+        .valorOu({});
 }
 
 QString CriaBibliaFicticia(int versiculosPorCapitulo)

@@ -1,7 +1,7 @@
 #include "app/ui/acoesestudo.h"
 
-#include "kit/abrejanela.h"
 #include "app/ui/frmprincipal.h"
+#include "kit/abrejanela.h"
 #include "study/ui/frmdicionario.h"
 #include "study/ui/frmoracoes.h"
 

@@ -1,8 +1,8 @@
 #include "app/ui/frmlogin.h"
 
 #include "app/config.h"
-#include "base/conversoes.h"
 #include "app/login.h"
+#include "base/conversoes.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 
@@ -215,7 +215,8 @@ void TfrmLogin::Confirma()
     const VerificacaoLogin& v = *verificacao;
     switch (v.resultado) {
     case ResultadoLogin::UsuarioNaoEncontrado:
-        Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"), mbErro);
+        Mensagem(QStringLiteral("Usuário não encontrado. Tente novamente !!"), QStringLiteral("Erro"),
+                 mbErro);
         return;
     case ResultadoLogin::SenhaIncorreta:
         Mensagem(QStringLiteral("A senha informada está incorreta. Tente novamente !!"),
@@ -224,8 +225,8 @@ void TfrmLogin::Confirma()
     case ResultadoLogin::Ok:
         break;
     }
-    GravaConfigCriptografado(ChaveUsuario, m_lembrarUsuario->isChecked() ? login() : QString());
-    GravaConfigCriptografado(ChaveSenha, m_lembrarSenha->isChecked() ? m_edtSenha->text() : QString());
+    (void)GravaConfigCriptografado(ChaveUsuario, m_lembrarUsuario->isChecked() ? login() : QString());
+    (void)GravaConfigCriptografado(ChaveSenha, m_lembrarSenha->isChecked() ? m_edtSenha->text() : QString());
     m_codigo = v.codigo;
     accept();
 }

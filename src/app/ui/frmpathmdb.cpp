@@ -1,8 +1,8 @@
 #include "app/ui/frmpathmdb.h"
 
 #include "app/config.h"
-#include "kit/dialogos.h"
 #include "data/conexao.h"
+#include "kit/dialogos.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,6 +117,6 @@ void TfrmPathMDB::Confirma()
                  QStringLiteral("Erro"), mbErro);
         const std::optional<QString> senha = PedeSenhaBanco(this);
         if (!senha) return;
-        GravaConfigCriptografado(ChavePwdMDB, *senha);
+        (void)GravaConfigCriptografado(ChavePwdMDB, *senha);
     }
 }

@@ -1,17 +1,17 @@
 #include "app/ui/frmprincipal.h"
 
-#include "data/acessorapido.h"
+#include "app/ui/icones.h"
+#include "app/ui/ribbon.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
-#include "data/configuracoes.h"
 #include "base/ini.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
+#include "data/acessorapido.h"
+#include "data/configuracoes.h"
 #include "kit/dialogos.h"
-#include "app/ui/icones.h"
 #include "kit/janelas.h"
-#include "app/ui/ribbon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,19 +67,32 @@ QString NomeRegistro(const QString& nome)
 const QStringList& ComandosRegistraveis()
 {
     static const QStringList nomes{
-        QStringLiteral("btnBiblia"),           QStringLiteral("btnEstudosDevocionais"),
-        QStringLiteral("btnOracoes"),          QStringLiteral("btnCompromissos"),
-        QStringLiteral("btnPlanejamento"),     QStringLiteral("btnFavoritos"),
-        QStringLiteral("btnPlanoLeitura"),     QStringLiteral("btnDicionarioBiblico"),
-        QStringLiteral("btnBiblioteca"),       QStringLiteral("btnUsuarios"),
-        QStringLiteral("btnPesquisaBiblica"),  QStringLiteral("btnBaseConhecimento"),
-        QStringLiteral("btnBibliaReferencias"), QStringLiteral("btnImagens"),
-        QStringLiteral("btnDataShow"),         QStringLiteral("btnConversorUnidades"),
-        QStringLiteral("btnInformacoesSistema"), QStringLiteral("btnMapasRotas"),
-        QStringLiteral("btnConfiguracoesSistema"), QStringLiteral("btnAbrir"),
-        QStringLiteral("btnRelatorios"),       QStringLiteral("btnImprimirTrecho"),
-        QStringLiteral("btnSobreBibliaTessar"), QStringLiteral("btnNovidadesTessar"),
-        QStringLiteral("btnCalendario"),       QStringLiteral("btnAlterarSenhaUsuario"),
+        QStringLiteral("btnBiblia"),
+        QStringLiteral("btnEstudosDevocionais"),
+        QStringLiteral("btnOracoes"),
+        QStringLiteral("btnCompromissos"),
+        QStringLiteral("btnPlanejamento"),
+        QStringLiteral("btnFavoritos"),
+        QStringLiteral("btnPlanoLeitura"),
+        QStringLiteral("btnDicionarioBiblico"),
+        QStringLiteral("btnBiblioteca"),
+        QStringLiteral("btnUsuarios"),
+        QStringLiteral("btnPesquisaBiblica"),
+        QStringLiteral("btnBaseConhecimento"),
+        QStringLiteral("btnBibliaReferencias"),
+        QStringLiteral("btnImagens"),
+        QStringLiteral("btnDataShow"),
+        QStringLiteral("btnConversorUnidades"),
+        QStringLiteral("btnInformacoesSistema"),
+        QStringLiteral("btnMapasRotas"),
+        QStringLiteral("btnConfiguracoesSistema"),
+        QStringLiteral("btnAbrir"),
+        QStringLiteral("btnRelatorios"),
+        QStringLiteral("btnImprimirTrecho"),
+        QStringLiteral("btnSobreBibliaTessar"),
+        QStringLiteral("btnNovidadesTessar"),
+        QStringLiteral("btnCalendario"),
+        QStringLiteral("btnAlterarSenhaUsuario"),
     };
     return nomes;
 }
@@ -108,8 +121,10 @@ bool BancoAberto()
 
 void RegistraAcao(const QString& nome, AcaoPrincipal acao)
 {
-    if (acao) registro().acoes.insert(NomeRegistro(nome), std::move(acao));
-    else registro().acoes.remove(NomeRegistro(nome));
+    if (acao)
+        registro().acoes.insert(NomeRegistro(nome), std::move(acao));
+    else
+        registro().acoes.remove(NomeRegistro(nome));
     if (TfrmPrincipal* p = frmPrincipal()) p->AtualizaComandos();
 }
 
@@ -191,9 +206,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     m_btnSplitBiblia->setObjectName(QStringLiteral("btnSplitBiblia"));
     m_btnSplitBiblia->setFixedSize(12, 56);
     m_btnSplitBiblia->setFocusPolicy(Qt::NoFocus);
-    m_btnSplitBiblia->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #c9d4e0; border: 1px solid #8ea2b8; border-radius: 3px; }"
-        "QToolButton:hover { background: #ffe59a; border-color: #e3c063; }"));
+    m_btnSplitBiblia->setStyleSheet(
+        QStringLiteral("QToolButton { background: #c9d4e0; border: 1px solid #8ea2b8; border-radius: 3px; }"
+                       "QToolButton:hover { background: #ffe59a; border-color: #e3c063; }"));
     m_btnSplitBiblia->hide();
     connect(m_btnSplitBiblia, &QToolButton::clicked, this, &TfrmPrincipal::AlternaPainelBiblia);
 
@@ -224,8 +239,7 @@ TfrmPrincipal::~TfrmPrincipal()
 {
     if (m_ribbon->tag() != 999) {
         QString erro;
-        if (!m_ribbon->salvaLayout(ArquivoLayout(), &erro))
-            qWarning("cfgrbn.ini: %s", qUtf8Printable(erro));
+        if (!m_ribbon->salvaLayout(ArquivoLayout(), &erro)) qWarning("cfgrbn.ini: %s", qUtf8Printable(erro));
     }
 }
 
@@ -263,7 +277,8 @@ void TfrmPrincipal::criaRibbon()
         {"btnBiblia", QStringLiteral("Bíblia"), "biblia", QStringLiteral("Clique para abrir a Bíblia")},
         {"btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "estudos",
          QStringLiteral("Clique para abrir a tela de estudos e devocionais")},
-        {"btnOracoes", QStringLiteral("Orações"), "oracoes", QStringLiteral("Clique para abrir a tela de orações")},
+        {"btnOracoes", QStringLiteral("Orações"), "oracoes",
+         QStringLiteral("Clique para abrir a tela de orações")},
         {"btnCompromissos", QStringLiteral("Compromissos"), "compromissos",
          QStringLiteral("Clique para abrir a tela de compromissos")},
         {"btnPlanejamento", QStringLiteral("Planejamento"), "planejamento",
@@ -278,7 +293,8 @@ void TfrmPrincipal::criaRibbon()
          QStringLiteral("Clique para abrir a tela de base de conhecimento")},
         {"btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "referencias",
          QStringLiteral("Clique para abrir a bíblia com referências")},
-        {"btnImagens", QStringLiteral("Imagens"), "imagens", QStringLiteral("Clique para visualizar as imagens")},
+        {"btnImagens", QStringLiteral("Imagens"), "imagens",
+         QStringLiteral("Clique para visualizar as imagens")},
         {"btnDataShow", QStringLiteral("Data Show"), "datashow", {}},
         {"btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "conversor", {}},
         {"btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "informacoes", {}},
@@ -315,7 +331,8 @@ void TfrmPrincipal::criaRibbon()
     r->comando(QStringLiteral("btnMapasRotas"))->setVisible(false);
 
     using T = TRibbon::Tamanho;
-    const int pessoal = r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
+    const int pessoal =
+        r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
     TRibbonGrupo* g = r->adicionaGrupo(pessoal, QStringLiteral("grpLeitura"), QStringLiteral("Leitura"));
     r->adicionaBotao(g, QStringLiteral("btnBiblia"));
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpCadastros"), QStringLiteral("Cadastros"));
@@ -330,8 +347,8 @@ void TfrmPrincipal::criaRibbon()
     const int utilitarios =
         r->adicionaAba(QStringLiteral("tabUtilitarios"), QStringLiteral("Utilitários"), QStringLiteral("U"));
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpFerramentas"), QStringLiteral("Ferramentas"));
-    for (const char* n : {"btnPesquisaBiblica", "btnBaseConhecimento", "btnBibliaReferencias", "btnImagens", "btnDataShow",
-                          "btnConversorUnidades", "btnInformacoesSistema", "btnMapasRotas"})
+    for (const char* n : {"btnPesquisaBiblica", "btnBaseConhecimento", "btnBibliaReferencias", "btnImagens",
+                          "btnDataShow", "btnConversorUnidades", "btnInformacoesSistema", "btnMapasRotas"})
         r->adicionaBotao(g, QString::fromLatin1(n));
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpConfiguracoes"), QStringLiteral("Configurações"));
     r->adicionaBotao(g, QStringLiteral("btnConfiguracoesSistema"));
@@ -355,9 +372,10 @@ void TfrmPrincipal::criaRibbon()
     m_ossRelatorios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ossRelatorios->setFrameShape(QFrame::NoFrame);
     m_ossRelatorios->setFixedHeight(66);
-    m_ossRelatorios->setStyleSheet(QStringLiteral(
-        "QListWidget { background: transparent; } QListWidget::item { padding-left: 2px; border-radius: 2px; }"
-        "QListWidget::item:hover { background: #ffe9a8; }"));
+    m_ossRelatorios->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding-left: 2px; "
+                       "border-radius: 2px; }"
+                       "QListWidget::item:hover { background: #ffe9a8; }"));
     m_ossRelatorios->installEventFilter(this);
     g->adicionaWidget(m_ossRelatorios);
     r->adicionaBotao(g, QStringLiteral("btnRemoverTodosItens"), T::Pequeno);
@@ -369,7 +387,8 @@ void TfrmPrincipal::criaRibbon()
         if (registro().abreRelatorio) registro().abreRelatorio(this, tabela);
     });
 
-    const int ajuda = r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
+    const int ajuda =
+        r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpAjuda"), QStringLiteral("Ajuda"));
     r->adicionaBotao(g, QStringLiteral("btnAjudaBibliaTessar"));
     r->adicionaBotao(g, QStringLiteral("btnSuporte"));
@@ -391,8 +410,8 @@ void TfrmPrincipal::criaRibbon()
     menu->adicionaItemExtra(r->comando(QStringLiteral("btnNovaVersao")));
 
     r->defineTituloAcessoRapido(QStringLiteral("Menu Principal"));
-    r->defineAcessoRapidoPadrao(
-        {QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"), QStringLiteral("btnMudarUsuarioAtivo")});
+    r->defineAcessoRapidoPadrao({QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"),
+                                 QStringLiteral("btnMudarUsuarioAtivo")});
 }
 
 void TfrmPrincipal::criaStatusBar()
@@ -469,15 +488,22 @@ void TfrmPrincipal::AtualizaComandos()
 
 void TfrmPrincipal::executaComando(const QString& nome)
 {
-    if (nome == QLatin1String("btnRemoverTodosItens")) RemoveTodosItens();
-    else if (nome == QLatin1String("btnConfigurarImpressora")) ConfiguraImpressora();
-    else if (nome == QLatin1String("btnAjudaBibliaTessar")) AbreAjuda(ContextoAjuda);
+    if (nome == QLatin1String("btnRemoverTodosItens"))
+        RemoveTodosItens();
+    else if (nome == QLatin1String("btnConfigurarImpressora"))
+        ConfiguraImpressora();
+    else if (nome == QLatin1String("btnAjudaBibliaTessar"))
+        AbreAjuda(ContextoAjuda);
     else if (nome == QLatin1String("btnSuporte"))
         EfeitosJanelaPrincipal().abreEndereco(QUrl(QStringLiteral("mailto:") + EmailSuporte));
-    else if (nome == QLatin1String("btnMudarUsuarioAtivo")) TrocaUsuarioAtivo();
-    else if (nome == QLatin1String("btnBackup")) FazBackup();
-    else if (nome == QLatin1String("btnSairBibliaTessar")) close();
-    else if (nome == QLatin1String("btnHomePage")) EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
+    else if (nome == QLatin1String("btnMudarUsuarioAtivo"))
+        TrocaUsuarioAtivo();
+    else if (nome == QLatin1String("btnBackup"))
+        FazBackup();
+    else if (nome == QLatin1String("btnSairBibliaTessar"))
+        close();
+    else if (nome == QLatin1String("btnHomePage"))
+        EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
     else if (nome == QLatin1String("btnNovaVersao"))
         EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto + QStringLiteral("download.asp")));
     else {
@@ -490,7 +516,7 @@ void TfrmPrincipal::RemoveTodosItens()
 {
     const Resultado<> r = LimpaAcessoRapido(Estado().UsuarioAtual);
     if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
-    CarregaAcessoRapido();
+    (void)CarregaAcessoRapido();
     m_ossRelatorios->viewport()->update();
 }
 
@@ -515,7 +541,7 @@ void TfrmPrincipal::TrocaUsuarioAtivo()
     MostraUsuario(escolhido->login);
     const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Usuario);
     if (!r) Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
-    CarregaAcessoRapido();
+    (void)CarregaAcessoRapido();
 }
 
 // ---- the most-used strip --------------------------------------------------------------------
@@ -553,10 +579,11 @@ Resultado<> RegistraAcessoRapido(const QString& caption, const QString& tabela, 
 
 void TfrmPrincipal::AplicaConfigPessoal()
 {
-    const EstadoPrograma& e = Estado();
     // A new user's row may hold no colour at all: keep the usual ones then.
-    if (Config().inteiro(Configuracao::CorLinha1)) m_corLinha1 = CorParaQColor(Config().inteiro(Configuracao::CorLinha1));
-    if (Config().inteiro(Configuracao::CorLinha2)) m_corLinha2 = CorParaQColor(Config().inteiro(Configuracao::CorLinha2));
+    if (Config().inteiro(Configuracao::CorLinha1))
+        m_corLinha1 = CorParaQColor(Config().inteiro(Configuracao::CorLinha1));
+    if (Config().inteiro(Configuracao::CorLinha2))
+        m_corLinha2 = CorParaQColor(Config().inteiro(Configuracao::CorLinha2));
     emit estilosLinhaAlterados();
 
     const bool separada = Config().texto(Configuracao::TipoBiblia) == QLatin1String("F");
@@ -617,7 +644,8 @@ void TfrmPrincipal::atualizaBotaoSplit()
     AplicaHint(m_btnSplitBiblia, visivel ? QStringLiteral("Clique para esconder a Bíblia")
                                          : QStringLiteral("Clique para mostrar a Bíblia"));
     m_btnSplitBiblia->setArrowType(visivel ? Qt::LeftArrow : Qt::RightArrow);
-    if (QSplitterHandle* h = m_splitter->handle(1)) h->setCursor(visivel ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (QSplitterHandle* h = m_splitter->handle(1))
+        h->setCursor(visivel ? Qt::SplitHCursor : Qt::ArrowCursor);
     posicionaBotaoSplit();
 }
 
@@ -672,7 +700,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral("?"),
+    if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
+                     QStringLiteral("?"),
                  QStringLiteral("Confirme"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim) {
         e->ignore();
         return;
@@ -680,8 +709,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
     guardaLarguraPainel();
     fechaFilhas();
     if (Config().logico(Configuracao::PedirBackup) &&
-        Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
-                     QStringLiteral(" agora ?"),
+        Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") +
+                     TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(" agora ?"),
                  QStringLiteral("Backup da Bíblia Tessar"), mbSimNao | mbPergunta) == mrSim)
         iniciaBackup();
     m_semPerguntas = true;
@@ -692,7 +721,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
 void TfrmPrincipal::FazBackup()
 {
     if (Mensagem(QStringLiteral("Para realizar/restaurar backup você precisa fechar a ") +
-                     TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(". Deseja fechar o programa ?"),
+                     TextoNegrito(QStringLiteral("Bíblia Tessar")) +
+                     QStringLiteral(". Deseja fechar o programa ?"),
                  QStringLiteral("Confirme"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim)
         return;
     guardaLarguraPainel();
@@ -710,7 +740,7 @@ void TfrmPrincipal::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (m_jaExibida) return;
     m_jaExibida = true;
-    CarregaAcessoRapido(); // the first activation may come late, or not at all without a window manager
+    (void)CarregaAcessoRapido(); // the first activation may come late, or not at all without a window manager
     aplicaLarguraPainel();
     posicionaBotaoSplit();
     emit exibida();
@@ -719,7 +749,7 @@ void TfrmPrincipal::showEvent(QShowEvent* e)
 
 void TfrmPrincipal::ativada()
 {
-    CarregaAcessoRapido();
+    (void)CarregaAcessoRapido();
     // A child document being worked in keeps its focus (a message box closing re-activates
     // the main window too).
     if (!m_mdi->activeSubWindow()) PoeFoco();
@@ -756,10 +786,11 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     if (objeto == m_mdi->viewport() && evento->type() == QEvent::MouseButtonPress) {
-        CarregaAcessoRapido();
+        (void)CarregaAcessoRapido();
         PoeFoco();
     }
-    if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize && m_pnlBiblia->isVisible()) {
+    if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize &&
+        m_pnlBiblia->isVisible()) {
         Config().define(Configuracao::WidthPnlBiblia, m_pnlBiblia->width());
         posicionaBotaoSplit();
     }

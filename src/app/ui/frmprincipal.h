@@ -60,9 +60,9 @@ void RegistraTrocaUsuario(PerguntaTrocaUsuario pergunta);
 struct EfeitosPrincipal
 {
     std::function<bool(const QString& programa)> iniciaCompanheiro; // a program beside ours
-    std::function<void()> reinicia;                                // restart, once the event loop runs
-    std::function<void()> encerra;                                 // end the application
-    std::function<void(const QUrl&)> abreEndereco;                 // web page, mail, help page
+    std::function<void()> reinicia;                                 // restart, once the event loop runs
+    std::function<void()> encerra;                                  // end the application
+    std::function<void(const QUrl&)> abreEndereco;                  // web page, mail, help page
 };
 EfeitosPrincipal& EfeitosJanelaPrincipal();
 void RestauraEfeitosJanelaPrincipal();

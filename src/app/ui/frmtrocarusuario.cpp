@@ -1,12 +1,12 @@
 #include "app/ui/frmtrocarusuario.h"
 
+#include "app/login.h"
+#include "app/ui/frmlogin.h"
 #include "base/estado.h"
 #include "data/configuracoes.h"
-#include "app/login.h"
 #include "kit/dialogos.h"
-#include "app/ui/frmlogin.h"
-#include "kit/janelamodal.h"
 #include "kit/formularios.h"
+#include "kit/janelamodal.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -54,7 +54,8 @@ void TfrmTrocarUsuario::Confirma()
     }
     const int codigo = *procura;
     if (codigo == 0) {
-        Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"), mbErro);
+        Mensagem(QStringLiteral("Usuário não encontrado ou senha incorreta."), QStringLiteral("Erro"),
+                 mbErro);
         m_edtUsuario->setFocus();
         return;
     }

@@ -1,10 +1,10 @@
 #include "app/ui/frmtrocasenha.h"
 
 #include "app/login.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
-#include "kit/janelas.h"
+#include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/janelas.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -1,13 +1,13 @@
 #include "app/ui/frmusuarios.h"
 
+#include "app/ui/frmlogin.h"
 #include "app/usuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
-#include "app/ui/frmlogin.h"
-#include "search/numeracao.h"
 #include "kit/formularios.h"
+#include "search/numeracao.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -95,11 +95,13 @@ bool TfrmUsuarios::antesSalvar()
 {
     const QString login = m_edtLogin->text().trimmed();
     if (login.isEmpty()) {
-        Mensagem(QStringLiteral("Digite o <b>Login</b> do usuário."), QStringLiteral("Atenção !"), mbExclamacao);
+        Mensagem(QStringLiteral("Digite o <b>Login</b> do usuário."), QStringLiteral("Atenção !"),
+                 mbExclamacao);
         return false;
     }
     if (m_edtNome->text().trimmed().isEmpty()) {
-        Mensagem(QStringLiteral("Digite o <b>Nome</b> do usuário."), QStringLiteral("Atenção !"), mbExclamacao);
+        Mensagem(QStringLiteral("Digite o <b>Nome</b> do usuário."), QStringLiteral("Atenção !"),
+                 mbExclamacao);
         return false;
     }
     if (m_edtSenha->text() != m_edtConfirme->text()) {

@@ -1,21 +1,21 @@
 #include "app/ui/inicio.h"
 
 #include "app/config.h"
-#include "base/estado.h"
-#include "data/configuracoes.h"
 #include "app/instancia.h"
 #include "app/login.h"
-#include "base/parametros.h"
-#include "base/pastas.h"
-#include "base/sistema.h"
-#include "kit/dialogos.h"
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
-#include "kit/janelamodal.h"
+#include "base/estado.h"
+#include "base/parametros.h"
+#include "base/pastas.h"
+#include "base/sistema.h"
 #include "data/conexao.h"
+#include "data/configuracoes.h"
 #include "data/sql.h"
 #include "data/ui/verificaversao.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,7 +136,8 @@ bool Inicio::conectaBiblia()
     e.CaminhoBanco = LeConfig(ChavePathMDB);
     e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
     if (const Resultado<> copia = InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco); !copia)
-        Mensagem(copia.erro(), QStringLiteral("Atenção !"), mbExclamacao); // the loop below then asks for the file
+        Mensagem(copia.erro(), QStringLiteral("Atenção !"),
+                 mbExclamacao); // the loop below then asks for the file
     for (;;) {
         FechaBanco(cnxBiblia);
         Resultado<> r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);
@@ -165,7 +166,7 @@ bool Inicio::conectaBiblia()
                      QStringLiteral("Erro"), mbErro);
             const std::optional<QString> senha = PedeSenhaBanco(m_principal);
             if (!senha) return false;
-            GravaConfigCriptografado(ChavePwdMDB, *senha);
+            (void)GravaConfigCriptografado(ChavePwdMDB, *senha);
             e.SenhaBanco = *senha;
         } else {
             return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") +
@@ -226,7 +227,8 @@ bool Inicio::entra(bool pedirSenha)
 bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
-    if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r) return fatalSQL(r.erro());
+    if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r)
+        return fatalSQL(r.erro());
     if (const Resultado<> r = CarregaTodasConfiguracoes(); !r) return fatalSQL(r.erro());
     return true;
 }

@@ -88,7 +88,8 @@ public:
             setFixedHeight(AlturaBotaoGrande);
             setMinimumWidth(46);
         } else {
-            setToolButtonStyle(acao->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+            setToolButtonStyle(acao->text().isEmpty() ? Qt::ToolButtonIconOnly
+                                                      : Qt::ToolButtonTextBesideIcon);
             setIconSize(QSize(16, 16));
             setFixedHeight(AlturaBotaoPequeno);
         }
@@ -221,7 +222,8 @@ TRibbonMenuAplicacao::TRibbonMenuAplicacao(QWidget* parent) : QFrame(parent, Qt:
         "QWidget#painelExtra { background: #f4f7fa; }"
         "QLabel#tituloPainelExtra { font-weight: bold; color: #1e395b; border-bottom: 1px solid #c5d2df;"
         " padding: 4px 2px; }"
-        "QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 3px 6px; text-align: left; }"
+        "QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 3px 6px; text-align: "
+        "left; }"
         "QToolButton:hover { background: #ffe9a8; border-color: #e3c063; }"
         "QToolButton:disabled { color: #98a2ad; }"));
     auto* v = new QVBoxLayout(this);
@@ -381,7 +383,8 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     linha->addWidget(m_btnMinimizar, 0, Qt::AlignVCenter);
     m_layout->addWidget(m_linhaAbas);
     connect(m_btnMinimizar, &QToolButton::clicked, this, [this] { defineMinimizado(!m_minimizado); });
-    connect(m_abas, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { menuContextoPedido(m_abas, p); });
+    connect(m_abas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menuContextoPedido(m_abas, p); });
 
     m_areaPaginas = new QFrame(this);
     m_areaPaginas->setObjectName(QStringLiteral("areaPaginas"));
@@ -415,8 +418,8 @@ void TRibbon::defineTextos(const Textos& textos)
     m_btnMinimizar->setToolTip(textos.minimizar);
 }
 
-QAction* TRibbon::criaComando(const QString& nome, const QString& legenda, const QIcon& icone, const QString& hint,
-                              const QString& dicaTecla)
+QAction* TRibbon::criaComando(const QString& nome, const QString& legenda, const QIcon& icone,
+                              const QString& hint, const QString& dicaTecla)
 {
     auto* acao = new QAction(icone, legenda, this);
     acao->setObjectName(nome);
@@ -467,7 +470,8 @@ TRibbonGrupo* TRibbon::adicionaGrupo(int aba, const QString& nome, const QString
     h->insertWidget(h->count() - 1, g);
     m_gruposPorAba[aba].append(g);
     m_grupos.insert(nome, g);
-    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) { menuContextoPedido(g, p); });
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint& p) { menuContextoPedido(g, p); });
     return g;
 }
 
@@ -618,8 +622,10 @@ void TRibbon::defineAcessoRapidoAbaixo(bool abaixo)
 void TRibbon::posicionaAcessoRapido()
 {
     m_layout->removeWidget(m_barraAcesso);
-    if (m_acessoAbaixo) m_layout->addWidget(m_barraAcesso);
-    else m_layout->insertWidget(0, m_barraAcesso);
+    if (m_acessoAbaixo)
+        m_layout->addWidget(m_barraAcesso);
+    else
+        m_layout->insertWidget(0, m_barraAcesso);
 }
 
 void TRibbon::montaAcessoRapido()
@@ -642,7 +648,8 @@ void TRibbon::montaAcessoRapido()
         } else if (TRibbonGrupo* g = m_grupos.value(item)) {
             auto* menu = new QMenu(b);
             const QList<QAction*> acoes = g->acoes();
-            for (QAction* a : acoes) menu->addAction(a);
+            for (QAction* a : acoes)
+                menu->addAction(a);
             b->setMenu(menu);
             b->setPopupMode(QToolButton::InstantPopup);
             b->setIcon(acoes.isEmpty() ? QIcon() : acoes.first()->icon());
@@ -684,7 +691,8 @@ bool TRibbon::carregaLayout(const QString& arquivo, QString* erro)
                 return falha(QStringLiteral("valor inválido no layout"));
             if (ini.contem(secao, QStringLiteral("AcessoRapido"))) {
                 itens.clear();
-                const QStringList lidos = ini.valor(secao, QStringLiteral("AcessoRapido")).split(QLatin1Char(','));
+                const QStringList lidos =
+                    ini.valor(secao, QStringLiteral("AcessoRapido")).split(QLatin1Char(','));
                 for (const QString& bruto : lidos) {
                     const QString item = bruto.trimmed();
                     if (item.isEmpty()) continue;
@@ -710,10 +718,12 @@ bool TRibbon::salvaLayout(const QString& arquivo, QString* erro) const
 {
     ArquivoIni ini = ArquivoIni::DeBytes(QByteArray());
     const QString secao = QStringLiteral("Ribbon");
-    ini.define(secao, QStringLiteral("Versao"), QString::number(VersaoLayout));
-    ini.define(secao, QStringLiteral("Minimizado"), m_minimizado ? QStringLiteral("1") : QStringLiteral("0"));
-    ini.define(secao, QStringLiteral("AcessoRapidoAbaixo"), m_acessoAbaixo ? QStringLiteral("1") : QStringLiteral("0"));
-    ini.define(secao, QStringLiteral("AcessoRapido"), m_itensAcesso.join(QLatin1Char(',')));
+    (void)ini.define(secao, QStringLiteral("Versao"), QString::number(VersaoLayout));
+    (void)ini.define(secao, QStringLiteral("Minimizado"),
+                     m_minimizado ? QStringLiteral("1") : QStringLiteral("0"));
+    (void)ini.define(secao, QStringLiteral("AcessoRapidoAbaixo"),
+                     m_acessoAbaixo ? QStringLiteral("1") : QStringLiteral("0"));
+    (void)ini.define(secao, QStringLiteral("AcessoRapido"), m_itensAcesso.join(QLatin1Char(',')));
     const Resultado<> r = SalvaIni(arquivo, ini);
     if (!r && erro) *erro = r.erro();
     return r.ok();
@@ -724,7 +734,8 @@ bool TRibbon::salvaLayout(const QString& arquivo, QString* erro) const
 void TRibbon::menuContextoPedido(QWidget* origem, const QPoint& posicao)
 {
     QWidget* alvo = origem->childAt(posicao);
-    while (alvo && alvo != origem && !qobject_cast<QToolButton*>(alvo)) alvo = alvo->parentWidget();
+    while (alvo && alvo != origem && !qobject_cast<QToolButton*>(alvo))
+        alvo = alvo->parentWidget();
     QMenu* menu = criaMenuContexto(alvo ? alvo : origem);
     menu->exec(origem->mapToGlobal(posicao));
     delete menu;
@@ -744,7 +755,8 @@ QMenu* TRibbon::criaMenuContexto(QWidget* alvo)
         a->setEnabled(!m_itensAcesso.contains(nome));
     } else {
         QWidget* w = alvo;
-        while (w && !qobject_cast<TRibbonGrupo*>(w)) w = w->parentWidget();
+        while (w && !qobject_cast<TRibbonGrupo*>(w))
+            w = w->parentWidget();
         if (auto* g = qobject_cast<TRibbonGrupo*>(w)) {
             QString texto = m_textos.adicionaGrupo;
             texto.replace(QLatin1String("%s"), g->titulo());
@@ -760,7 +772,8 @@ QMenu* TRibbon::criaMenuContexto(QWidget* alvo)
     menu->addAction(m_acessoAbaixo ? m_textos.mostraAcima : m_textos.mostraAbaixo, this,
                     [this] { defineAcessoRapidoAbaixo(!m_acessoAbaixo); });
     menu->addSeparator();
-    QAction* minimizar = menu->addAction(m_textos.minimizar, this, [this] { defineMinimizado(!m_minimizado); });
+    QAction* minimizar =
+        menu->addAction(m_textos.minimizar, this, [this] { defineMinimizado(!m_minimizado); });
     minimizar->setCheckable(true);
     minimizar->setChecked(m_minimizado);
     return menu;
@@ -779,14 +792,17 @@ QMenu* TRibbon::criaMenuCustomizar()
         a->setCheckable(true);
         a->setChecked(m_itensAcesso.contains(item));
         connect(a, &QAction::toggled, this, [this, item](bool marcado) {
-            if (marcado) adicionaAoAcessoRapido(item);
-            else removeDoAcessoRapido(item);
+            if (marcado)
+                adicionaAoAcessoRapido(item);
+            else
+                removeDoAcessoRapido(item);
         });
     }
     menu->addSeparator();
     menu->addAction(m_acessoAbaixo ? m_textos.mostraAcima : m_textos.mostraAbaixo, this,
                     [this] { defineAcessoRapidoAbaixo(!m_acessoAbaixo); });
-    QAction* minimizar = menu->addAction(m_textos.minimizar, this, [this] { defineMinimizado(!m_minimizado); });
+    QAction* minimizar =
+        menu->addAction(m_textos.minimizar, this, [this] { defineMinimizado(!m_minimizado); });
     minimizar->setCheckable(true);
     minimizar->setChecked(m_minimizado);
     return menu;
@@ -871,7 +887,8 @@ QList<TRibbon::Dica> TRibbon::dicasBotoes(int aba) const
                 break;
             }
         if (!p.isEmpty() && p.first().size() > 1) candidatos << p.first().left(2);
-        for (int n = 1; n <= 9; ++n) candidatos << inicial + QString::number(n);
+        for (int n = 1; n <= 9; ++n)
+            candidatos << inicial + QString::number(n);
         for (const QString& c : std::as_const(candidatos)) {
             if (Conflita(c, usadas)) continue;
             Dica d;
@@ -934,8 +951,9 @@ void TRibbon::exibeDicas(const QList<Dica>& dicas)
         auto* badge = new QLabel(d.texto, nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
         badge->setObjectName(QStringLiteral("dicaTecla"));
         badge->setAttribute(Qt::WA_ShowWithoutActivating);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: #3a3f45; color: white; font-weight: bold;"
-                                            " border: 1px solid #202428; border-radius: 2px; padding: 0 3px; }"));
+        badge->setStyleSheet(
+            QStringLiteral("QLabel { background: #3a3f45; color: white; font-weight: bold;"
+                           " border: 1px solid #202428; border-radius: 2px; padding: 0 3px; }"));
         badge->adjustSize();
         QRect area = d.alvo->rect();
         if (d.aba >= 0) area = m_abas->tabRect(d.aba);
@@ -1030,7 +1048,8 @@ bool TRibbon::eventFilter(QObject* objeto, QEvent* evento)
         if (m_modoDicas != ModoDicas::Nenhum) return trataTeclaDica(e);
         m_altSozinho = e->key() == Qt::Key_Alt && !e->isAutoRepeat() &&
                        (e->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
-        if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier && !QApplication::activePopupWidget()) {
+        if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier &&
+            !QApplication::activePopupWidget()) {
             mostraDicasTeclas();
             return true;
         }
@@ -1041,8 +1060,10 @@ bool TRibbon::eventFilter(QObject* objeto, QEvent* evento)
         if (!ehDaJanela(objeto)) break;
         if (e->key() == Qt::Key_Alt && m_altSozinho && !e->isAutoRepeat()) {
             m_altSozinho = false;
-            if (m_modoDicas != ModoDicas::Nenhum) escondeDicasTeclas();
-            else if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget()) mostraDicasTeclas();
+            if (m_modoDicas != ModoDicas::Nenhum)
+                escondeDicasTeclas();
+            else if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+                mostraDicasTeclas();
             return true;
         }
         break;

@@ -1,8 +1,8 @@
 #include "bible/ui/frmanotacoes.h"
 
 #include "base/relogio.h"
-#include "kit/janelas.h"
 #include "bible/destaques.h"
+#include "kit/janelas.h"
 
 #include <QDate>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "bible/ui/frmbiblia.h"
 
 #include "base/estado.h"
-#include "kit/janelas.h"
 #include "bible/ui/frmfavoritos.h"
+#include "kit/janelas.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/frmbasegeral.h"
 #include "bible/ui/painelbiblia.h"
+#include "kit/frmbasegeral.h"
 
 class TfrmPrincipal;
 

@@ -2,11 +2,11 @@
 
 #include "base/cores.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelas.h"
 #include "bible/favoritos.h"
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmadicionarfavoritos.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -33,7 +33,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        int linha1 = Config().inteiro(Configuracao::CorLinha1), linha2 = Config().inteiro(Configuracao::CorLinha2);
+        int linha1 = Config().inteiro(Configuracao::CorLinha1),
+            linha2 = Config().inteiro(Configuracao::CorLinha2);
         if (linha1 == 0 && linha2 == 0) { // settings not loaded
             linha1 = 15066597;
             linha2 = 16777215;
@@ -215,7 +216,7 @@ void TfrmFavoritos::Edita()
     edicao.defineEdicao(item->text(cfDescricao), item->data(cfAnotacao, Qt::UserRole).toString());
     if (ExecutaDialogo(&edicao) != QDialog::Accepted) return;
     const Resultado<> r = AtualizaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(),
-                                            Estado().UsuarioAtual, edicao.descricao(), edicao.anotacao());
+                                           Estado().UsuarioAtual, edicao.descricao(), edicao.anotacao());
     if (!r) {
         MostraErro(r);
         return;
@@ -233,8 +234,8 @@ void TfrmFavoritos::Apaga()
                  QStringLiteral("Atenção !"), mbExclamacao);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), mbSimNao | mbPergunta) !=
-        mrSim)
+    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"),
+                 mbSimNao | mbPergunta) != mrSim)
         return;
     const Resultado<> r =
         ApagaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(), Estado().UsuarioAtual);

@@ -2,10 +2,10 @@
 
 #include "base/conversoes.h"
 #include "base/cores.h"
-#include "kit/janelas.h"
-#include "kit/seletorcor.h"
 #include "bible/fontes.h"
 #include "kit/formularios.h"
+#include "kit/janelas.h"
+#include "kit/seletorcor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +27,7 @@ const int Tamanhos[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48
 const QString TextoExemplo = QStringLiteral("AaBbYyZz");
 constexpr int ProfundidadeMaxima = 20;
 
-template <class W>
-W* Controle(W* w, const char* nome, const QString& hint)
+template <class W> W* Controle(W* w, const char* nome, const QString& hint)
 {
     w->setObjectName(QLatin1String(nome));
     AplicaHint(w, hint);
@@ -147,7 +146,8 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
                            QStringLiteral("Defina a profundidade da sombra"));
     m_tkbSombra->setRange(0, ProfundidadeMaxima);
     m_tkbSombra->setTickPosition(QSlider::TicksBelow);
-    m_cbCorSombra = Controle(new TSeletorCor(m_gbSombra), "cbCorSombra", QStringLiteral("Escolha a cor da sombra"));
+    m_cbCorSombra =
+        Controle(new TSeletorCor(m_gbSombra), "cbCorSombra", QStringLiteral("Escolha a cor da sombra"));
     ls->addWidget(m_tkbSombra, 0, 0, 1, 2);
     ls->addWidget(Rotulo(QStringLiteral("Cor"), m_gbSombra, "lbCorSombra", m_cbCorSombra), 1, 0);
     ls->addWidget(m_cbCorSombra, 1, 1);
@@ -164,7 +164,8 @@ TfrmFonte::TfrmFonte(QWidget* parent) : TfrmBaseModal(parent)
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(2, 1);
 
-    m_btnOK = Controle(new QPushButton(QStringLiteral("&OK")), "btnOK", QStringLiteral("Clique para salvar as alterações"));
+    m_btnOK = Controle(new QPushButton(QStringLiteral("&OK")), "btnOK",
+                       QStringLiteral("Clique para salvar as alterações"));
     adicionaBotao(m_btnOK);
     m_btnOK->setDefault(true);
     btnFechar()->setText(QStringLiteral("&Cancelar"));
@@ -192,7 +193,8 @@ int TfrmFonte::IndiceDaFonte(const QString& nome)
     if (nome.isEmpty()) return -1;
     // A font the font text names but this computer lacks stays selectable, so OK keeps it.
     int i = 0;
-    while (i < m_lstFonte->count() && m_lstFonte->item(i)->text().compare(nome, Qt::CaseInsensitive) < 0) ++i;
+    while (i < m_lstFonte->count() && m_lstFonte->item(i)->text().compare(nome, Qt::CaseInsensitive) < 0)
+        ++i;
     m_lstFonte->insertItem(i, nome);
     const QSignalBlocker b(m_cbFonte);
     m_cbFonte->insertItem(i, nome);
@@ -330,8 +332,8 @@ bool TfrmFonte::eventFilter(QObject* objeto, QEvent* e)
     return TfrmBaseModal::eventFilter(objeto, e);
 }
 
-std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra,
-                                              const QString& imagem)
+std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo,
+                                              bool comSombra, const QString& imagem)
 {
     TfrmFonte janela(pai);
     janela.Preenche(dados, corFundo, comSombra, imagem);

@@ -56,7 +56,8 @@ public:
 
     // comSombra: one of the two full-screen fonts (the shadow group is shown); imagem: a
     // picture to show the sample on, used when the file exists.
-    void Preenche(const QStringList& dados, int corFundo, bool comSombra = false, const QString& imagem = QString());
+    void Preenche(const QStringList& dados, int corFundo, bool comSombra = false,
+                  const QString& imagem = QString());
     // The font text given to Preenche with font, size, color, style (and the shadow keys) rewritten.
     QStringList FonteEscolhida() const;
 
@@ -94,5 +95,5 @@ private:
 
 // Runs the font window modally: the chosen font text, nullopt when cancelled. The program
 // hands this to the dialog seam (DefineJanelaFonte).
-std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo, bool comSombra,
-                                              const QString& imagem);
+std::optional<QStringList> ExecutaJanelaFonte(QWidget* pai, const QStringList& dados, int corFundo,
+                                              bool comSombra, const QString& imagem);

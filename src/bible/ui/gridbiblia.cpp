@@ -2,11 +2,11 @@
 
 #include "base/cores.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
 #include "bible/configbiblia.h"
 #include "bible/destaques.h"
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmanotacoes.h"
+#include "kit/dialogos.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -267,9 +267,10 @@ void GridBiblia::defineCorSelecao(const QColor& cor)
 void GridBiblia::aplicaConfiguracao()
 {
     // An incomplete spec is shown with the defaults for its missing parts.
-    const EstadoPrograma& e = Estado();
-    AplicaFonte(m_estiloTexto, Config().inteiro(Configuracao::CorFundoBiblia), Config().fonte(Configuracao::FonteBiblia));
-    AplicaFonte(m_estiloSelecao, Config().inteiro(Configuracao::CorSelecaoVersiculo), Config().fonte(Configuracao::FonteBiblia));
+    AplicaFonte(m_estiloTexto, Config().inteiro(Configuracao::CorFundoBiblia),
+                Config().fonte(Configuracao::FonteBiblia));
+    AplicaFonte(m_estiloSelecao, Config().inteiro(Configuracao::CorSelecaoVersiculo),
+                Config().fonte(Configuracao::FonteBiblia));
     relayout();
 }
 
@@ -326,8 +327,10 @@ QString GridBiblia::textoCopia() const
         const LinhaCapitulo& l = m_modelo->linha(linha);
         selecionados.append({l.versiculo, l.texto});
     }
-    const EstadoPrograma& e = Estado();
-    return CopiaTexto(selecionados, m_prefixo, OpcoesCopia{Config().inteiro(Configuracao::ModoCopia), Config().logico(Configuracao::UsaAspas), Config().logico(Configuracao::UsaNro)});
+    return CopiaTexto(selecionados, m_prefixo,
+                      OpcoesCopia{Config().inteiro(Configuracao::ModoCopia),
+                                  Config().logico(Configuracao::UsaAspas),
+                                  Config().logico(Configuracao::UsaNro)});
 }
 
 void GridBiblia::copiaTexto()
@@ -432,8 +435,8 @@ bool GridBiblia::escolheCorFundo()
 
 bool GridBiblia::escolheFonte()
 {
-    const EstadoPrograma& e = Estado();
-    const std::optional<QStringList> espec = EscolheFonte(this, Config().fonte(Configuracao::FonteBiblia), Config().inteiro(Configuracao::CorFundoBiblia));
+    const std::optional<QStringList> espec = EscolheFonte(this, Config().fonte(Configuracao::FonteBiblia),
+                                                          Config().inteiro(Configuracao::CorFundoBiblia));
     if (!espec) return false;
     const Resultado<> r = GravaFonteBiblia(*espec);
     // Both styles take the new font over the colours this grid shows now.

@@ -1,8 +1,6 @@
 #include "bible/ui/painelbiblia.h"
 
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelas.h"
 #include "bible/configbiblia.h"
 #include "bible/destaques.h"
 #include "bible/livros.h"
@@ -10,6 +8,8 @@
 #include "bible/ui/frmfavoritos.h"
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/preenchimento.h"
+#include "kit/dialogos.h"
+#include "kit/janelas.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -501,7 +501,6 @@ void TPainelBiblia::abreMenu(const QPoint& posicao)
 
 void TPainelBiblia::marcaOpcoesCopia()
 {
-    const EstadoPrograma& e = Estado();
     for (int i = 0; i < m_itensModo.size(); ++i)
         m_itensModo.at(i)->setChecked(Config().inteiro(Configuracao::ModoCopia) == i + 1);
     m_popItemAspas->setChecked(Config().logico(Configuracao::UsaAspas));
@@ -626,7 +625,7 @@ void TPainelBiblia::mudouTestamento()
     emit testamentoMudou();
     const FiltroTestamento filtro = FiltroDoTexto(m_cbTestamento->currentText());
     const Resultado<> r = PreencheCombo(m_cbLivro, m_siglas, SQLLivros(filtro), QStringLiteral("nome"),
-                                         QStringLiteral("livro"), ValoresSQLLivros(filtro));
+                                        QStringLiteral("livro"), ValoresSQLLivros(filtro));
     if (!r) {
         mostraErro(r.erro());
         return;

@@ -28,7 +28,8 @@ void SubstituiItens(QComboBox* combo, const QStringList& textos, const QStringLi
     } else {
         combo->addItems(textos);
         if (dados)
-            for (qsizetype i = 0; i < textos.size(); ++i) combo->setItemData(int(i), dados->at(i), Qt::UserRole);
+            for (qsizetype i = 0; i < textos.size(); ++i)
+                combo->setItemData(int(i), dados->at(i), Qt::UserRole);
     }
     combo->setCurrentIndex(-1);
     combo->setUpdatesEnabled(atualizava);
@@ -38,14 +39,15 @@ QStringList Numeros(int n)
 {
     QStringList r;
     r.reserve(qMax(n, 0));
-    for (int i = 1; i <= n; ++i) r << QString::number(i);
+    for (int i = 1; i <= n; ++i)
+        r << QString::number(i);
     return r;
 }
 
 } // namespace
 
-Resultado<> PreencheCombo(QComboBox* combo, const QString& sql, const QString& campoTexto, const QString& campoValor,
-                           const QVariantList& valores, const QString& conexao)
+Resultado<> PreencheCombo(QComboBox* combo, const QString& sql, const QString& campoTexto,
+                          const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
     const Resultado<ColunasTexto> c = LeColunasTexto(sql, campoTexto, campoValor, valores, conexao);
     if (!c) return c;
@@ -53,8 +55,9 @@ Resultado<> PreencheCombo(QComboBox* combo, const QString& sql, const QString& c
     return {};
 }
 
-Resultado<> PreencheCombo(QComboBox* combo, QStringList& listaValores, const QString& sql, const QString& campoTexto,
-                           const QString& campoValor, const QVariantList& valores, const QString& conexao)
+Resultado<> PreencheCombo(QComboBox* combo, QStringList& listaValores, const QString& sql,
+                          const QString& campoTexto, const QString& campoValor, const QVariantList& valores,
+                          const QString& conexao)
 {
     const Resultado<ColunasTexto> c = LeColunasTexto(sql, campoTexto, campoValor, valores, conexao);
     if (!c) return c;
@@ -64,7 +67,7 @@ Resultado<> PreencheCombo(QComboBox* combo, QStringList& listaValores, const QSt
 }
 
 Resultado<> PreencheCombo(QStringList& lista, const QString& sql, const QString& campoTexto,
-                           const QString& campoValor, const QVariantList& valores, const QString& conexao)
+                          const QString& campoValor, const QVariantList& valores, const QString& conexao)
 {
     Q_UNUSED(campoTexto);
     const Resultado<ColunasTexto> c = LeColunasTexto(sql, QString(), campoValor, valores, conexao);
@@ -81,7 +84,7 @@ Resultado<> PreencheCapitulos(QComboBox* combo, const QString& sigla, const QStr
 }
 
 Resultado<> PreencheVersiculos(QComboBox* combo, const QString& sigla, const QString& capitulo,
-                                const QString& conexao)
+                               const QString& conexao)
 {
     if (capitulo.isEmpty()) return {};
     int n = 0;

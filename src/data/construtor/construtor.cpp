@@ -206,7 +206,8 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
         if (!extraido->isValid())
             return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
                              .arg(extraido->errorString()));
-        if (const Resultado<> e = ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path()); !e) return e.falha();
+        if (const Resultado<> e = ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path()); !e)
+            return e.falha();
         pastaModulo = extraido->path();
     }
     const Resultado<BibliaModulo> lido = LeModuloBiblia(pastaModulo, opcoes.nome);

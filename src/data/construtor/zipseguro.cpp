@@ -71,8 +71,10 @@ Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta)
     // Names come from the one-per-line listing; type, size and encryption from the long one
     // (same order). Both must agree before anything is unpacked.
     const Resultado<QByteArray> nomes = RodaUnzip({QStringLiteral("-Z1"), zip}, 30000, false);
-    if (!nomes.ok()) return falha(nomes.erro().startsWith(QLatin1String("O programa")) ? nomes.erro() : naoZip);
-    const Resultado<QByteArray> detalhes = RodaUnzip({QStringLiteral("-Z"), QStringLiteral("-T"), zip}, 30000, false);
+    if (!nomes.ok())
+        return falha(nomes.erro().startsWith(QLatin1String("O programa")) ? nomes.erro() : naoZip);
+    const Resultado<QByteArray> detalhes =
+        RodaUnzip({QStringLiteral("-Z"), QStringLiteral("-T"), zip}, 30000, false);
     if (!detalhes.ok()) return falha(naoZip);
 
     const QList<QByteArray> entradas = Linhas(*nomes);

@@ -59,13 +59,11 @@ void TfrmUpgrade::executa()
 {
     if (m_iniciado) return;
     m_iniciado = true;
-    m_resultado = ExecutaUpgrade(
-        m_conexao,
-        [this](int feitos, int total) {
-            if (feitos == 0) m_pgbStatus->setRange(0, qMax(total, 1));
-            m_pgbStatus->setValue(feitos);
-            QCoreApplication::processEvents();
-        });
+    m_resultado = ExecutaUpgrade(m_conexao, [this](int feitos, int total) {
+        if (feitos == 0) m_pgbStatus->setRange(0, qMax(total, 1));
+        m_pgbStatus->setValue(feitos);
+        QCoreApplication::processEvents();
+    });
     m_terminado = true;
     if (!m_resultado.ok()) {
         // Start-up reports the reason and ends the program.

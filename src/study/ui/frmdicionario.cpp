@@ -4,11 +4,11 @@
 #include "base/cores.h"
 #include "base/estado.h"
 #include "kit/dialogos.h"
+#include "kit/formularios.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
-#include "study/ui/frmincluindopalavra.h"
 #include "kit/linhasaltas.h"
-#include "kit/formularios.h"
+#include "study/ui/frmincluindopalavra.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +44,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
     {
         DelegateLinhasAltas::initStyleOption(opcao, indice);
-        int linha1 = Config().inteiro(Configuracao::CorLinha1), linha2 = Config().inteiro(Configuracao::CorLinha2);
+        int linha1 = Config().inteiro(Configuracao::CorLinha1),
+            linha2 = Config().inteiro(Configuracao::CorLinha2);
         if (linha1 == 0 && linha2 == 0) { // settings not loaded
             linha1 = 15066597;
             linha2 = 16777215;
@@ -378,8 +379,8 @@ void TfrmDicionario::Apaga()
                  mbExclamacao);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"), mbSimNao | mbPergunta) !=
-        mrSim)
+    if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"),
+                 mbSimNao | mbPergunta) != mrSim)
         return;
     const Resultado<> r = ApagaPalavra(item->data(cdCodigo, Qt::DisplayRole).toLongLong());
     if (!r) {

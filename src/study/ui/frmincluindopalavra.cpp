@@ -2,9 +2,9 @@
 
 #include "base/conversoes.h"
 #include "kit/dialogos.h"
+#include "kit/formularios.h"
 #include "kit/janelas.h"
 #include "study/dicionario.h"
-#include "kit/formularios.h"
 
 #include <QLabel>
 #include <QLineEdit>

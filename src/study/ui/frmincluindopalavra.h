@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/frmbasemodal.h"
 #include "data/sql.h"
+#include "kit/frmbasemodal.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "kit/dialogos.h"
-#include "kit/janelas.h"
 #include "kit/frmincluindooracao.h"
+#include "kit/janelas.h"
 #include "kit/linhasaltas.h"
 
 #include <QDateEdit>

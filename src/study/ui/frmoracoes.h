@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/frmbasecadastro.h"
 #include "data/arvore.h"
+#include "kit/frmbasecadastro.h"
 
 class QDateEdit;
 class QLineEdit;
