@@ -2,15 +2,15 @@
 
 #include "base/conversoes.h"
 #include "base/estado.h"
-#include "kit/dialogos.h"
-#include "kit/janelamodal.h"
-#include "kit/janelas.h"
 #include "data/esquema.h"
-#include "search/numeracao.h"
+#include "kit/dialogos.h"
+#include "kit/filtrocadastros.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
+#include "kit/janelamodal.h"
+#include "kit/janelas.h"
+#include "search/numeracao.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
@@ -90,17 +90,14 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();
     criaAtalhos();
-    m_conexaoFoco =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* novo) { focoMudou(novo); });
-    qApp->installEventFilter(this);
+    TFiltroCadastros::Registra(this);
     atualizaBotoes();
 }
 
 TfrmBaseCadastro::~TfrmBaseCadastro()
 {
     // QWidget's destructor moves the focus away and would call back into a half-destroyed window.
-    disconnect(m_conexaoFoco);
-    qApp->removeEventFilter(this);
+    TFiltroCadastros::Remove(this);
 }
 
 void TfrmBaseCadastro::criaBarra()
@@ -191,30 +188,27 @@ bool TfrmBaseCadastro::noEditorRico(const QObject* objeto) const
     return false;
 }
 
+// novo is a widget of this window (TFiltroCadastros).
 void TfrmBaseCadastro::focoMudou(QWidget* novo)
 {
-    if (!novo || !isAncestorOf(novo)) return;
     const bool livre = !noEditorRico(novo);
     for (QShortcut* a : std::as_const(m_atalhos))
         a->setEnabled(livre);
 }
 
-bool TfrmBaseCadastro::eventFilter(QObject* objeto, QEvent* e)
+// A key about to reach a widget of this window (TFiltroCadastros). Text boxes claim Ctrl+Left,
+// Ctrl+Delete, Ctrl+Insert... for themselves; the window's keys win, except in a rich-text editor.
+bool TfrmBaseCadastro::teclaDaJanela(QObject* objeto, QKeyEvent* e)
 {
-    // Text boxes claim Ctrl+Left, Ctrl+Delete, Ctrl+Insert... for themselves; the window's
-    // keys win inside this window, except in a rich-text editor.
-    if (e->type() == QEvent::ShortcutOverride && objeto->isWidgetType() &&
-        isAncestorOf(static_cast<QWidget*>(objeto)) && !noEditorRico(objeto)) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QKeyCombination tecla = k->keyCombination();
-        for (const DefinicaoBotao& d : kBotoes) {
-            if (d.tecla == tecla) {
-                e->ignore();
-                return true;
-            }
+    if (noEditorRico(objeto)) return false;
+    const QKeyCombination tecla = e->keyCombination();
+    for (const DefinicaoBotao& d : kBotoes) {
+        if (d.tecla == tecla) {
+            e->ignore();
+            return true;
         }
     }
-    return TfrmBaseGeral::eventFilter(objeto, e);
+    return false;
 }
 
 int TfrmBaseCadastro::totalRegistros() const
@@ -224,8 +218,8 @@ int TfrmBaseCadastro::totalRegistros() const
 
 void TfrmBaseCadastro::atualizaBotoes()
 {
-    const SituacaoBotoes s =
-        CalculaBotoes(m_estado, registroAtual(), totalRegistros(), Config().logico(Configuracao::UsaBotaoEditar));
+    const SituacaoBotoes s = CalculaBotoes(m_estado, registroAtual(), totalRegistros(),
+                                           Config().logico(Configuracao::UsaBotaoEditar));
     for (int i = 0; i < QtdBotoesCadastro; ++i) {
         m_botoes[i]->setVisible(s[i].visivel);
         m_botoes[i]->setEnabled(s[i].habilitado);
@@ -544,7 +538,8 @@ bool TfrmBaseCadastro::Insere()
         const bool porUsuario = m_tipo == TipoTabelaCadastro::PorUsuario;
         const int usuario = Estado().UsuarioAtual;
         Transacao t;
-        Resultado<qint64> proximo = t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario) : Falha(t.erro());
+        Resultado<qint64> proximo =
+            t.iniciada() ? ProximoCodigo(m_tabela, usuario, porUsuario) : Falha(t.erro());
         if (proximo) {
             if (const Resultado<> r = t.confirma(); !r) proximo = r.falha();
         }
