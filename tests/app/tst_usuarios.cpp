@@ -1,8 +1,8 @@
+#include "app/ui/frmprincipal.h"
+#include "app/ui/frmusuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
 #include "kit/dialogos.h"
-#include "app/ui/frmprincipal.h"
-#include "app/ui/frmusuarios.h"
 #include "support/ambiente.h"
 
 #include <QLineEdit>
@@ -24,7 +24,8 @@ qint64 Conta(const QString& sql, const QVariantList& valores = {})
 QString Senha(qint64 codigo)
 {
     return PegaCampoSQL(QStringLiteral("select senha from usuarios where codigo = ?"),
-                        QStringLiteral("senha"), {codigo}).valorOu({});
+                        QStringLiteral("senha"), {codigo})
+        .valorOu({});
 }
 
 // One row of the user's data in every table that goes with the user.
@@ -215,10 +216,12 @@ void TestUsuarios::inclui()
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString());
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login")).valorOu({}),
+        PegaCampoSQL(QStringLiteral("select login from usuarios where codigo = 4"), QStringLiteral("login"))
+            .valorOu({}),
         QStringLiteral("MARIA"));
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome")).valorOu({}),
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 4"), QStringLiteral("nome"))
+            .valorOu({}),
         nome);
     const QString guardada = Senha(4);
     if (senha.isEmpty()) {
@@ -262,7 +265,8 @@ void TestUsuarios::alteraSenha()
         return;
     }
     QCOMPARE(
-        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome")).valorOu({}),
+        PegaCampoSQL(QStringLiteral("select nome from usuarios where codigo = 1"), QStringLiteral("nome"))
+            .valorOu({}),
         QStringLiteral("Um Novo"));
     if (senha.isEmpty()) {
         QCOMPARE(Senha(1), antes);
@@ -367,7 +371,7 @@ void TestUsuarios::codigoNaoReusado()
 void TestUsuarios::botaoDaFaixa()
 {
     RegistraAcoesPrincipal();
-    QVERIFY(AcaoRegistrada(QStringLiteral("btnUsuarios")));
+    QVERIFY(AcaoRegistrada(Comando::Usuarios));
     auto abertas = [] {
         QList<TfrmUsuarios*> r;
         for (QWidget* w : QApplication::topLevelWidgets())

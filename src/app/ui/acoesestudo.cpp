@@ -1,13 +1,12 @@
 #include "app/ui/acoesestudo.h"
 
-#include "kit/abrejanela.h"
 #include "app/ui/frmprincipal.h"
+#include "kit/abrejanela.h"
 #include "study/ui/frmdicionario.h"
 #include "study/ui/frmoracoes.h"
 
 void RegistraAcoesEstudo()
 {
-    RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
-    RegistraAcao(QStringLiteral("btnDicionarioBiblico"),
-                 [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDicionario>(); });
+    RegistraAcao(Comando::Oracoes, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
+    RegistraAcao(Comando::DicionarioBiblico, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDicionario>(); });
 }

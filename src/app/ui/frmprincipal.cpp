@@ -1,24 +1,23 @@
 #include "app/ui/frmprincipal.h"
 
-#include "data/acessorapido.h"
+#include "app/ui/icones.h"
+#include "app/ui/ribbon.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
-#include "data/configuracoes.h"
 #include "base/ini.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
+#include "data/acessorapido.h"
+#include "data/configuracoes.h"
 #include "kit/dialogos.h"
-#include "app/ui/icones.h"
 #include "kit/janelas.h"
-#include "app/ui/ribbon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +34,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -45,7 +45,7 @@ const int OitoHoras = 8 * 60 * 60 * 1000;
 
 struct Registro
 {
-    QHash<QString, AcaoPrincipal> acoes;
+    std::array<AcaoPrincipal, QtdComandos> acoes;
     AcaoRelatorio abreRelatorio;
     PerguntaTrocaUsuario trocaUsuario;
 };
@@ -57,31 +57,9 @@ Registro& registro()
 }
 
 // Commands that share what another one does.
-QString NomeRegistro(const QString& nome)
+Comando ComandoRegistro(Comando comando)
 {
-    if (nome == QLatin1String("btnRelatorios")) return QStringLiteral("btnAbrir");
-    return nome;
-}
-
-// Buttons whose window another part of the program brings (RegistraAcao).
-const QStringList& ComandosRegistraveis()
-{
-    static const QStringList nomes{
-        QStringLiteral("btnBiblia"),           QStringLiteral("btnEstudosDevocionais"),
-        QStringLiteral("btnOracoes"),          QStringLiteral("btnCompromissos"),
-        QStringLiteral("btnPlanejamento"),     QStringLiteral("btnFavoritos"),
-        QStringLiteral("btnPlanoLeitura"),     QStringLiteral("btnDicionarioBiblico"),
-        QStringLiteral("btnBiblioteca"),       QStringLiteral("btnUsuarios"),
-        QStringLiteral("btnPesquisaBiblica"),  QStringLiteral("btnBaseConhecimento"),
-        QStringLiteral("btnBibliaReferencias"), QStringLiteral("btnImagens"),
-        QStringLiteral("btnDataShow"),         QStringLiteral("btnConversorUnidades"),
-        QStringLiteral("btnInformacoesSistema"), QStringLiteral("btnMapasRotas"),
-        QStringLiteral("btnConfiguracoesSistema"), QStringLiteral("btnAbrir"),
-        QStringLiteral("btnRelatorios"),       QStringLiteral("btnImprimirTrecho"),
-        QStringLiteral("btnSobreBibliaTessar"), QStringLiteral("btnNovidadesTessar"),
-        QStringLiteral("btnCalendario"),       QStringLiteral("btnAlterarSenhaUsuario"),
-    };
-    return nomes;
+    return comando == Comando::Relatorios ? Comando::Abrir : comando;
 }
 
 EfeitosPrincipal EfeitosPadrao()
@@ -106,16 +84,15 @@ bool BancoAberto()
 
 } // namespace
 
-void RegistraAcao(const QString& nome, AcaoPrincipal acao)
+void RegistraAcao(Comando comando, AcaoPrincipal acao)
 {
-    if (acao) registro().acoes.insert(NomeRegistro(nome), std::move(acao));
-    else registro().acoes.remove(NomeRegistro(nome));
+    registro().acoes[int(ComandoRegistro(comando))] = std::move(acao);
     if (TfrmPrincipal* p = frmPrincipal()) p->AtualizaComandos();
 }
 
-bool AcaoRegistrada(const QString& nome)
+bool AcaoRegistrada(Comando comando)
 {
-    return registro().acoes.contains(NomeRegistro(nome));
+    return bool(registro().acoes[int(ComandoRegistro(comando))]);
 }
 
 void RegistraAbreRelatorio(AcaoRelatorio acao)
@@ -191,9 +168,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     m_btnSplitBiblia->setObjectName(QStringLiteral("btnSplitBiblia"));
     m_btnSplitBiblia->setFixedSize(12, 56);
     m_btnSplitBiblia->setFocusPolicy(Qt::NoFocus);
-    m_btnSplitBiblia->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #c9d4e0; border: 1px solid #8ea2b8; border-radius: 3px; }"
-        "QToolButton:hover { background: #ffe59a; border-color: #e3c063; }"));
+    m_btnSplitBiblia->setStyleSheet(
+        QStringLiteral("QToolButton { background: #c9d4e0; border: 1px solid #8ea2b8; border-radius: 3px; }"
+                       "QToolButton:hover { background: #ffe59a; border-color: #e3c063; }"));
     m_btnSplitBiblia->hide();
     connect(m_btnSplitBiblia, &QToolButton::clicked, this, &TfrmPrincipal::AlternaPainelBiblia);
 
@@ -224,8 +201,7 @@ TfrmPrincipal::~TfrmPrincipal()
 {
     if (m_ribbon->tag() != 999) {
         QString erro;
-        if (!m_ribbon->salvaLayout(ArquivoLayout(), &erro))
-            qWarning("cfgrbn.ini: %s", qUtf8Printable(erro));
+        if (!m_ribbon->salvaLayout(ArquivoLayout(), &erro)) qWarning("cfgrbn.ini: %s", qUtf8Printable(erro));
     }
 }
 
@@ -252,96 +228,50 @@ void TfrmPrincipal::criaRibbon()
     textos.adiciona = QStringLiteral("&Adicionar a barra de Acesso Rápido");
     r->defineTextos(textos);
 
-    struct Comando
-    {
-        const char* nome;
-        QString legenda;
-        const char* icone;
-        QString hint;
-    };
-    const QList<Comando> comandos{
-        {"btnBiblia", QStringLiteral("Bíblia"), "biblia", QStringLiteral("Clique para abrir a Bíblia")},
-        {"btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "estudos",
-         QStringLiteral("Clique para abrir a tela de estudos e devocionais")},
-        {"btnOracoes", QStringLiteral("Orações"), "oracoes", QStringLiteral("Clique para abrir a tela de orações")},
-        {"btnCompromissos", QStringLiteral("Compromissos"), "compromissos",
-         QStringLiteral("Clique para abrir a tela de compromissos")},
-        {"btnPlanejamento", QStringLiteral("Planejamento"), "planejamento",
-         QStringLiteral("Clique para abrir a tela de planejamento")},
-        {"btnFavoritos", QStringLiteral("Favoritos"), "favoritos", {}},
-        {"btnPlanoLeitura", QStringLiteral("Plano de Leitura"), "plano", {}},
-        {"btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "dicionario", {}},
-        {"btnBiblioteca", QStringLiteral("Biblioteca"), "biblioteca", {}},
-        {"btnUsuarios", QStringLiteral("Usuários"), "usuarios", {}},
-        {"btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "pesquisa", {}},
-        {"btnBaseConhecimento", QStringLiteral("Base de Conhecimento"), "conhecimento",
-         QStringLiteral("Clique para abrir a tela de base de conhecimento")},
-        {"btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "referencias",
-         QStringLiteral("Clique para abrir a bíblia com referências")},
-        {"btnImagens", QStringLiteral("Imagens"), "imagens", QStringLiteral("Clique para visualizar as imagens")},
-        {"btnDataShow", QStringLiteral("Data Show"), "datashow", {}},
-        {"btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "conversor", {}},
-        {"btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "informacoes", {}},
-        {"btnMapasRotas", QStringLiteral("Mapas e Rotas"), "mapas",
-         QStringLiteral("Clique para visualizar mapas e rotas da bíblia")},
-        {"btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "configuracoes",
-         QStringLiteral("Clique para abrir a tela de configurações do sistema")},
-        {"btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "impressora",
-         QStringLiteral("Clique para configurar uma impressora no programa")},
-        {"btnAbrir", QStringLiteral("Abrir"), "abrir", {}},
-        {"btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "trecho", {}},
-        {"btnRemoverTodosItens", QString(), "limpar", QStringLiteral("Remover todos os itens")},
-        {"btnAjudaBibliaTessar", QStringLiteral("Ajuda da Bíblia Tessar"), "ajuda",
-         QStringLiteral("Abre a ajuda da Bíblia Tessar")},
-        {"btnSuporte", QStringLiteral("Suporte"), "suporte",
-         QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar")},
-        {"btnSobreBibliaTessar", QStringLiteral("Sobre a Bíblia Tessar"), "sobre", {}},
-        {"btnNovidadesTessar", QStringLiteral("Novidades do Tessar"), "novidades", {}},
-        {"btnRelatorios", QStringLiteral("Relatórios"), "relatorio", {}},
-        {"btnCalendario", QStringLiteral("Calendário"), "calendario", {}},
-        {"btnMudarUsuarioAtivo", QStringLiteral("Mudar Usuário Ativo"), "trocausuario",
-         QStringLiteral("Clique para mudar o usuário ativo")},
-        {"btnAlterarSenhaUsuario", QStringLiteral("Alterar Senha de Usuário"), "senha", {}},
-        {"btnBackup", QStringLiteral("Backup"), "backup", {}},
-        {"btnSairBibliaTessar", QStringLiteral("Sair da Bíblia Tessar"), "sair", {}},
-        {"btnHomePage", QStringLiteral("Visite nossa Home Page"), "internet", {}},
-        {"btnNovaVersao", QStringLiteral("Veja se há uma nova versão da Bíblia Tessar"), "download", {}},
-    };
-    for (const Comando& c : comandos) {
-        const QString nome = QString::fromLatin1(c.nome);
-        QAction* a = r->criaComando(nome, c.legenda, IconePrograma(QString::fromLatin1(c.icone)), c.hint);
-        connect(a, &QAction::triggered, this, [this, nome] { executaComando(nome); });
+    for (const DefinicaoComando& d : Comandos()) {
+        const Comando c = d.comando;
+        QAction* a = r->criaComando(NomeComando(c), LegendaComando(c),
+                                    IconePrograma(QString::fromLatin1(d.icone)), HintComando(c));
+        connect(a, &QAction::triggered, this, [this, c] { executaComando(c); });
     }
-    r->comando(QStringLiteral("btnMapasRotas"))->setVisible(false);
+    auto acao = [r](Comando c) { return r->comando(NomeComando(c)); };
+    acao(Comando::MapasRotas)->setVisible(false);
 
     using T = TRibbon::Tamanho;
-    const int pessoal = r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
+    auto botao = [r](TRibbonGrupo* g, Comando c, T tamanho = T::Grande) {
+        r->adicionaBotao(g, NomeComando(c), tamanho);
+    };
+    const int pessoal =
+        r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
     TRibbonGrupo* g = r->adicionaGrupo(pessoal, QStringLiteral("grpLeitura"), QStringLiteral("Leitura"));
-    r->adicionaBotao(g, QStringLiteral("btnBiblia"));
+    botao(g, Comando::Biblia);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpCadastros"), QStringLiteral("Cadastros"));
-    for (const char* n : {"btnEstudosDevocionais", "btnOracoes", "btnCompromissos", "btnPlanejamento"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::EstudosDevocionais, Comando::Oracoes, Comando::Compromissos, Comando::Planejamento})
+        botao(g, c);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcessorios"), QStringLiteral("Acessórios"));
-    for (const char* n : {"btnFavoritos", "btnPlanoLeitura", "btnDicionarioBiblico", "btnBiblioteca"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::Favoritos, Comando::PlanoLeitura, Comando::DicionarioBiblico, Comando::Biblioteca})
+        botao(g, c);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcesso"), QStringLiteral("Acesso"));
-    r->adicionaBotao(g, QStringLiteral("btnUsuarios"));
+    botao(g, Comando::Usuarios);
 
     const int utilitarios =
         r->adicionaAba(QStringLiteral("tabUtilitarios"), QStringLiteral("Utilitários"), QStringLiteral("U"));
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpFerramentas"), QStringLiteral("Ferramentas"));
-    for (const char* n : {"btnPesquisaBiblica", "btnBaseConhecimento", "btnBibliaReferencias", "btnImagens", "btnDataShow",
-                          "btnConversorUnidades", "btnInformacoesSistema", "btnMapasRotas"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::PesquisaBiblica, Comando::BaseConhecimento, Comando::BibliaReferencias, Comando::Imagens,
+          Comando::DataShow, Comando::ConversorUnidades, Comando::InformacoesSistema, Comando::MapasRotas})
+        botao(g, c);
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpConfiguracoes"), QStringLiteral("Configurações"));
-    r->adicionaBotao(g, QStringLiteral("btnConfiguracoesSistema"));
-    r->adicionaBotao(g, QStringLiteral("btnConfigurarImpressora"));
+    botao(g, Comando::ConfiguracoesSistema);
+    botao(g, Comando::ConfigurarImpressora);
 
     const int relatorios =
         r->adicionaAba(QStringLiteral("tabRelatorios"), QStringLiteral("Relatórios"), QStringLiteral("R"));
     g = r->adicionaGrupo(relatorios, QStringLiteral("grpRelatorios"), QStringLiteral("Relatórios"));
-    r->adicionaBotao(g, QStringLiteral("btnAbrir"));
-    r->adicionaBotao(g, QStringLiteral("btnImprimirTrecho"));
+    botao(g, Comando::Abrir);
+    botao(g, Comando::ImprimirTrecho);
     g = r->adicionaGrupo(relatorios, QStringLiteral("grpMaisUsados"), QStringLiteral("Mais Usados"));
     m_ossRelatorios = new QListWidget(g);
     m_ossRelatorios->setObjectName(QStringLiteral("ossRelatorios"));
@@ -355,12 +285,13 @@ void TfrmPrincipal::criaRibbon()
     m_ossRelatorios->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ossRelatorios->setFrameShape(QFrame::NoFrame);
     m_ossRelatorios->setFixedHeight(66);
-    m_ossRelatorios->setStyleSheet(QStringLiteral(
-        "QListWidget { background: transparent; } QListWidget::item { padding-left: 2px; border-radius: 2px; }"
-        "QListWidget::item:hover { background: #ffe9a8; }"));
+    m_ossRelatorios->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding-left: 2px; "
+                       "border-radius: 2px; }"
+                       "QListWidget::item:hover { background: #ffe9a8; }"));
     m_ossRelatorios->installEventFilter(this);
     g->adicionaWidget(m_ossRelatorios);
-    r->adicionaBotao(g, QStringLiteral("btnRemoverTodosItens"), T::Pequeno);
+    botao(g, Comando::RemoverTodosItens, T::Pequeno);
     connect(m_ossRelatorios, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!item) return;
         const QString tabela = item->data(Qt::UserRole).toString();
@@ -369,30 +300,31 @@ void TfrmPrincipal::criaRibbon()
         if (registro().abreRelatorio) registro().abreRelatorio(this, tabela);
     });
 
-    const int ajuda = r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
+    const int ajuda =
+        r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpAjuda"), QStringLiteral("Ajuda"));
-    r->adicionaBotao(g, QStringLiteral("btnAjudaBibliaTessar"));
-    r->adicionaBotao(g, QStringLiteral("btnSuporte"));
+    botao(g, Comando::AjudaBibliaTessar);
+    botao(g, Comando::Suporte);
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpSobre"), QStringLiteral("Sobre"));
-    r->adicionaBotao(g, QStringLiteral("btnSobreBibliaTessar"));
+    botao(g, Comando::SobreBibliaTessar);
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpNews"), QStringLiteral("News"));
-    r->adicionaBotao(g, QStringLiteral("btnNovidadesTessar"));
+    botao(g, Comando::NovidadesTessar);
 
     r->botaoAplicacao()->setIcon(IconePrograma(QStringLiteral("logo")));
     r->defineDicaTeclaAplicacao(QStringLiteral("A"));
     TRibbonMenuAplicacao* menu = r->menuAplicacao();
-    menu->adicionaItem(r->comando(QStringLiteral("btnMudarUsuarioAtivo")));
-    menu->adicionaItem(r->comando(QStringLiteral("btnBackup")));
-    menu->adicionaItem(r->comando(QStringLiteral("btnAlterarSenhaUsuario")));
-    menu->adicionaBotao(r->comando(QStringLiteral("btnConfiguracoesSistema")));
-    menu->adicionaBotao(r->comando(QStringLiteral("btnSairBibliaTessar")));
+    menu->adicionaItem(acao(Comando::MudarUsuarioAtivo));
+    menu->adicionaItem(acao(Comando::Backup));
+    menu->adicionaItem(acao(Comando::AlterarSenhaUsuario));
+    menu->adicionaBotao(acao(Comando::ConfiguracoesSistema));
+    menu->adicionaBotao(acao(Comando::SairBibliaTessar));
     menu->defineTituloPainelExtra(QStringLiteral("Bíblia Tessar na Internet"));
-    menu->adicionaItemExtra(r->comando(QStringLiteral("btnHomePage")));
-    menu->adicionaItemExtra(r->comando(QStringLiteral("btnNovaVersao")));
+    menu->adicionaItemExtra(acao(Comando::HomePage));
+    menu->adicionaItemExtra(acao(Comando::NovaVersao));
 
     r->defineTituloAcessoRapido(QStringLiteral("Menu Principal"));
-    r->defineAcessoRapidoPadrao(
-        {QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"), QStringLiteral("btnMudarUsuarioAtivo")});
+    r->defineAcessoRapidoPadrao({NomeComando(Comando::Relatorios), NomeComando(Comando::Calendario),
+                                 NomeComando(Comando::MudarUsuarioAtivo)});
 }
 
 void TfrmPrincipal::criaStatusBar()
@@ -461,28 +393,49 @@ QMdiSubWindow* TfrmPrincipal::AdicionaFilha(QWidget* janela)
 
 void TfrmPrincipal::AtualizaComandos()
 {
-    for (const QString& nome : ComandosRegistraveis())
-        if (QAction* a = m_ribbon->comando(nome)) a->setEnabled(AcaoRegistrada(nome));
-    if (QAction* a = m_ribbon->comando(QStringLiteral("btnMudarUsuarioAtivo")))
+    for (const DefinicaoComando& d : Comandos())
+        if (d.registravel)
+            if (QAction* a = m_ribbon->comando(NomeComando(d.comando)))
+                a->setEnabled(AcaoRegistrada(d.comando));
+    if (QAction* a = m_ribbon->comando(NomeComando(Comando::MudarUsuarioAtivo)))
         a->setEnabled(bool(registro().trocaUsuario));
 }
 
-void TfrmPrincipal::executaComando(const QString& nome)
+void TfrmPrincipal::executaComando(Comando comando)
 {
-    if (nome == QLatin1String("btnRemoverTodosItens")) RemoveTodosItens();
-    else if (nome == QLatin1String("btnConfigurarImpressora")) ConfiguraImpressora();
-    else if (nome == QLatin1String("btnAjudaBibliaTessar")) AbreAjuda(ContextoAjuda);
-    else if (nome == QLatin1String("btnSuporte"))
+    switch (comando) {
+    case Comando::RemoverTodosItens:
+        RemoveTodosItens();
+        break;
+    case Comando::ConfigurarImpressora:
+        ConfiguraImpressora();
+        break;
+    case Comando::AjudaBibliaTessar:
+        AbreAjuda(ContextoAjuda);
+        break;
+    case Comando::Suporte:
         EfeitosJanelaPrincipal().abreEndereco(QUrl(QStringLiteral("mailto:") + EmailSuporte));
-    else if (nome == QLatin1String("btnMudarUsuarioAtivo")) TrocaUsuarioAtivo();
-    else if (nome == QLatin1String("btnBackup")) FazBackup();
-    else if (nome == QLatin1String("btnSairBibliaTessar")) close();
-    else if (nome == QLatin1String("btnHomePage")) EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
-    else if (nome == QLatin1String("btnNovaVersao"))
+        break;
+    case Comando::MudarUsuarioAtivo:
+        TrocaUsuarioAtivo();
+        break;
+    case Comando::Backup:
+        FazBackup();
+        break;
+    case Comando::SairBibliaTessar:
+        close();
+        break;
+    case Comando::HomePage:
+        EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
+        break;
+    case Comando::NovaVersao:
         EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto + QStringLiteral("download.asp")));
-    else {
-        const AcaoPrincipal acao = registro().acoes.value(NomeRegistro(nome));
+        break;
+    default: {
+        const AcaoPrincipal acao = registro().acoes[int(ComandoRegistro(comando))];
         if (acao) acao(this);
+        break;
+    }
     }
 }
 
@@ -555,8 +508,10 @@ void TfrmPrincipal::AplicaConfigPessoal()
 {
     const EstadoPrograma& e = Estado();
     // A new user's row may hold no colour at all: keep the usual ones then.
-    if (Config().inteiro(Configuracao::CorLinha1)) m_corLinha1 = CorParaQColor(Config().inteiro(Configuracao::CorLinha1));
-    if (Config().inteiro(Configuracao::CorLinha2)) m_corLinha2 = CorParaQColor(Config().inteiro(Configuracao::CorLinha2));
+    if (Config().inteiro(Configuracao::CorLinha1))
+        m_corLinha1 = CorParaQColor(Config().inteiro(Configuracao::CorLinha1));
+    if (Config().inteiro(Configuracao::CorLinha2))
+        m_corLinha2 = CorParaQColor(Config().inteiro(Configuracao::CorLinha2));
     emit estilosLinhaAlterados();
 
     const bool separada = Config().texto(Configuracao::TipoBiblia) == QLatin1String("F");
@@ -617,7 +572,8 @@ void TfrmPrincipal::atualizaBotaoSplit()
     AplicaHint(m_btnSplitBiblia, visivel ? QStringLiteral("Clique para esconder a Bíblia")
                                          : QStringLiteral("Clique para mostrar a Bíblia"));
     m_btnSplitBiblia->setArrowType(visivel ? Qt::LeftArrow : Qt::RightArrow);
-    if (QSplitterHandle* h = m_splitter->handle(1)) h->setCursor(visivel ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (QSplitterHandle* h = m_splitter->handle(1))
+        h->setCursor(visivel ? Qt::SplitHCursor : Qt::ArrowCursor);
     posicionaBotaoSplit();
 }
 
@@ -672,7 +628,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral("?"),
+    if (Mensagem(QStringLiteral("Deseja sair da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
+                     QStringLiteral("?"),
                  QStringLiteral("Confirme"), 292) != mrSim) {
         e->ignore();
         return;
@@ -680,8 +637,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
     guardaLarguraPainel();
     fechaFilhas();
     if (Config().logico(Configuracao::PedirBackup) &&
-        Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") + TextoNegrito(QStringLiteral("Bíblia Tessar")) +
-                     QStringLiteral(" agora ?"),
+        Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") +
+                     TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(" agora ?"),
                  QStringLiteral("Backup da Bíblia Tessar"), 36) == mrSim)
         iniciaBackup();
     m_semPerguntas = true;
@@ -692,7 +649,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
 void TfrmPrincipal::FazBackup()
 {
     if (Mensagem(QStringLiteral("Para realizar/restaurar backup você precisa fechar a ") +
-                     TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(". Deseja fechar o programa ?"),
+                     TextoNegrito(QStringLiteral("Bíblia Tessar")) +
+                     QStringLiteral(". Deseja fechar o programa ?"),
                  QStringLiteral("Confirme"), 292) != mrSim)
         return;
     guardaLarguraPainel();
@@ -759,7 +717,8 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         CarregaAcessoRapido();
         PoeFoco();
     }
-    if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize && m_pnlBiblia->isVisible()) {
+    if (objeto == m_pnlBiblia && m_jaExibida && evento->type() == QEvent::Resize &&
+        m_pnlBiblia->isVisible()) {
         Config().define(Configuracao::WidthPnlBiblia, m_pnlBiblia->width());
         posicionaBotaoSplit();
     }
