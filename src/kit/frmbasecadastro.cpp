@@ -4,6 +4,7 @@
 #include "base/estado.h"
 #include "data/esquema.h"
 #include "kit/dialogos.h"
+#include "kit/filtrocadastros.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
@@ -11,7 +12,6 @@
 #include "search/numeracao.h"
 #include "search/registro.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
@@ -91,17 +91,14 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();
     criaAtalhos();
-    m_conexaoFoco = connect(qApp, &QApplication::focusChanged, this,
-                            [this](QWidget*, QWidget* novo) { focoMudou(novo); });
-    qApp->installEventFilter(this);
+    TFiltroCadastros::Registra(this);
     atualizaBotoes();
 }
 
 TfrmBaseCadastro::~TfrmBaseCadastro()
 {
     // QWidget's destructor moves the focus away and would call back into a half-destroyed window.
-    disconnect(m_conexaoFoco);
-    qApp->removeEventFilter(this);
+    TFiltroCadastros::Remove(this);
 }
 
 void TfrmBaseCadastro::criaBarra()
@@ -192,30 +189,27 @@ bool TfrmBaseCadastro::noEditorRico(const QObject* objeto) const
     return false;
 }
 
+// novo is a widget of this window (TFiltroCadastros).
 void TfrmBaseCadastro::focoMudou(QWidget* novo)
 {
-    if (!novo || !isAncestorOf(novo)) return;
     const bool livre = !noEditorRico(novo);
     for (QShortcut* a : std::as_const(m_atalhos))
         a->setEnabled(livre);
 }
 
-bool TfrmBaseCadastro::eventFilter(QObject* objeto, QEvent* e)
+// A key about to reach a widget of this window (TFiltroCadastros). Text boxes claim Ctrl+Left,
+// Ctrl+Delete, Ctrl+Insert... for themselves; the window's keys win, except in a rich-text editor.
+bool TfrmBaseCadastro::teclaDaJanela(QObject* objeto, QKeyEvent* e)
 {
-    // Text boxes claim Ctrl+Left, Ctrl+Delete, Ctrl+Insert... for themselves; the window's
-    // keys win inside this window, except in a rich-text editor.
-    if (e->type() == QEvent::ShortcutOverride && objeto->isWidgetType() &&
-        isAncestorOf(static_cast<QWidget*>(objeto)) && !noEditorRico(objeto)) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QKeyCombination tecla = k->keyCombination();
-        for (const DefinicaoBotao& d : kBotoes) {
-            if (d.tecla == tecla) {
-                e->ignore();
-                return true;
-            }
+    if (noEditorRico(objeto)) return false;
+    const QKeyCombination tecla = e->keyCombination();
+    for (const DefinicaoBotao& d : kBotoes) {
+        if (d.tecla == tecla) {
+            e->ignore();
+            return true;
         }
     }
-    return TfrmBaseGeral::eventFilter(objeto, e);
+    return false;
 }
 
 int TfrmBaseCadastro::totalRegistros() const

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 class QShortcut;
 class QSqlQueryModel;
@@ -165,12 +166,13 @@ protected:
 
     void preparaPrimeiraExibicao() override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private slots:
     void controleAlterado();
 
 private:
+    friend class TFiltroCadastros; // hands over the keys and focus changes of this window's widgets
+
     struct Vinculo
     {
         QString coluna; // empty for a control that is not stored
@@ -187,6 +189,7 @@ private:
     void atualizaBotoes();
     void mostraRegistro();
     void focoMudou(QWidget* novo);
+    bool teclaDaJanela(QObject* objeto, QKeyEvent* e);
     const Vinculo* vinculoDa(const QString& coluna) const;
     QVariant valorDoControle(const Vinculo& v) const;
     void mostraNoControle(const Vinculo& v, const QVariant& valor);
@@ -213,5 +216,4 @@ private:
     std::array<QPushButton*, QtdBotoesCadastro> m_botoes{};
     bool m_aberta = false;
     int m_mostrando = 0; // > 0 while the window itself fills the controls
-    QMetaObject::Connection m_conexaoFoco;
 };

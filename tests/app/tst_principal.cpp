@@ -1,3 +1,4 @@
+#include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/ribbon.h"
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -71,6 +73,7 @@ private slots:
 
     void botoesDoRibbon_data();
     void botoesDoRibbon();
+    void comandosDeclarados();
     void abasMenuEAcessoRapido();
     void registroDeAcoes();
     void dicasDeTeclas();
@@ -147,8 +150,8 @@ void TestPrincipal::cleanup()
 {
     delete m_janela;
     m_janela = nullptr;
-    for (const char* nome : {"btnOracoes", "btnAbrir", "btnPesquisaBiblica", "btnBiblia"})
-        RegistraAcao(QString::fromLatin1(nome), {});
+    for (Comando c : {Comando::Oracoes, Comando::Abrir, Comando::PesquisaBiblica, Comando::Biblia})
+        RegistraAcao(c, {});
     RegistraTrocaUsuario({});
     RegistraAbreRelatorio({});
     RestauraEfeitosJanelaPrincipal();
@@ -238,6 +241,8 @@ void TestPrincipal::botoesDoRibbon()
     QFETCH(bool, habilitado);
     QFETCH(bool, visivel);
 
+    const std::optional<Comando> comando = ComandoPorNome(nome);
+    QVERIFY(comando);
     TfrmPrincipal* j = criaJanela();
     j->show();
     BT_CONTROLE(botao, QToolButton, j, nome);
@@ -255,13 +260,42 @@ void TestPrincipal::botoesDoRibbon()
         QVERIFY(acao->isEnabled() && botao->isEnabled());
     } else {
         // Disabled until its window registers what it does.
-        RegistraAcao(nome, {});
+        RegistraAcao(*comando, {});
         QVERIFY(!acao->isEnabled() && !botao->isEnabled());
-        RegistraAcao(nome, [](TfrmPrincipal*) {});
+        RegistraAcao(*comando, [](TfrmPrincipal*) {});
         QCOMPARE(acao->isEnabled() && botao->isEnabled(), visivel); // a hidden action stays disabled
     }
     QCOMPARE(acao->isVisible(), visivel);
     QCOMPARE(botao->isVisibleTo(grupoDoBotao), visivel); // "Leitura" itself shows only for the separate Bible
+}
+
+void TestPrincipal::comandosDeclarados()
+{
+    TfrmPrincipal* j = criaJanela();
+    TRibbon* r = j->Ribbon();
+    QSet<QString> nomes;
+    for (const DefinicaoComando& d : Comandos()) {
+        const QString nome = NomeComando(d.comando);
+        QVERIFY2(!nomes.contains(nome), qPrintable(nome + QStringLiteral(" is declared twice")));
+        nomes.insert(nome);
+        QCOMPARE(ComandoPorNome(nome), std::optional<Comando>(d.comando));
+        QAction* acao = r->comando(nome);
+        QVERIFY2(acao, qPrintable(nome));
+        QCOMPARE(acao->objectName(), nome);
+        QCOMPARE(acao->text(), LegendaComando(d.comando));
+        // Its button: in a tab, else in the application menu, else in the quick-access bar.
+        QToolButton* botao = nullptr;
+        for (const QString& prefixo : {QString(), QStringLiteral("mnu_"), QStringLiteral("qat_")})
+            if (!botao) botao = j->findChild<QToolButton*>(prefixo + nome);
+        QVERIFY2(botao, qPrintable(nome + QStringLiteral(" has no button")));
+        if (botao->defaultAction())
+            QCOMPARE(botao->defaultAction(), acao);
+        else
+            QCOMPARE(botao->text(), acao->text());
+    }
+    // The ribbon has no command besides the declared ones.
+    QCOMPARE(r->comandos().size(), QtdComandos);
+    QVERIFY(!ComandoPorNome(u"btnInexistente"));
 }
 
 void TestPrincipal::abasMenuEAcessoRapido()
@@ -343,26 +377,26 @@ void TestPrincipal::registroDeAcoes()
 {
     TfrmPrincipal* j = criaJanela();
     QAction* oracoes = j->Ribbon()->comando(QStringLiteral("btnOracoes"));
-    RegistraAcao(QStringLiteral("btnOracoes"), {}); // the windows register themselves when the window is made
+    RegistraAcao(Comando::Oracoes, {}); // the windows register themselves when the window is made
     QVERIFY(!oracoes->isEnabled());
     TfrmPrincipal* recebida = nullptr;
-    RegistraAcao(QStringLiteral("btnOracoes"), [&recebida](TfrmPrincipal* p) { recebida = p; });
+    RegistraAcao(Comando::Oracoes, [&recebida](TfrmPrincipal* p) { recebida = p; });
     QVERIFY(oracoes->isEnabled());
     oracoes->trigger();
     QCOMPARE(recebida, j);
 
     // The quick-access "Relatórios" does what "Abrir" does.
     int relatorios = 0;
-    RegistraAcao(QStringLiteral("btnAbrir"), {});
+    RegistraAcao(Comando::Abrir, {});
     QVERIFY(!j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
-    RegistraAcao(QStringLiteral("btnAbrir"), [&relatorios](TfrmPrincipal*) { ++relatorios; });
+    RegistraAcao(Comando::Abrir, [&relatorios](TfrmPrincipal*) { ++relatorios; });
     QVERIFY(j->Ribbon()->comando(QStringLiteral("btnRelatorios"))->isEnabled());
     BT_CONTROLE(relatoriosNaBarra, QToolButton, j, QStringLiteral("qat_btnRelatorios"));
     relatoriosNaBarra->click();
     j->Ribbon()->comando(QStringLiteral("btnAbrir"))->trigger();
     QCOMPARE(relatorios, 2);
 
-    RegistraAcao(QStringLiteral("btnOracoes"), {});
+    RegistraAcao(Comando::Oracoes, {});
     QVERIFY(!oracoes->isEnabled());
 }
 
@@ -372,7 +406,7 @@ void TestPrincipal::dicasDeTeclas()
     j->show();
     QVERIFY(QTest::qWaitForWindowExposed(j));
     int pesquisas = 0;
-    RegistraAcao(QStringLiteral("btnPesquisaBiblica"), [&pesquisas](TfrmPrincipal*) { ++pesquisas; });
+    RegistraAcao(Comando::PesquisaBiblica, [&pesquisas](TfrmPrincipal*) { ++pesquisas; });
     TRibbon* r = j->Ribbon();
 
     QTest::keyClick(j, Qt::Key_Alt);
@@ -592,7 +626,7 @@ void TestPrincipal::janelaUnica()
 {
     TfrmPrincipal* j = criaJanela();
     j->show();
-    RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
+    RegistraAcao(Comando::Oracoes, [](TfrmPrincipal*) { AbreJanelaUnica<JanelaTeste>(); });
     BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnOracoes"));
     botao->click();
     QWidget* primeira = ReferenciaJanelaUnica<JanelaTeste>().data();

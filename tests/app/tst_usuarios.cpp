@@ -371,7 +371,7 @@ void TestUsuarios::codigoNaoReusado()
 void TestUsuarios::botaoDaFaixa()
 {
     RegistraAcoesPrincipal();
-    QVERIFY(AcaoRegistrada(QStringLiteral("btnUsuarios")));
+    QVERIFY(AcaoRegistrada(Comando::Usuarios));
     auto abertas = [] {
         QList<TfrmUsuarios*> r;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,6 +1,7 @@
 #include "base/estado.h"
 #include "data/catalogopesquisa.h"
 #include "kit/dialogos.h"
+#include "kit/filtrocadastros.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -103,6 +106,32 @@ QString EstadoTexto(EstadoCadastro e)
     return {};
 }
 
+// Whether the window's keys are on (they go off while the focus is in its rich editor).
+bool TeclasLigadas(const JanelaTeste* j)
+{
+    const QKeySequence primeiro(QStringLiteral("Ctrl+Home"));
+    for (const QShortcut* a : j->findChildren<QShortcut*>())
+        if (a->key() == primeiro) return a->isEnabled();
+    return false;
+}
+
+bool Ativa(JanelaTeste* j, QWidget* foco)
+{
+    QApplication::setActiveWindow(j);
+    const bool ativa = QTest::qWaitForWindowActive(j);
+    foco->setFocus();
+    return ativa && foco->hasFocus();
+}
+
+// Whether a widget keeps a key for itself (a text box does) instead of leaving it to shortcuts.
+bool FicaComATecla(QWidget* w, const QKeySequence& tecla)
+{
+    QKeyEvent e(QEvent::ShortcutOverride, tecla[0].key(), tecla[0].keyboardModifiers());
+    e.setAccepted(false); // as the shortcut machinery sends it
+    QCoreApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
 const char* const kNomes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo",   "Insere",
                               "Exclui",   "Salva",    "Cancela", "Pesquisa", "Edita"};
 
@@ -138,11 +167,14 @@ private slots:
     void editorRicoDesligaTeclas();
     void pesquisaLevaAoRegistro();
     void tabelaVazia();
+    void duasJanelasCadaUmaComSuasTeclas();
+    void janelaDestruidaSaiDoFiltro();
 
 private:
     JanelaTeste* abreJanela();
     std::optional<PastaDadosTeste> m_pasta;
     QPointer<JanelaTeste> m_janela;
+    QPointer<JanelaTeste> m_outra;
 };
 
 void TestCadastro::init()
@@ -168,6 +200,7 @@ void TestCadastro::init()
 
 void TestCadastro::cleanup()
 {
+    delete m_outra.data();
     delete m_janela.data();
     m_pasta.reset();
 }
@@ -711,6 +744,84 @@ void TestCadastro::tabelaVazia()
     QVERIFY(j->Salva());
     QCOMPARE(j->totalRegistros(), 1);
     QCOMPARE(j->codigoAtual(), 4);
+}
+
+void TestCadastro::duasJanelasCadaUmaComSuasTeclas()
+{
+    JanelaTeste* a = abreJanela();
+    m_outra = new JanelaTeste;
+    JanelaTeste* b = m_outra;
+    b->show();
+    QVERIFY(a->VaiPara(2));
+    QVERIFY(b->VaiPara(2));
+    QCOMPARE(TFiltroCadastros::Abertas(), (QList<TfrmBaseCadastro*>{a, b}));
+
+    // Each widget belongs to its own window; a widget of neither, or no widget, to none.
+    QLineEdit solta;
+    const QList<QPair<const QObject*, TfrmBaseCadastro*>> donos{
+        {a, a},
+        {a->edtDescricao, a},
+        {a->edtMotivos->viewport(), a},
+        {b->btnBaseSalva(), b},
+        {b->edtMotivos, b},
+        {&solta, nullptr},
+        {b->quPrincipal(), nullptr},
+    };
+    for (const auto& [objeto, dono] : donos)
+        QCOMPARE(TFiltroCadastros::JanelaDe(objeto), dono);
+
+    // A key a text box claims: the window's own key wins in its plain box, not in its rich
+    // editor, and nothing changes for a box of no record window.
+    const QKeySequence anterior(QStringLiteral("Ctrl+Left"));
+    const QList<QPair<QWidget*, bool>> quemFica{
+        {a->edtDescricao, false}, {b->edtDescricao, false}, {a->edtMotivos, true},
+        {b->edtMotivos, true},    {&solta, true},
+    };
+    for (const auto& [w, fica] : quemFica)
+        QCOMPARE(FicaComATecla(w, anterior), fica);
+
+    // The focus in B's rich editor turns B's keys off and leaves A's on.
+    QVERIFY(Ativa(b, b->edtMotivos));
+    QVERIFY(!TeclasLigadas(b));
+    QVERIFY(TeclasLigadas(a));
+    QTest::keySequence(b->edtMotivos, QKeySequence(QStringLiteral("Ctrl+Home")));
+    QCOMPARE(b->registroAtual(), 2);
+    QCOMPARE(a->registroAtual(), 2);
+
+    // A's key moves A alone, and B's keys stay as B's focus left them.
+    QVERIFY(Ativa(a, a->edtDescricao));
+    QTest::keySequence(a->edtDescricao, QKeySequence(QStringLiteral("Ctrl+Home")));
+    QCOMPARE(a->registroAtual(), 1);
+    QCOMPARE(b->registroAtual(), 2);
+    QVERIFY(TeclasLigadas(a));
+    QVERIFY(!TeclasLigadas(b));
+}
+
+void TestCadastro::janelaDestruidaSaiDoFiltro()
+{
+    JanelaTeste* a = abreJanela();
+    m_outra = new JanelaTeste;
+    JanelaTeste* b = m_outra;
+    b->show();
+    QVERIFY(Ativa(a, a->edtDescricao));
+    QCOMPARE(TFiltroCadastros::Abertas(), (QList<TfrmBaseCadastro*>{a, b}));
+
+    // Destroyed with the focus inside it: the focus moves while the window is torn down.
+    delete a;
+    QCOMPARE(TFiltroCadastros::Abertas(), QList<TfrmBaseCadastro*>{b});
+
+    // The other window still gets its focus changes and its keys.
+    QVERIFY(Ativa(b, b->edtMotivos));
+    QVERIFY(!TeclasLigadas(b));
+    b->edtDescricao->setFocus();
+    QVERIFY(TeclasLigadas(b));
+    QVERIFY(b->VaiPara(2));
+    QVERIFY(!FicaComATecla(b->edtDescricao, QKeySequence(QStringLiteral("Ctrl+Right"))));
+    QTest::keySequence(b->edtDescricao, QKeySequence(QStringLiteral("Ctrl+End")));
+    QCOMPARE(b->registroAtual(), 3);
+
+    delete b;
+    QVERIFY(TFiltroCadastros::Abertas().isEmpty());
 }
 
 QTEST_MAIN(TestCadastro)

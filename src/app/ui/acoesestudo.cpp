@@ -7,7 +7,6 @@
 
 void RegistraAcoesEstudo()
 {
-    RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
-    RegistraAcao(QStringLiteral("btnDicionarioBiblico"),
-                 [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDicionario>(); });
+    RegistraAcao(Comando::Oracoes, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
+    RegistraAcao(Comando::DicionarioBiblico, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDicionario>(); });
 }

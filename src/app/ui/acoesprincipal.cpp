@@ -20,11 +20,10 @@ void RegistraAcoesPrincipal()
         if (ExecutaJanela(janela) != QDialog::Accepted || janela.codigoUsuario() == 0) return std::nullopt;
         return UsuarioEscolhido{janela.codigoUsuario(), janela.login()};
     });
-    RegistraAcao(QStringLiteral("btnAlterarSenhaUsuario"),
-                 [](TfrmPrincipal*) { AbreJanelaUnica<TfrmTrocaSenha>(); });
-    RegistraAcao(QStringLiteral("btnBiblia"), [](TfrmPrincipal*) { MostraJanelaBiblia(); });
-    RegistraAcao(QStringLiteral("btnFavoritos"), [](TfrmPrincipal* p) { AbreFavoritos(p); });
-    RegistraAcao(QStringLiteral("btnUsuarios"), [](TfrmPrincipal* p) { AbreUsuarios(p); });
+    RegistraAcao(Comando::AlterarSenhaUsuario, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmTrocaSenha>(); });
+    RegistraAcao(Comando::Biblia, [](TfrmPrincipal*) { MostraJanelaBiblia(); });
+    RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
+    RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcoesEstudo();
 }
 

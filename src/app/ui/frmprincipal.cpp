@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +34,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -45,7 +45,7 @@ const int OitoHoras = 8 * 60 * 60 * 1000;
 
 struct Registro
 {
-    QHash<QString, AcaoPrincipal> acoes;
+    std::array<AcaoPrincipal, QtdComandos> acoes;
     AcaoRelatorio abreRelatorio;
     PerguntaTrocaUsuario trocaUsuario;
 };
@@ -57,44 +57,9 @@ Registro& registro()
 }
 
 // Commands that share what another one does.
-QString NomeRegistro(const QString& nome)
+Comando ComandoRegistro(Comando comando)
 {
-    if (nome == QLatin1String("btnRelatorios")) return QStringLiteral("btnAbrir");
-    return nome;
-}
-
-// Buttons whose window another part of the program brings (RegistraAcao).
-const QStringList& ComandosRegistraveis()
-{
-    static const QStringList nomes{
-        QStringLiteral("btnBiblia"),
-        QStringLiteral("btnEstudosDevocionais"),
-        QStringLiteral("btnOracoes"),
-        QStringLiteral("btnCompromissos"),
-        QStringLiteral("btnPlanejamento"),
-        QStringLiteral("btnFavoritos"),
-        QStringLiteral("btnPlanoLeitura"),
-        QStringLiteral("btnDicionarioBiblico"),
-        QStringLiteral("btnBiblioteca"),
-        QStringLiteral("btnUsuarios"),
-        QStringLiteral("btnPesquisaBiblica"),
-        QStringLiteral("btnBaseConhecimento"),
-        QStringLiteral("btnBibliaReferencias"),
-        QStringLiteral("btnImagens"),
-        QStringLiteral("btnDataShow"),
-        QStringLiteral("btnConversorUnidades"),
-        QStringLiteral("btnInformacoesSistema"),
-        QStringLiteral("btnMapasRotas"),
-        QStringLiteral("btnConfiguracoesSistema"),
-        QStringLiteral("btnAbrir"),
-        QStringLiteral("btnRelatorios"),
-        QStringLiteral("btnImprimirTrecho"),
-        QStringLiteral("btnSobreBibliaTessar"),
-        QStringLiteral("btnNovidadesTessar"),
-        QStringLiteral("btnCalendario"),
-        QStringLiteral("btnAlterarSenhaUsuario"),
-    };
-    return nomes;
+    return comando == Comando::Relatorios ? Comando::Abrir : comando;
 }
 
 EfeitosPrincipal EfeitosPadrao()
@@ -119,18 +84,15 @@ bool BancoAberto()
 
 } // namespace
 
-void RegistraAcao(const QString& nome, AcaoPrincipal acao)
+void RegistraAcao(Comando comando, AcaoPrincipal acao)
 {
-    if (acao)
-        registro().acoes.insert(NomeRegistro(nome), std::move(acao));
-    else
-        registro().acoes.remove(NomeRegistro(nome));
+    registro().acoes[int(ComandoRegistro(comando))] = std::move(acao);
     if (TfrmPrincipal* p = frmPrincipal()) p->AtualizaComandos();
 }
 
-bool AcaoRegistrada(const QString& nome)
+bool AcaoRegistrada(Comando comando)
 {
-    return registro().acoes.contains(NomeRegistro(nome));
+    return bool(registro().acoes[int(ComandoRegistro(comando))]);
 }
 
 void RegistraAbreRelatorio(AcaoRelatorio acao)
@@ -266,99 +228,50 @@ void TfrmPrincipal::criaRibbon()
     textos.adiciona = QStringLiteral("&Adicionar a barra de Acesso Rápido");
     r->defineTextos(textos);
 
-    struct Comando
-    {
-        const char* nome;
-        QString legenda;
-        const char* icone;
-        QString hint;
-    };
-    const QList<Comando> comandos{
-        {"btnBiblia", QStringLiteral("Bíblia"), "biblia", QStringLiteral("Clique para abrir a Bíblia")},
-        {"btnEstudosDevocionais", QStringLiteral("Estudos e Devocionais"), "estudos",
-         QStringLiteral("Clique para abrir a tela de estudos e devocionais")},
-        {"btnOracoes", QStringLiteral("Orações"), "oracoes",
-         QStringLiteral("Clique para abrir a tela de orações")},
-        {"btnCompromissos", QStringLiteral("Compromissos"), "compromissos",
-         QStringLiteral("Clique para abrir a tela de compromissos")},
-        {"btnPlanejamento", QStringLiteral("Planejamento"), "planejamento",
-         QStringLiteral("Clique para abrir a tela de planejamento")},
-        {"btnFavoritos", QStringLiteral("Favoritos"), "favoritos", {}},
-        {"btnPlanoLeitura", QStringLiteral("Plano de Leitura"), "plano", {}},
-        {"btnDicionarioBiblico", QStringLiteral("Dicionário Bíblico"), "dicionario", {}},
-        {"btnBiblioteca", QStringLiteral("Biblioteca"), "biblioteca", {}},
-        {"btnUsuarios", QStringLiteral("Usuários"), "usuarios", {}},
-        {"btnPesquisaBiblica", QStringLiteral("Pesquisa Bíblica"), "pesquisa", {}},
-        {"btnBaseConhecimento", QStringLiteral("Base de Conhecimento"), "conhecimento",
-         QStringLiteral("Clique para abrir a tela de base de conhecimento")},
-        {"btnBibliaReferencias", QStringLiteral("Bíblia com Referências"), "referencias",
-         QStringLiteral("Clique para abrir a bíblia com referências")},
-        {"btnImagens", QStringLiteral("Imagens"), "imagens",
-         QStringLiteral("Clique para visualizar as imagens")},
-        {"btnDataShow", QStringLiteral("Data Show"), "datashow", {}},
-        {"btnConversorUnidades", QStringLiteral("Conversor de Unidades"), "conversor", {}},
-        {"btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "informacoes", {}},
-        {"btnMapasRotas", QStringLiteral("Mapas e Rotas"), "mapas",
-         QStringLiteral("Clique para visualizar mapas e rotas da bíblia")},
-        {"btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "configuracoes",
-         QStringLiteral("Clique para abrir a tela de configurações do sistema")},
-        {"btnConfigurarImpressora", QStringLiteral("Configurar Impressora"), "impressora",
-         QStringLiteral("Clique para configurar uma impressora no programa")},
-        {"btnAbrir", QStringLiteral("Abrir"), "abrir", {}},
-        {"btnImprimirTrecho", QStringLiteral("Imprimir Trecho"), "trecho", {}},
-        {"btnRemoverTodosItens", QString(), "limpar", QStringLiteral("Remover todos os itens")},
-        {"btnAjudaBibliaTessar", QStringLiteral("Ajuda da Bíblia Tessar"), "ajuda",
-         QStringLiteral("Abre a ajuda da Bíblia Tessar")},
-        {"btnSuporte", QStringLiteral("Suporte"), "suporte",
-         QStringLiteral("Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar")},
-        {"btnSobreBibliaTessar", QStringLiteral("Sobre a Bíblia Tessar"), "sobre", {}},
-        {"btnNovidadesTessar", QStringLiteral("Novidades do Tessar"), "novidades", {}},
-        {"btnRelatorios", QStringLiteral("Relatórios"), "relatorio", {}},
-        {"btnCalendario", QStringLiteral("Calendário"), "calendario", {}},
-        {"btnMudarUsuarioAtivo", QStringLiteral("Mudar Usuário Ativo"), "trocausuario",
-         QStringLiteral("Clique para mudar o usuário ativo")},
-        {"btnAlterarSenhaUsuario", QStringLiteral("Alterar Senha de Usuário"), "senha", {}},
-        {"btnBackup", QStringLiteral("Backup"), "backup", {}},
-        {"btnSairBibliaTessar", QStringLiteral("Sair da Bíblia Tessar"), "sair", {}},
-        {"btnHomePage", QStringLiteral("Visite nossa Home Page"), "internet", {}},
-        {"btnNovaVersao", QStringLiteral("Veja se há uma nova versão da Bíblia Tessar"), "download", {}},
-    };
-    for (const Comando& c : comandos) {
-        const QString nome = QString::fromLatin1(c.nome);
-        QAction* a = r->criaComando(nome, c.legenda, IconePrograma(QString::fromLatin1(c.icone)), c.hint);
-        connect(a, &QAction::triggered, this, [this, nome] { executaComando(nome); });
+    for (const DefinicaoComando& d : Comandos()) {
+        const Comando c = d.comando;
+        QAction* a = r->criaComando(NomeComando(c), LegendaComando(c),
+                                    IconePrograma(QString::fromLatin1(d.icone)), HintComando(c));
+        connect(a, &QAction::triggered, this, [this, c] { executaComando(c); });
     }
-    r->comando(QStringLiteral("btnMapasRotas"))->setVisible(false);
+    auto acao = [r](Comando c) { return r->comando(NomeComando(c)); };
+    acao(Comando::MapasRotas)->setVisible(false);
 
     using T = TRibbon::Tamanho;
+    auto botao = [r](TRibbonGrupo* g, Comando c, T tamanho = T::Grande) {
+        r->adicionaBotao(g, NomeComando(c), tamanho);
+    };
     const int pessoal =
         r->adicionaAba(QStringLiteral("tabPessoal"), QStringLiteral("Pessoal"), QStringLiteral("P"));
     TRibbonGrupo* g = r->adicionaGrupo(pessoal, QStringLiteral("grpLeitura"), QStringLiteral("Leitura"));
-    r->adicionaBotao(g, QStringLiteral("btnBiblia"));
+    botao(g, Comando::Biblia);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpCadastros"), QStringLiteral("Cadastros"));
-    for (const char* n : {"btnEstudosDevocionais", "btnOracoes", "btnCompromissos", "btnPlanejamento"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::EstudosDevocionais, Comando::Oracoes, Comando::Compromissos, Comando::Planejamento})
+        botao(g, c);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcessorios"), QStringLiteral("Acessórios"));
-    for (const char* n : {"btnFavoritos", "btnPlanoLeitura", "btnDicionarioBiblico", "btnBiblioteca"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::Favoritos, Comando::PlanoLeitura, Comando::DicionarioBiblico, Comando::Biblioteca})
+        botao(g, c);
     g = r->adicionaGrupo(pessoal, QStringLiteral("grpAcesso"), QStringLiteral("Acesso"));
-    r->adicionaBotao(g, QStringLiteral("btnUsuarios"));
+    botao(g, Comando::Usuarios);
 
     const int utilitarios =
         r->adicionaAba(QStringLiteral("tabUtilitarios"), QStringLiteral("Utilitários"), QStringLiteral("U"));
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpFerramentas"), QStringLiteral("Ferramentas"));
-    for (const char* n : {"btnPesquisaBiblica", "btnBaseConhecimento", "btnBibliaReferencias", "btnImagens",
-                          "btnDataShow", "btnConversorUnidades", "btnInformacoesSistema", "btnMapasRotas"})
-        r->adicionaBotao(g, QString::fromLatin1(n));
+    for (Comando c :
+         {Comando::PesquisaBiblica, Comando::BaseConhecimento, Comando::BibliaReferencias, Comando::Imagens,
+          Comando::DataShow, Comando::ConversorUnidades, Comando::InformacoesSistema, Comando::MapasRotas})
+        botao(g, c);
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpConfiguracoes"), QStringLiteral("Configurações"));
-    r->adicionaBotao(g, QStringLiteral("btnConfiguracoesSistema"));
-    r->adicionaBotao(g, QStringLiteral("btnConfigurarImpressora"));
+    botao(g, Comando::ConfiguracoesSistema);
+    botao(g, Comando::ConfigurarImpressora);
 
     const int relatorios =
         r->adicionaAba(QStringLiteral("tabRelatorios"), QStringLiteral("Relatórios"), QStringLiteral("R"));
     g = r->adicionaGrupo(relatorios, QStringLiteral("grpRelatorios"), QStringLiteral("Relatórios"));
-    r->adicionaBotao(g, QStringLiteral("btnAbrir"));
-    r->adicionaBotao(g, QStringLiteral("btnImprimirTrecho"));
+    botao(g, Comando::Abrir);
+    botao(g, Comando::ImprimirTrecho);
     g = r->adicionaGrupo(relatorios, QStringLiteral("grpMaisUsados"), QStringLiteral("Mais Usados"));
     m_ossRelatorios = new QListWidget(g);
     m_ossRelatorios->setObjectName(QStringLiteral("ossRelatorios"));
@@ -378,7 +291,7 @@ void TfrmPrincipal::criaRibbon()
                        "QListWidget::item:hover { background: #ffe9a8; }"));
     m_ossRelatorios->installEventFilter(this);
     g->adicionaWidget(m_ossRelatorios);
-    r->adicionaBotao(g, QStringLiteral("btnRemoverTodosItens"), T::Pequeno);
+    botao(g, Comando::RemoverTodosItens, T::Pequeno);
     connect(m_ossRelatorios, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!item) return;
         const QString tabela = item->data(Qt::UserRole).toString();
@@ -390,28 +303,28 @@ void TfrmPrincipal::criaRibbon()
     const int ajuda =
         r->adicionaAba(QStringLiteral("tabAjuda"), QStringLiteral("Ajuda"), QStringLiteral("D"));
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpAjuda"), QStringLiteral("Ajuda"));
-    r->adicionaBotao(g, QStringLiteral("btnAjudaBibliaTessar"));
-    r->adicionaBotao(g, QStringLiteral("btnSuporte"));
+    botao(g, Comando::AjudaBibliaTessar);
+    botao(g, Comando::Suporte);
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpSobre"), QStringLiteral("Sobre"));
-    r->adicionaBotao(g, QStringLiteral("btnSobreBibliaTessar"));
+    botao(g, Comando::SobreBibliaTessar);
     g = r->adicionaGrupo(ajuda, QStringLiteral("grpNews"), QStringLiteral("News"));
-    r->adicionaBotao(g, QStringLiteral("btnNovidadesTessar"));
+    botao(g, Comando::NovidadesTessar);
 
     r->botaoAplicacao()->setIcon(IconePrograma(QStringLiteral("logo")));
     r->defineDicaTeclaAplicacao(QStringLiteral("A"));
     TRibbonMenuAplicacao* menu = r->menuAplicacao();
-    menu->adicionaItem(r->comando(QStringLiteral("btnMudarUsuarioAtivo")));
-    menu->adicionaItem(r->comando(QStringLiteral("btnBackup")));
-    menu->adicionaItem(r->comando(QStringLiteral("btnAlterarSenhaUsuario")));
-    menu->adicionaBotao(r->comando(QStringLiteral("btnConfiguracoesSistema")));
-    menu->adicionaBotao(r->comando(QStringLiteral("btnSairBibliaTessar")));
+    menu->adicionaItem(acao(Comando::MudarUsuarioAtivo));
+    menu->adicionaItem(acao(Comando::Backup));
+    menu->adicionaItem(acao(Comando::AlterarSenhaUsuario));
+    menu->adicionaBotao(acao(Comando::ConfiguracoesSistema));
+    menu->adicionaBotao(acao(Comando::SairBibliaTessar));
     menu->defineTituloPainelExtra(QStringLiteral("Bíblia Tessar na Internet"));
-    menu->adicionaItemExtra(r->comando(QStringLiteral("btnHomePage")));
-    menu->adicionaItemExtra(r->comando(QStringLiteral("btnNovaVersao")));
+    menu->adicionaItemExtra(acao(Comando::HomePage));
+    menu->adicionaItemExtra(acao(Comando::NovaVersao));
 
     r->defineTituloAcessoRapido(QStringLiteral("Menu Principal"));
-    r->defineAcessoRapidoPadrao({QStringLiteral("btnRelatorios"), QStringLiteral("btnCalendario"),
-                                 QStringLiteral("btnMudarUsuarioAtivo")});
+    r->defineAcessoRapidoPadrao({NomeComando(Comando::Relatorios), NomeComando(Comando::Calendario),
+                                 NomeComando(Comando::MudarUsuarioAtivo)});
 }
 
 void TfrmPrincipal::criaStatusBar()
@@ -480,35 +393,49 @@ QMdiSubWindow* TfrmPrincipal::AdicionaFilha(QWidget* janela)
 
 void TfrmPrincipal::AtualizaComandos()
 {
-    for (const QString& nome : ComandosRegistraveis())
-        if (QAction* a = m_ribbon->comando(nome)) a->setEnabled(AcaoRegistrada(nome));
-    if (QAction* a = m_ribbon->comando(QStringLiteral("btnMudarUsuarioAtivo")))
+    for (const DefinicaoComando& d : Comandos())
+        if (d.registravel)
+            if (QAction* a = m_ribbon->comando(NomeComando(d.comando)))
+                a->setEnabled(AcaoRegistrada(d.comando));
+    if (QAction* a = m_ribbon->comando(NomeComando(Comando::MudarUsuarioAtivo)))
         a->setEnabled(bool(registro().trocaUsuario));
 }
 
-void TfrmPrincipal::executaComando(const QString& nome)
+void TfrmPrincipal::executaComando(Comando comando)
 {
-    if (nome == QLatin1String("btnRemoverTodosItens"))
+    switch (comando) {
+    case Comando::RemoverTodosItens:
         RemoveTodosItens();
-    else if (nome == QLatin1String("btnConfigurarImpressora"))
+        break;
+    case Comando::ConfigurarImpressora:
         ConfiguraImpressora();
-    else if (nome == QLatin1String("btnAjudaBibliaTessar"))
+        break;
+    case Comando::AjudaBibliaTessar:
         AbreAjuda(ContextoAjuda);
-    else if (nome == QLatin1String("btnSuporte"))
+        break;
+    case Comando::Suporte:
         EfeitosJanelaPrincipal().abreEndereco(QUrl(QStringLiteral("mailto:") + EmailSuporte));
-    else if (nome == QLatin1String("btnMudarUsuarioAtivo"))
+        break;
+    case Comando::MudarUsuarioAtivo:
         TrocaUsuarioAtivo();
-    else if (nome == QLatin1String("btnBackup"))
+        break;
+    case Comando::Backup:
         FazBackup();
-    else if (nome == QLatin1String("btnSairBibliaTessar"))
+        break;
+    case Comando::SairBibliaTessar:
         close();
-    else if (nome == QLatin1String("btnHomePage"))
+        break;
+    case Comando::HomePage:
         EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto));
-    else if (nome == QLatin1String("btnNovaVersao"))
+        break;
+    case Comando::NovaVersao:
         EfeitosJanelaPrincipal().abreEndereco(QUrl(SiteProduto + QStringLiteral("download.asp")));
-    else {
-        const AcaoPrincipal acao = registro().acoes.value(NomeRegistro(nome));
+        break;
+    default: {
+        const AcaoPrincipal acao = registro().acoes[int(ComandoRegistro(comando))];
         if (acao) acao(this);
+        break;
+    }
     }
 }
 

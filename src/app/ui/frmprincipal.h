@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/comandos.h"
 #include "data/sql.h"
 #include "kit/abrejanela.h"
 
@@ -27,17 +28,13 @@ class TfrmPrincipal;
 // enables its button by registering what the button does, in RegistraAcoesPrincipal
 // (acoesprincipal.cpp), one line each:
 //
-//     RegistraAcao(QStringLiteral("btnOracoes"), [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
+//     RegistraAcao(Comando::Oracoes, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
 //
-// The names are the buttons' object names: "btn" + the words of the caption without accents,
-// the small joining words (a, e, o, os, da, de, do, com) left out: "Plano de Leitura" is
-// btnPlanoLeitura, "Bíblia com Referências" btnBibliaReferencias. The quick-access "Relatórios"
-// (btnRelatorios) does what "Abrir" (btnAbrir) does. The two entries of the application menu's
-// Internet pane are btnHomePage and btnNovaVersao.
-// An empty acao takes the registration back.
+// The commands are declared in comandos.h. The quick-access "Relatórios" (Comando::Relatorios)
+// does what "Abrir" (Comando::Abrir) does. An empty acao takes the registration back.
 using AcaoPrincipal = std::function<void(TfrmPrincipal*)>;
-void RegistraAcao(const QString& nome, AcaoPrincipal acao);
-bool AcaoRegistrada(const QString& nome);
+void RegistraAcao(Comando comando, AcaoPrincipal acao);
+bool AcaoRegistrada(Comando comando);
 void RegistraAcoesPrincipal();
 // Puts in the parts of the window that other areas bring (the docked Bible panel).
 void MontaJanelaPrincipal(TfrmPrincipal* janela);
@@ -142,7 +139,7 @@ private:
     void criaRibbon();
     void criaStatusBar();
     void carregaLayoutRibbon();
-    void executaComando(const QString& nome);
+    void executaComando(Comando comando);
     void posicionaBotaoSplit();
     void atualizaBotaoSplit();
     void aplicaLarguraPainel();
