@@ -12,8 +12,9 @@
 //     Resultado<> Grava();               return {};          return Falha(QStringLiteral("..."));
 //     if (const auto r = Conta(); r) use(*r); else mostra(r.erro());
 //
-// A failed result of any kind converts to any other (propagating the error), and any result
-// converts to Resultado<> (dropping the value).
+// r.falha() hands a failure on to a result of another kind, and any result converts to
+// Resultado<> (dropping the value). Mind Resultado<bool>: "if (r)" asks whether the lookup
+// worked, not what it answered; read the answer with *r (or compare: r == true).
 
 struct Falha
 {
@@ -47,12 +48,6 @@ public:
     Resultado() : m_valor(std::in_place) {}
     Resultado(T valor) : m_valor(std::move(valor)) {}
     Resultado(Falha falha) : m_erro(std::move(falha.erro)) {}
-    // Propagates the failure of a result of another kind; only for failed results.
-    template <class U> static Resultado DeFalha(const Resultado<U>& outro)
-    {
-        return Resultado(Falha(outro.erro()));
-    }
-
     bool ok() const { return m_valor.has_value(); }
     explicit operator bool() const { return ok(); }
     const QString& erro() const { return m_erro; }
