@@ -94,13 +94,6 @@ Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao)
     return {};
 }
 
-Resultado<> CarregaTodasConfiguracoes(const QString& conexao)
-{
-    for (EscopoConfig escopo : {EscopoConfig::Computador, EscopoConfig::Instalacao, EscopoConfig::Usuario})
-        if (auto r = CarregaConfiguracoes(escopo, conexao); !r) return r;
-    return {};
-}
-
 Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const QString& conexao)
 {
     const DefinicaoConfig& d = DefinicaoDe(chave);

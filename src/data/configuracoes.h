@@ -9,8 +9,6 @@
 // memory, then emits Config().carregadas(escopo). A missing row or a NULL column reads as the
 // type's empty value; a failing statement returns the provider's text and changes nothing.
 Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao = cnxBiblia);
-// The three scopes, as login needs them.
-Resultado<> CarregaTodasConfiguracoes(const QString& conexao = cnxBiblia);
 
 // Stores one value in its row and only then in memory (which emits Config().alterada).
 Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const QString& conexao = cnxBiblia);

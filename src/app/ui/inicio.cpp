@@ -229,7 +229,9 @@ bool Inicio::carregaConfiguracoes()
     const EstadoPrograma& e = Estado();
     if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r)
         return fatalSQL(r.erro());
-    if (const Resultado<> r = CarregaTodasConfiguracoes(); !r) return fatalSQL(r.erro());
+    // This computer's settings were read before the login; the other two scopes now.
+    for (EscopoConfig escopo : {EscopoConfig::Instalacao, EscopoConfig::Usuario})
+        if (const Resultado<> r = CarregaConfiguracoes(escopo); !r) return fatalSQL(r.erro());
     return true;
 }
 
