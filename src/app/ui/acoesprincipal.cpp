@@ -1,4 +1,5 @@
 #include "app/ui/acoesestudo.h"
+#include "app/ui/acoesleitura.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -25,6 +26,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcoesEstudo();
+    RegistraAcoesLeitura();
 }
 
 // Parts of the main window that other areas bring.
