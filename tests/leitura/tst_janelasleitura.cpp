@@ -19,7 +19,10 @@
 #include "support/bibliaficticia.h"
 #include "support/controles.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -559,6 +562,14 @@ void TesteJanelasLeitura::leituraTelaCheia()
     QCOMPARE(pedidos.at(0).referencia, QStringLiteral("Gênesis 2:1"));
     QCOMPARE(pedidos.at(0).siglas.size(), 66);
     QCOMPARE(pedidos.at(0).texto, TextoFicticio(QStringLiteral("GN"), 2, 1));
+
+    // The copy names the reading.
+    BT_CONTROLE(gridTexto, GridBiblia, w, "gridTexto");
+    BT_CONTROLE(copiar, QAction, w, "popItemCopiar");
+    QApplication::clipboard()->clear();
+    copiar->trigger();
+    QVERIFY2(QApplication::clipboard()->text().startsWith(QStringLiteral("Gênesis 2:1")),
+             qPrintable(QApplication::clipboard()->text()));
 }
 
 void TesteJanelasLeitura::capituloAnteriorProximo()
