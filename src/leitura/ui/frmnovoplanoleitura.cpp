@@ -72,6 +72,7 @@ static void PintaNota(QLabel* nota, const QColor& cor)
 TfrmNovoPlanoLeitura::TfrmNovoPlanoLeitura(QWidget* parent) : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmNovoPlanoLeitura"));
+    setProperty("contextoAjuda", 1800);
     setWindowTitle(QStringLiteral("Assistente de Leitura"));
     lbDescricaoTela()->setText(QStringLiteral("Assistente de Leitura"));
     btnFechar()->setText(QStringLiteral("&Cancelar"));
