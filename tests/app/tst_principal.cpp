@@ -1,3 +1,4 @@
+#include "app/ui/acoesleitura.h"
 #include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
@@ -76,6 +78,7 @@ private slots:
     void comandosDeclarados();
     void abasMenuEAcessoRapido();
     void registroDeAcoes();
+    void planoLeituraAbreAssistente();
     void dicasDeTeclas();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
@@ -150,7 +153,8 @@ void TestPrincipal::cleanup()
 {
     delete m_janela;
     m_janela = nullptr;
-    for (Comando c : {Comando::Oracoes, Comando::Abrir, Comando::PesquisaBiblica, Comando::Biblia})
+    for (Comando c :
+         {Comando::Oracoes, Comando::Abrir, Comando::PesquisaBiblica, Comando::Biblia, Comando::PlanoLeitura})
         RegistraAcao(c, {});
     RegistraTrocaUsuario({});
     RegistraAbreRelatorio({});
@@ -883,6 +887,28 @@ void TestPrincipal::reinicioSemPerguntas()
     delete m_janela;
     m_janela = nullptr;
     QVERIFY(QFile::exists(m_pasta->caminho() + QStringLiteral("cfgrbn.ini")));
+}
+
+// "Plano de Leitura" shows the reading-plan wizard modally.
+void TestPrincipal::planoLeituraAbreAssistente()
+{
+    TfrmPrincipal* j = criaJanela();
+    RegistraAcoesLeitura();
+    QAction* plano = j->Ribbon()->comando(QStringLiteral("btnPlanoLeitura"));
+    QVERIFY(plano->isEnabled());
+    RoteiroJanelas::Ativa();
+    RoteiroJanelas::Limpa();
+    bool semPlanos = false;
+    RoteiroJanelas::Enfileira([&semPlanos](QDialog& d) {
+        auto* novo = d.findChild<QRadioButton*>(QStringLiteral("rbNovoPlano"));
+        semPlanos = novo && novo->isChecked();
+        return int(QDialog::Rejected);
+    });
+    plano->trigger();
+    RoteiroJanelas::Desativa();
+    RegistraAcao(Comando::PlanoLeitura, {});
+    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmNovoPlanoLeitura")});
+    QVERIFY(semPlanos);
 }
 
 QTEST_MAIN(TestPrincipal)
