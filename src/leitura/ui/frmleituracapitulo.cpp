@@ -8,6 +8,7 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "kit/janelas.h"
 #include "leitura/acompanhamento.h"
 #include "leitura/ui/frminfoleitura.h"
 #include "leitura/ui/leitorplano.h"
@@ -35,11 +36,11 @@ TfrmLeituraCapitulo::TfrmLeituraCapitulo(QWidget* parent) : TfrmBaseGeral(parent
     m_cbLivro = new QComboBox;
     m_cbLivro->setObjectName(QStringLiteral("cbLivro"));
     m_cbLivro->setMaxVisibleItems(20);
-    m_cbLivro->setToolTip(QStringLiteral("Escolha o livro para leitura"));
+    AplicaHint(m_cbLivro, QStringLiteral("Escolha o livro para leitura"));
     m_cbCapitulo = new QComboBox;
     m_cbCapitulo->setObjectName(QStringLiteral("cbCapitulo"));
     m_cbCapitulo->setMaxVisibleItems(20);
-    m_cbCapitulo->setToolTip(QStringLiteral("Escolha o capítulo para leitura"));
+    AplicaHint(m_cbCapitulo, QStringLiteral("Escolha o capítulo para leitura"));
     m_leitor->adicionaEscolha(new QLabel(QStringLiteral("Livro:")));
     m_leitor->adicionaEscolha(m_cbLivro);
     m_leitor->adicionaEscolha(new QLabel(QStringLiteral("Capítulo:")));
