@@ -58,6 +58,9 @@ QList<DefinicaoConfig> MontaTabela()
         {C::WidthPnlBiblia, E::Usuario, QStringLiteral("widthPnlBiblia"), T::Inteiro, {}},
         {C::MonitorPadrao, E::Usuario, QStringLiteral("MonitorPadrao"), T::Inteiro, 1},
         {C::TipoBiblia, E::Usuario, QStringLiteral("TipoBiblia"), T::Texto, QStringLiteral("P")},
+        // Newer than the last numbered upgrade: a new row leaves it NULL (off), and a database
+        // without the column gets it when the value is first stored (GravaConfiguracao).
+        {C::IgnorarAcentos, E::Usuario, QStringLiteral("IgnorarAcentos"), T::Logico, {}},
     };
     Q_ASSERT(tabela.size() == int(Configuracao::Quantidade));
     for (int i = 0; i < tabela.size(); ++i)

@@ -68,7 +68,8 @@ enum class Configuracao
     LayoutPadrao,
     WidthPnlBiblia,
     MonitorPadrao,
-    TipoBiblia, // "F": separate Bible window; anything else: the panel in the main window
+    TipoBiblia,     // "F": separate Bible window; anything else: the panel in the main window
+    IgnorarAcentos, // the Bible search finds "coração" for "coracao"
     Quantidade
 };
 

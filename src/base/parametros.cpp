@@ -14,6 +14,7 @@ ParametrosPrograma LeParametros(const QString& arquivo)
     p.senhaPadraoBanco = s.value(QStringLiteral("Seguranca/SenhaBanco")).toString();
     p.chaveConfig = s.value(QStringLiteral("Seguranca/ChaveConfig")).toString().toUtf8();
     p.chavePadraoCriptografia = s.value(QStringLiteral("Seguranca/ChaveCriptografia")).toString().toUtf8();
+    p.site = s.value(QStringLiteral("Programa/Site"), p.site).toString();
     p.carregado = s.status() == QSettings::NoError && !p.chaveConfig.isEmpty();
     return p;
 }

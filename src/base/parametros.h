@@ -10,7 +10,9 @@ struct ParametrosPrograma
     QString senhaPadraoBanco;           // password of new databases and of the system database
     QByteArray chaveConfig;             // key of the scrambled Config.ini values (29 bytes)
     QByteArray chavePadraoCriptografia; // key used when CriptografaTexto gets none (38 bytes)
-    bool carregado = false;             // false when the file was missing or unreadable
+    // The product's web address (home page, signature of reports); the file may leave it out.
+    QString site = QStringLiteral("https://www.bibliatessar.com.br/");
+    bool carregado = false; // false when the file was missing or unreadable
     QString arquivo;
 };
 

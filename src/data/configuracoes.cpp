@@ -72,6 +72,13 @@ Resultado<> CriaLinha(EscopoConfig escopo, const QString& colunaChave, const QVa
                       valores, conexao);
 }
 
+bool ColunaAusente(const QString& tabela, const QString& coluna, const QString& conexao)
+{
+    QSqlQuery q = CriaQuery(QString(), {}, conexao);
+    return !q.exec(QStringLiteral("select ") + coluna + QStringLiteral(" from ") + tabela +
+                   QStringLiteral(" where 1 = 0"));
+}
+
 } // namespace
 
 Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao)
@@ -98,12 +105,25 @@ Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const Q
 {
     const DefinicaoConfig& d = DefinicaoDe(chave);
     const ChaveLinha linha = ChaveDoEscopo(d.escopo);
+    const QString tabela = TabelaDoEscopo(d.escopo);
     // The column name comes from the table above, never from outside; the value is bound.
-    const Resultado<> r =
-        ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(d.escopo) + QStringLiteral(" set ") + d.coluna +
-                       QStringLiteral(" = ?") + linha.filtro,
-                   QVariantList{ParaBanco(d, valor)} + linha.valores, conexao);
-    if (!r) return r;
+    auto grava = [&] {
+        return ExecutaSQL(QStringLiteral("update ") + tabela + QStringLiteral(" set ") + d.coluna +
+                              QStringLiteral(" = ?") + linha.filtro,
+                          QVariantList{ParaBanco(d, valor)} + linha.valores, conexao);
+    };
+    Resultado<ExecucaoSQL> r = grava();
+    if (!r && ColunaAusente(tabela, d.coluna, conexao)) {
+        // A setting newer than the database's last upgrade step: its column comes now.
+        const bool numero = d.tipo == TipoConfig::Logico || d.tipo == TipoConfig::Inteiro;
+        const Resultado<ExecucaoSQL> nova =
+            ExecutaSQL(QStringLiteral("alter table ") + tabela + QStringLiteral(" add column ") + d.coluna +
+                           (numero ? QStringLiteral(" integer") : QStringLiteral(" text")),
+                       {}, conexao);
+        if (!nova) return nova.falha();
+        r = grava();
+    }
+    if (!r) return r.falha();
     Config().define(chave, valor);
     return {};
 }

@@ -51,7 +51,7 @@ const QStringList& ComandosEsquemaAtual()
             "FonteEstudos text, FonteBuscaAutomatica text, ModoCopia integer, "
             "UsaAspas integer not null default 0, UsaNro integer not null default 0, "
             "DestacaReferencias integer not null default 0, ImagemShow text, TipoBiblia text, "
-            "MonitorPadrao integer, LayoutPadrao text, widthPnlBiblia integer)"),
+            "MonitorPadrao integer, LayoutPadrao text, widthPnlBiblia integer, IgnorarAcentos integer)"),
         QStringLiteral("create index ix_configpessoal on configPessoal (usuario)"),
         QStringLiteral(
             "create table formSize (form text, usuario integer, maximiza integer not null default 0, "

@@ -5,14 +5,18 @@
 #include "app/ui/ribbon.h"
 #include "base/estado.h"
 #include "base/sistema.h"
+#include "bible/ui/frmbibliareferencia.h"
+#include "bible/ui/painelbiblia.h"
 #include "data/acessorapido.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -88,6 +93,7 @@ private slots:
     void backupPeloMenu_data();
     void backupPeloMenu();
     void janelaUnica();
+    void pesquisaEReferencias();
     void registraAcessoRapido_data();
     void registraAcessoRapido();
     void removerTodosItens();
@@ -803,6 +809,41 @@ void TestPrincipal::trocaUsuario()
 }
 
 // ---- window parts ---------------------------------------------------------------------------
+
+// "Pesquisa Bíblica" and "Bíblia com Referências" open their single windows; a double click on
+// the panel's chapter shows that chapter with its cross-references.
+void TestPrincipal::pesquisaEReferencias()
+{
+    for (const char* sql : {"insert into livros (codigo, livro, nome, capitulos, versiculos, testamento) "
+                            "values (1, 'GN', 'Gênesis', "
+                            "3, 3, 1)",
+                            "insert into biblia (codigo, livro, capitulo, versiculo, texto, maxVersiculo) "
+                            "values (1, 'GN', 3, 1, "
+                            "' Um texto. ', 1)"})
+        QVERIFY(ExecutaSQL(QString::fromUtf8(sql)).ok());
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    for (const char* nome : {"btnPesquisaBiblica", "btnBibliaReferencias"})
+        QVERIFY2(j->Ribbon()->comando(QString::fromLatin1(nome))->isEnabled(), nome);
+    BT_CONTROLE(pesquisa, QToolButton, j, QStringLiteral("btnPesquisaBiblica"));
+    pesquisa->click();
+    QWidget* janela = ReferenciaJanelaUnica<TfrmPesquisaBiblica>().data();
+    QVERIFY(janela && qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    pesquisa->click();
+    QCOMPARE(ReferenciaJanelaUnica<TfrmPesquisaBiblica>().data(), janela);
+
+    auto* painel = qobject_cast<TPainelBiblia*>(j->pnlBiblia());
+    QVERIFY(painel);
+    emit painel->referenciasPedidas(QStringLiteral("Gênesis"), 2);
+    auto* r = qobject_cast<TfrmBibliaReferencia*>(ReferenciaJanelaUnica<TfrmBibliaReferencia>().data());
+    QVERIFY(r);
+    QCOMPARE(r->cbbCap()->currentText(), QStringLiteral("3"));
+    QCOMPARE(r->grid()->topLevelItemCount(), 1);
+    BT_CONTROLE(referencias, QToolButton, j, QStringLiteral("btnBibliaReferencias"));
+    referencias->click();
+    QCOMPARE(ReferenciaJanelaUnica<TfrmBibliaReferencia>().data(), r);
+    QCOMPARE(j->mdiArea()->subWindowList().size(), 2);
+}
 
 void TestPrincipal::painelBiblia()
 {

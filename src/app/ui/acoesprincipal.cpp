@@ -5,10 +5,12 @@
 #include "app/ui/frmtrocasenha.h"
 #include "app/ui/frmusuarios.h"
 #include "bible/ui/frmbiblia.h"
+#include "bible/ui/frmbibliareferencia.h"
 #include "bible/ui/frmfonte.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "search/ui/frmpesquisabiblica.h"
 
 #include <QLineEdit>
 
@@ -25,6 +27,8 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Biblia, [](TfrmPrincipal*) { MostraJanelaBiblia(); });
     RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
+    RegistraAcao(Comando::PesquisaBiblica, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmPesquisaBiblica>(); });
+    RegistraAcao(Comando::BibliaReferencias, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmBibliaReferencia>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
 }
@@ -35,4 +39,10 @@ void MontaJanelaPrincipal(TfrmPrincipal* janela)
     TPainelBiblia* painel = CriaPainelBiblia(janela);
     janela->DefinePainelBiblia(painel);
     QObject::connect(janela, &TfrmPrincipal::exibida, painel, &TPainelBiblia::Prepara);
+    // Double click on the chapter: the same book and chapter with their cross-references.
+    QObject::connect(painel, &TPainelBiblia::referenciasPedidas, janela,
+                     [](const QString& nomeLivro, int posicaoCapitulo) {
+                         if (auto* r = AbreJanelaUnica<TfrmBibliaReferencia>())
+                             r->SelecionaCapitulo(nomeLivro, posicaoCapitulo);
+                     });
 }
