@@ -1,4 +1,5 @@
 #include "app/ui/acoesestudo.h"
+#include "app/ui/frmopcoes.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -8,6 +9,8 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "tools/ui/frmconversor.h"
+#include "tools/ui/frminformacoes.h"
 
 #include <QLineEdit>
 
@@ -24,6 +27,10 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Biblia, [](TfrmPrincipal*) { MostraJanelaBiblia(); });
     RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
+    RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
+    RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });
+    RegistraAcao(Comando::InformacoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmInformacoes>(); });
+    RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
 }
 
