@@ -128,6 +128,32 @@ Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const Q
     return {};
 }
 
+Resultado<> GravaConfiguracoes(const ValoresConfig& valores, const QString& conexao)
+{
+    Transacao t(conexao);
+    if (!t.iniciada()) return Falha(t.erro());
+    for (qsizetype i = 0; i < valores.size();) {
+        const EscopoConfig escopo = DefinicaoDe(valores.at(i).first).escopo;
+        QStringList atribuicoes;
+        QVariantList ligados;
+        for (; i < valores.size() && DefinicaoDe(valores.at(i).first).escopo == escopo; ++i) {
+            const DefinicaoConfig& d = DefinicaoDe(valores.at(i).first);
+            atribuicoes << d.coluna + QStringLiteral(" = ?");
+            ligados << ParaBanco(d, valores.at(i).second);
+        }
+        const ChaveLinha linha = ChaveDoEscopo(escopo);
+        const Resultado<ExecucaoSQL> r =
+            ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(escopo) + QStringLiteral(" set ") +
+                           atribuicoes.join(QStringLiteral(", ")) + linha.filtro,
+                       ligados + linha.valores, conexao);
+        if (!r) return r.falha();
+    }
+    if (const Resultado<> c = t.confirma(); !c) return c;
+    for (const auto& [chave, valor] : valores)
+        Config().define(chave, valor);
+    return {};
+}
+
 Resultado<> GaranteConfigComputador(const QString& conexao)
 {
     const QString computador = PegaIdComputador();

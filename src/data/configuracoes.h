@@ -13,6 +13,12 @@ Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao = c
 // Stores one value in its row and only then in memory (which emits Config().alterada).
 Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const QString& conexao = cnxBiblia);
 
+// Several settings stored together, as one transaction: one update per run of consecutive
+// settings of the same scope, in the order given. Memory takes the values only after the commit;
+// a failing statement rolls every scope back and returns the provider's text.
+using ValoresConfig = QList<QPair<Configuracao, QVariant>>;
+Resultado<> GravaConfiguracoes(const ValoresConfig& valores, const QString& conexao = cnxBiblia);
+
 // This computer's configLocal row: created with the new-computer values when missing.
 Resultado<> GaranteConfigComputador(const QString& conexao = cnxBiblia);
 // The user's configPessoal row: created with the new-user values when missing (the full-screen

@@ -5,6 +5,7 @@
 #include "data/esquema.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
+#include "kit/frmajuda.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
@@ -87,6 +88,7 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
     : TfrmBaseGeral(parent), m_tabela(tabela), m_tipo(TipoDaTabela(tabela))
 {
     setObjectName(QStringLiteral("frmBaseCadastro"));
+    DefineAjuda(this, 0, tabela); // a record window's help keyword is its table
     m_quPrincipal = new QSqlQueryModel(this);
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();

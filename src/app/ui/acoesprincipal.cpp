@@ -1,5 +1,6 @@
 #include "app/ui/acoesestudo.h"
 #include "app/ui/acoesleitura.h"
+#include "app/ui/frmopcoes.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -11,6 +12,8 @@
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "search/ui/frmpesquisabiblica.h"
+#include "tools/ui/frmconversor.h"
+#include "tools/ui/frminformacoes.h"
 
 #include <QLineEdit>
 
@@ -29,6 +32,10 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcao(Comando::PesquisaBiblica, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmPesquisaBiblica>(); });
     RegistraAcao(Comando::BibliaReferencias, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmBibliaReferencia>(); });
+    RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
+    RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });
+    RegistraAcao(Comando::InformacoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmInformacoes>(); });
+    RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
 }

@@ -3,8 +3,10 @@
 #include "app/config.h"
 #include "app/login.h"
 #include "base/conversoes.h"
+#include "base/versao.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 
 #include <QAction>
 #include <QFrame>
@@ -78,6 +80,7 @@ void BotaoDesenhado::mouseReleaseEvent(QMouseEvent* e)
 TfrmLogin::TfrmLogin(bool splash, QWidget* parent) : TfrmBaseModal(parent), m_splash(splash)
 {
     setObjectName(QStringLiteral("frmLogin"));
+    DefineAjuda(this, 200);
     setWindowTitle(QStringLiteral("Bíblia Tessar 3.0"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(575, 394);
@@ -146,7 +149,7 @@ TfrmLogin::TfrmLogin(bool splash, QWidget* parent) : TfrmBaseModal(parent), m_sp
     setTabOrder(m_edtSenha, m_edtFocoOk);
     setTabOrder(m_edtFocoOk, m_edtFocoCancelar);
 
-    auto* lbVersao = new QLabel(QStringLiteral("[ v3.0.0.1 ]"), fundo);
+    auto* lbVersao = new QLabel(QStringLiteral("[ v") + BuildPrograma() + QStringLiteral(" ]"), fundo);
     lbVersao->setObjectName(QStringLiteral("lbVersao"));
     lbVersao->setGeometry(470, 362, 95, 20);
 

@@ -8,9 +8,11 @@
 #include "base/ini.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
+#include "base/versao.h"
 #include "data/acessorapido.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QAction>
@@ -38,8 +40,6 @@
 
 namespace {
 
-const QString SiteProduto = QStringLiteral("https://www.bibliatessar.com.br/");
-const QString EmailSuporte = QStringLiteral("suporte@bibliatessar.com.br");
 const int ContextoAjuda = 50;
 const int OitoHoras = 8 * 60 * 60 * 1000;
 
@@ -127,6 +127,7 @@ TfrmPrincipal* frmPrincipal()
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
+    DefineAjuda(this, ContextoAjuda);
     setWindowTitle(QStringLiteral("Bíblia Tessar 3.0"));
     setWindowIcon(IconePrograma(QStringLiteral("logo")));
     setMinimumSize(970, 600);
@@ -522,6 +523,15 @@ void TfrmPrincipal::AplicaConfigPessoal()
     }
 }
 
+void TfrmPrincipal::AplicaModoBiblia()
+{
+    AplicaConfigPessoal();
+    if (m_pnlBiblia && m_pnlBiblia->isVisible()) {
+        aplicaLarguraPainel();
+        posicionaBotaoSplit();
+    }
+}
+
 // ---- the Bible panel ------------------------------------------------------------------------
 
 void TfrmPrincipal::DefinePainelBiblia(QWidget* painel)
@@ -734,14 +744,6 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 }
 
 // ---------------------------------------------------------------------------------------------
-
-void AbreAjuda(int contexto)
-{
-    const QString pasta = Estado().PastaPrograma.isEmpty() ? PastaPrograma() : Estado().PastaPrograma;
-    QUrl url = QUrl::fromLocalFile(pasta + QStringLiteral("ajuda/index.html"));
-    url.setFragment(QString::number(contexto));
-    EfeitosJanelaPrincipal().abreEndereco(url);
-}
 
 QPrinter& ImpressoraPrograma()
 {

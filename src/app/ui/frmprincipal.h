@@ -102,6 +102,8 @@ public:
     // Bible is shown (tipoBiblia "F": separate window and the "Leitura" group; else the panel).
     // Runs whenever CarregaConfigPessoal loads them.
     void AplicaConfigPessoal();
+    // AplicaConfigPessoal, then the docked panel back at its width when it shows again.
+    void AplicaModoBiblia();
     QColor cxCorLinha1() const { return m_corLinha1; }
     QColor cxCorLinha2() const { return m_corLinha2; }
 
@@ -175,9 +177,6 @@ TfrmPrincipal* frmPrincipal();
 // exists; the counting works without it).
 Resultado<> CarregaAcessoRapido();
 Resultado<> RegistraAcessoRapido(const QString& caption, const QString& tabela, int nroMenu);
-
-// Opens the help pages beside the program at a context number.
-void AbreAjuda(int contexto);
 
 // The printer the program prints on ("Configurar Impressora" chooses it).
 QPrinter& ImpressoraPrograma();

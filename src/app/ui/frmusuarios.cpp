@@ -7,6 +7,7 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 #include "search/numeracao.h"
 
 #include <QFormLayout>
@@ -28,6 +29,7 @@ QLineEdit* Caixa(QWidget* pai, const char* nome, bool senha)
 TfrmUsuarios::TfrmUsuarios(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("usuarios"), parent)
 {
     setObjectName(QStringLiteral("frmUsuarios"));
+    DefineAjuda(this, 2000, QStringLiteral("usuarios"));
     setWindowTitle(QStringLiteral("Usuários"));
     setProperty("contextoAjuda", 2000);
 

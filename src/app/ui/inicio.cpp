@@ -1,5 +1,6 @@
 #include "app/ui/inicio.h"
 
+#include "app/cofresistema.h"
 #include "app/config.h"
 #include "app/instancia.h"
 #include "app/login.h"
@@ -15,6 +16,7 @@
 #include "data/sql.h"
 #include "data/ui/verificaversao.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
 
 #include <QApplication>
@@ -266,6 +268,8 @@ int RodaPrograma(const OpcoesInicio& opcoes)
         instancia.tomaQuandoLivre();
     }
     QApplication::setApplicationName(kTitulo);
+    DefineCofre(CriaCofreSistema());
+    InstalaTeclaAjuda();
 
     QPointer<TfrmPrincipal> principal;
     QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,

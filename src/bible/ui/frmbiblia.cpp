@@ -2,6 +2,7 @@
 
 #include "base/estado.h"
 #include "bible/ui/frmfavoritos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ static QPointer<TPainelBiblia>& PainelDocado()
 TfrmBiblia::TfrmBiblia(QWidget* parent) : TfrmBaseGeral(parent)
 {
     setObjectName(QStringLiteral("frmBiblia"));
+    DefineAjuda(this, 0, QStringLiteral("biblia"));
     setWindowTitle(QStringLiteral("Bíblia"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);

@@ -6,6 +6,7 @@
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmadicionarfavoritos.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QEvent>
@@ -54,6 +55,7 @@ void MostraErro(const Resultado<>& r)
 TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmFavoritos"));
+    DefineAjuda(this, 0, QStringLiteral("favoritos"));
     setWindowTitle(QStringLiteral("Favoritos"));
     resize(640, 460);
 

@@ -9,6 +9,7 @@
 #include "bible/ui/gridbiblia.h"
 #include "bible/ui/preenchimento.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QAction>
@@ -153,6 +154,7 @@ void TileLivro::mouseReleaseEvent(QMouseEvent* e)
 TPainelBiblia::TPainelBiblia(Hospede hospede, QWidget* parent) : QWidget(parent), m_hospede(hospede)
 {
     setObjectName(QStringLiteral("pnlBiblia"));
+    DefineAjuda(this, 0, QStringLiteral("biblia"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);

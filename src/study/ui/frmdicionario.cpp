@@ -5,6 +5,7 @@
 #include "base/estado.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
 #include "kit/linhasaltas.h"
@@ -61,6 +62,7 @@ protected:
 TfrmDicionario::TfrmDicionario(QWidget* parent) : TfrmBaseGeral(parent)
 {
     setObjectName(QStringLiteral("frmDicionario"));
+    DefineAjuda(this, 1900);
     setWindowTitle(QStringLiteral("Dicionário Bíblico"));
     setMinimumSize(485, 475);
     resize(640, 560);

@@ -3,6 +3,7 @@
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/frmincluindooracao.h"
 #include "kit/janelas.h"
 #include "kit/linhasaltas.h"
@@ -42,6 +43,7 @@ QToolButton* BotaoArvore(QWidget* pai, const char* nome, const QString& texto, c
 TfrmOracoes::TfrmOracoes(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("oracoes"), parent)
 {
     setObjectName(QStringLiteral("frmOracoes"));
+    DefineAjuda(this, 1400, QStringLiteral("oracoes"));
     setWindowTitle(QStringLiteral("Orações"));
     resize(640, 520);
 

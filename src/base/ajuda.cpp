@@ -1,0 +1,57 @@
+#include "base/ajuda.h"
+
+#include <QFileInfo>
+
+const QList<PaginaAjuda>& PaginasAjuda()
+{
+    static const QList<PaginaAjuda> paginas{
+        {50, QStringLiteral("principal"), QStringLiteral("principal.html")},
+        {200, QStringLiteral("login"), QStringLiteral("login.html")},
+        {400, QStringLiteral("sobre"), QStringLiteral("sobre.html")},
+        {0, QStringLiteral("biblia"), QStringLiteral("biblia.html")},
+        {0, QStringLiteral("favoritos"), QStringLiteral("favoritos.html")},
+        {1400, QStringLiteral("oracoes"), QStringLiteral("oracoes.html")},
+        {1900, QStringLiteral("dicionario"), QStringLiteral("dicionario.html")},
+        {2000, QStringLiteral("usuarios"), QStringLiteral("usuarios.html")},
+        {2600, QStringLiteral("conversor"), QStringLiteral("conversor.html")},
+        {2700, QStringLiteral("opcoes"), QStringLiteral("opcoes.html")},
+        {0, QStringLiteral("informacoes"), QStringLiteral("informacoes.html")},
+    };
+    return paginas;
+}
+
+QString ArquivoAjuda(int contexto)
+{
+    if (contexto > 0)
+        for (const PaginaAjuda& p : PaginasAjuda())
+            if (p.contexto == contexto) return p.arquivo;
+    return IndiceAjuda;
+}
+
+QString ArquivoAjuda(const QString& palavra)
+{
+    if (!palavra.isEmpty())
+        for (const PaginaAjuda& p : PaginasAjuda())
+            if (p.palavra.compare(palavra, Qt::CaseInsensitive) == 0) return p.arquivo;
+    return IndiceAjuda;
+}
+
+namespace {
+
+QString ExisteOuIndice(const QString& pasta, const QString& arquivo)
+{
+    const QString caminho = pasta + arquivo;
+    return QFileInfo(caminho).isFile() ? caminho : pasta + IndiceAjuda;
+}
+
+} // namespace
+
+QString CaminhoAjuda(const QString& pasta, int contexto)
+{
+    return ExisteOuIndice(pasta, ArquivoAjuda(contexto));
+}
+
+QString CaminhoAjuda(const QString& pasta, const QString& palavra)
+{
+    return ExisteOuIndice(pasta, ArquivoAjuda(palavra));
+}
