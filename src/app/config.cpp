@@ -2,6 +2,7 @@
 
 #include "base/criptografia.h"
 #include "base/estado.h"
+#include "base/gravacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave,
 Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
                              const QString& senhaBanco)
 {
-    return SalvaArquivoSeguro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
+    return GravaArquivoInteiro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
 }
 
 QString LeConfigCriptografado(const QString& chave)

@@ -1,8 +1,9 @@
 #include "base/ini.h"
 
+#include "base/gravacao.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -187,25 +188,9 @@ Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini)
     return {};
 }
 
-Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
-{
-    const QFileInfo info(arquivo);
-    const QFileDevice::Permissions permissoes =
-        info.exists() ? QFile::permissions(arquivo) : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) return Falha(f.errorString());
-    f.setPermissions(permissoes);
-    if (f.write(dados) != dados.size()) {
-        f.cancelWriting();
-        return Falha(f.errorString());
-    }
-    if (!f.commit()) return Falha(f.errorString());
-    return {};
-}
-
 Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini)
 {
-    return SalvaArquivoSeguro(arquivo, ini.bytes());
+    return GravaArquivoInteiro(arquivo, ini.bytes());
 }
 
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave)
