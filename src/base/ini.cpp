@@ -18,6 +18,18 @@ bool UmaLinha(const QString& t)
     return !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'));
 }
 
+// A settings file with NUL bytes or mostly control characters is not text: reading it as
+// empty would lose its values without a word.
+bool PareceBinario(const QByteArray& dados)
+{
+    if (dados.contains('\0')) return true;
+    qsizetype controles = 0;
+    for (const char c : dados)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f')
+            ++controles;
+    return controles * 20 > dados.size();
+}
+
 } // namespace
 
 ArquivoIni::Linha ArquivoIni::Interpreta(const QString& texto, const QString& secaoAtual)
@@ -184,6 +196,9 @@ Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini)
     const QByteArray dados = f.read(LimiteTamanhoIni + 1);
     if (dados.size() > LimiteTamanhoIni)
         return Falha(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais."));
+    if (PareceBinario(dados))
+        return Falha(QStringLiteral("O arquivo '") + arquivo +
+                     QStringLiteral("' não é um arquivo de texto."));
     ini = ArquivoIni::DeBytes(dados);
     return {};
 }
@@ -204,8 +219,9 @@ Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString
 {
     ArquivoIni ini;
     Resultado<> r = CarregaIni(arquivo, ini);
-    if (!r) return r;
-    r = ini.define(secao, chave, valor);
-    if (!r) return r;
+    if (r) r = ini.define(secao, chave, valor);
+    if (!r)
+        return Falha(QStringLiteral("Não foi possível gravar o arquivo '") + arquivo + QStringLiteral("': ") +
+                     r.erro());
     return SalvaIni(arquivo, ini);
 }

@@ -47,7 +47,8 @@ private:
     bool m_quebraFinal = true;
 };
 
-// A missing file reads as an empty one.
+// A missing file reads as an empty one; a file over the limit or not text (NUL bytes, mostly
+// control characters) is an error.
 Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini);
 // Written whole through GravaArquivoInteiro (base/gravacao.h): on failure the old file stays.
 Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini);

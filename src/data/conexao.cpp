@@ -176,8 +176,14 @@ Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QStr
     if (QFileInfo::exists(caminho))
         return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
     if (!QFileInfo(caminho).absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));
+    // SQLite creates the file with the umask's mode; the database is its owner's alone.
+    if (QFile f(caminho); f.open(QIODevice::NewOnly))
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Resultado<> r = AbreSQLite(conexao, caminho);
-    if (!r.ok()) return r;
+    if (!r.ok()) {
+        QFile::remove(caminho);
+        return r;
+    }
     if (auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha);
         !senhaDefinida) {
         FechaBanco(conexao);

@@ -15,6 +15,7 @@
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
+#include "support/discocheio.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +114,10 @@ private slots:
     void conexao_data();
     void conexao();
     void senhaErradaGuardadaDeNovo();
+    void configIlegivel_data();
+    void configIlegivel();
+    void configNaoGravada_data();
+    void configNaoGravada();
     void pedirSenha_data();
     void pedirSenha();
     void argumentos_data();
@@ -466,6 +471,110 @@ void TestInicio::senhaErradaGuardadaDeNovo()
     QVERIFY(GravaConfigCriptografado(ChavePwdMDB, QStringLiteral("nova senha")).ok());
     QVERIFY(ValorConfig(ChavePwdMDB) != primeira);
     QCOMPARE(LeConfigCriptografado(ChavePwdMDB), QStringLiteral("nova senha"));
+}
+
+void TestInicio::configIlegivel_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<QString>("motivo"); // "%c" stands for the path of Config.ini
+    const QString texto = QStringLiteral("O arquivo '%c' não é um arquivo de texto.");
+    QTest::newRow("lixo, comeca de novo") << QByteArray("\0\x01\x02lixo\0", 8) << int(mrSim) << texto;
+    QTest::newRow("lixo, nao aceita") << QByteArray("\0\x01\x02lixo\0", 8) << int(mrNao) << texto;
+    QTest::newRow("grande demais, comeca de novo")
+        << QByteArray("[USER]\n") + QByteArray(LimiteTamanhoIni, ';') << int(mrSim)
+        << QStringLiteral("O arquivo '%c' é grande demais.");
+}
+
+// An unreadable Config.ini is named with its reason; on "Sim" it is kept beside under another
+// name and a new one is written; otherwise start-up ends and the file stays untouched.
+void TestInicio::configIlegivel()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, resposta);
+    QFETCH(QString, motivo);
+    const QString dados = m_pasta->caminho();
+    QCOMPARE(CriaBancos(dados + QStringLiteral("Dados/BibliaTessar.db"),
+                        {{1, QStringLiteral("USUARIO"), QString()}}),
+             QString());
+    const QString config = dados + QStringLiteral("Config.ini");
+    Escreve(config, conteudo);
+    Escreve(config + QStringLiteral(".ilegivel"), "outro guardado antes");
+    RoteiroDialogos::RespondeMensagem(resposta);
+    if (resposta == mrSim) RoteiroJanelas::Enfileira(Aceita);
+
+    const ResultadoInicio r = inicia();
+    const QString guardado = config + QStringLiteral(".ilegivel.2");
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QCOMPARE(m.texto,
+             QStringLiteral("Não foi possível ler o arquivo de configuração <b>") + config +
+                 QStringLiteral("</b>. Motivo: <b>") + QString(motivo).replace(QLatin1String("%c"), config) +
+                 QStringLiteral("</b> Deseja começar com um arquivo de configuração novo? O arquivo atual "
+                                "será guardado como <b>") +
+                 guardado + QStringLiteral("</b>."));
+    QCOMPARE(m.flags, mbSimNao | mbErro);
+    QCOMPARE(Ler(config + QStringLiteral(".ilegivel")), QByteArray("outro guardado antes"));
+    if (resposta != mrSim) {
+        QCOMPARE(r.fim, FimInicio::Encerrar);
+        QCOMPARE(Ler(config), conteudo);
+        QVERIFY(!QFileInfo::exists(guardado));
+        return;
+    }
+    QCOMPARE(r.fim, FimInicio::Pronto);
+    QCOMPARE(Ler(guardado), conteudo);
+    QCOMPARE(ValorConfig(ChavePathMDB), dados + QStringLiteral("Dados/BibliaTessar.db"));
+    QCOMPARE(Estado().SenhaBanco, kSenha);
+}
+
+// Config.ini cannot be rewritten (the disk is full for a file of its size): the password the user
+// typed still opens the database, and the user is told it was not kept.
+void TestInicio::configNaoGravada_data()
+{
+    QTest::addColumn<bool>("janelaCaminho");
+    QTest::newRow("senha no inicio") << false;
+    QTest::newRow("senha na janela do caminho") << true;
+}
+
+void TestInicio::configNaoGravada()
+{
+    QFETCH(bool, janelaCaminho);
+    const QString dados = m_pasta->caminho();
+    const QString bom = dados + QStringLiteral("Dados/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}, QStringLiteral("nova senha")),
+             QString());
+    QByteArray config = TextoConfigPadrao(dados, Parametros().chaveConfig, kSenha);
+    // Large enough to hit the limit below, which the small databases never reach.
+    config += QByteArray(800 * 1024, ';') + '\n';
+    Escreve(dados + QStringLiteral("Config.ini"), config);
+    const QStringList argumentos = janelaCaminho ? QStringList{QStringLiteral("/BD")} : QStringList();
+    if (janelaCaminho) RoteiroJanelas::Enfileira(DigitaCaminho(bom));
+    RoteiroDialogos::RespondeTexto(QStringLiteral("nova senha"));
+    RoteiroJanelas::Enfileira(Aceita);
+
+    ResultadoInicio r;
+    {
+        DiscoCheio cheio(600 * 1024);
+        QVERIFY(cheio.ativo());
+        r = inicia(argumentos);
+    }
+    QStringList textos;
+    for (const MensagemMostrada& m : RoteiroDialogos::Mensagens())
+        textos << m.texto;
+    QVERIFY2(textos.size() >= 2, qPrintable(textos.join(QLatin1Char('\n'))));
+    QCOMPARE(textos.at(0), QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"));
+    QVERIFY2(textos.at(1).startsWith(QStringLiteral("Não foi possível gravar o arquivo '") + dados +
+                                     QStringLiteral("Config.ini': ")),
+             qPrintable(textos.at(1)));
+    if (janelaCaminho) {
+        // The path window cannot keep the path either: it says so and stays open.
+        QCOMPARE(r.fim, FimInicio::Encerrar);
+    } else {
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(r.fim, FimInicio::Pronto);
+        QCOMPARE(Estado().SenhaBanco, QStringLiteral("nova senha"));
+    }
+    QCOMPARE(Ler(dados + QStringLiteral("Config.ini")), config);
 }
 
 void TestInicio::pedirSenha_data()

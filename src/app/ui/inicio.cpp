@@ -7,6 +7,7 @@
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
 #include "base/estado.h"
+#include "base/ini.h"
 #include "base/parametros.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
@@ -51,6 +52,7 @@ public:
 
 private:
     bool preparaPastas();
+    bool confereConfig();
     bool conectaBiblia();
     bool conectaSistema();
     bool configuraComputador(bool& pedirSenha);
@@ -110,8 +112,8 @@ bool Inicio::preparaPastas()
         e.PastaPrograma += QLatin1Char('/');
 
     e.PastaDados = PegaPastaDadosComum();
-    // mkpath: on a new account even the system's data folder may be missing.
-    if (e.PastaDados.isEmpty() || !QDir().mkpath(e.PastaDados))
+    // On a new account even the system's data folder may be missing.
+    if (e.PastaDados.isEmpty() || !CriaPastaPrivada(e.PastaDados))
         return fatal(QStringLiteral("Não foi possível criar a pasta de dados ") + Negrito(e.PastaDados) +
                          QStringLiteral(". O programa será fechado."),
                      QStringLiteral("Erro"));
@@ -127,6 +129,31 @@ bool Inicio::preparaPastas()
                              Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro()),
                          QStringLiteral("Erro"));
     }
+    return confereConfig();
+}
+
+bool Inicio::confereConfig()
+{
+    // Read as empty, an unreadable file would send the user after a database with no name and
+    // a password nobody set.
+    const EstadoPrograma& e = Estado();
+    ArquivoIni ini;
+    const Resultado<> lido = CarregaIni(e.ArquivoConfig, ini);
+    if (lido) return true;
+    const QString guardado = NomeConfigGuardado(e.ArquivoConfig);
+    if (Mensagem(QStringLiteral("Não foi possível ler o arquivo de configuração ") +
+                     Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(lido.erro()) +
+                     QStringLiteral(" Deseja começar com um arquivo de configuração novo? O arquivo atual "
+                                    "será guardado como ") +
+                     Negrito(guardado) + QStringLiteral("."),
+                 QStringLiteral("Erro"), mbSimNao | mbErro) != mrSim)
+        return false;
+    const Resultado<QString> novo =
+        RecomecaConfig(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, Parametros().senhaPadraoBanco);
+    if (!novo)
+        return fatal(QStringLiteral("Não foi possível criar o arquivo de configuração ") +
+                         Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(novo.erro()),
+                     QStringLiteral("Erro"));
     return true;
 }
 
@@ -160,13 +187,14 @@ bool Inicio::conectaBiblia()
             TfrmPathMDB janela(m_principal);
             if (ExecutaJanela(janela) != QDialog::Accepted) return false;
             e.CaminhoBanco = janela.caminho();
-            e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
+            e.SenhaBanco = janela.senhaBanco();
         } else if (falha == FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
                      QStringLiteral("Erro"), mbErro);
             const std::optional<QString> senha = PedeSenhaBanco(m_principal);
             if (!senha) return false;
-            (void)GravaConfigCriptografado(ChavePwdMDB, *senha);
+            if (const Resultado<> gravado = GravaConfigCriptografado(ChavePwdMDB, *senha); !gravado)
+                Mensagem(gravado.erro(), QStringLiteral("Erro"), mbErro);
             e.SenhaBanco = *senha;
         } else {
             return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") +
