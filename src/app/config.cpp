@@ -27,13 +27,13 @@ QString CaminhoBancoSistema(const QString& caminhoBanco)
 Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados,
                                const QString& caminhoBanco)
 {
-    const auto privado =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    // Owner flags only: the "user" flags tell what this account may do, not the file's mode.
+    const auto privado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (caminhoBanco != CaminhoBancoPadrao(pastaDados)) return {};
     if (QFileInfo::exists(caminhoBanco)) {
         // Copies made by older versions were readable by everyone; a tighter mode stays.
         for (const QString& banco : {caminhoBanco, CaminhoBancoSistema(caminhoBanco)})
-            if (QFileInfo::exists(banco) && (QFile::permissions(banco) & ~privado & 0x0FFF))
+            if (QFileInfo::exists(banco) && (QFile::permissions(banco) & 0x00FF))
                 QFile::setPermissions(banco, QFile::permissions(banco) & privado);
         return {};
     }

@@ -21,8 +21,10 @@ Resultado<> GravacaoArquivo::falhou(const QString& motivo)
 Resultado<> GravacaoArquivo::abre()
 {
     const QFileInfo info(m_arquivo);
+    // The "user" flags say what this account may do (all, for root), not the file's mode.
     const QFileDevice::Permissions permissoes =
-        info.exists() ? QFile::permissions(m_arquivo) : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        info.exists() ? QFile::permissions(m_arquivo) & ~QFileDevice::Permissions::fromInt(0x0F00)
+                      : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!m_arquivoTemporario.open(QIODevice::WriteOnly)) return falhou(m_arquivoTemporario.errorString());
     m_aberto = true;
     if (!m_arquivoTemporario.setPermissions(permissoes)) return falhou(m_arquivoTemporario.errorString());

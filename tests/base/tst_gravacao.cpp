@@ -49,7 +49,10 @@ void TestGravacao::gravaEDefinePermissoes()
                                                  QFileDevice::ReadGroup));
     QVERIFY(GravaArquivoInteiro(existente, "2").ok());
     QVERIFY(QFile::permissions(existente) & QFileDevice::ReadGroup);
-    QCOMPARE(Ler(existente), QByteArray("2"));
+    QVERIFY(QFile::setPermissions(existente, QFileDevice::ReadOwner));
+    QVERIFY(GravaArquivoInteiro(existente, "3").ok());
+    QCOMPARE(int(QFile::permissions(existente) & 0xF0FF), int(QFileDevice::ReadOwner));
+    QCOMPARE(Ler(existente), QByteArray("3"));
 }
 
 // The failure of the final flush is the one QSaveFile alone does not see: the content fits in
