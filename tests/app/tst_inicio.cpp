@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +125,8 @@ private slots:
     void argumentos();
     void segundaCopiaNaoAbreNada();
     void travaSobreviveAoKill();
+    void travaEmPastaPrivada_data();
+    void travaEmPastaPrivada();
     void trayIniciadoUmaVez();
     void janelaCaminho();
     void carregadores();
@@ -721,6 +724,81 @@ void TestInicio::travaSobreviveAoKill()
     QVERIFY(depois.toma());
     InstanciaUnica terceira(nome);
     QVERIFY(!terceira.toma());
+}
+
+void TestInicio::travaEmPastaPrivada_data()
+{
+    QTest::addColumn<QString>("runtime"); // how XDG_RUNTIME_DIR is prepared
+    QTest::addColumn<bool>("dadosAbertos");
+    QTest::addColumn<QString>("esperada"); // "runtime", "dados" or "" (no guard)
+    QTest::newRow("runtime privado") << "privado" << false << "runtime";
+    QTest::newRow("runtime aberto a todos") << "aberto" << false << "dados";
+    QTest::newRow("runtime de outra conta") << "outraConta" << false << "dados";
+    QTest::newRow("runtime e um arquivo") << "arquivo" << false << "dados";
+    QTest::newRow("sem runtime") << "" << false << "dados";
+    QTest::newRow("sem runtime, dados abertos") << "" << true << "";
+    QTest::newRow("runtime privado, dados abertos") << "privado" << true << "runtime";
+}
+
+// The lock and the socket never sit where another account could create them first.
+void TestInicio::travaEmPastaPrivada()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, dadosAbertos);
+    QFETCH(QString, esperada);
+    const QByteArray anterior = qgetenv("XDG_RUNTIME_DIR");
+    const bool tinha = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto restaura = qScopeGuard([&] {
+        if (tinha)
+            qputenv("XDG_RUNTIME_DIR", anterior);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+    const QString pastaRuntime = m_pasta->caminho() + QStringLiteral("runtime");
+    qunsetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        qputenv("XDG_RUNTIME_DIR", pastaRuntime.toUtf8());
+        if (runtime == QLatin1String("arquivo")) {
+            Escreve(pastaRuntime, "x");
+        } else {
+            QVERIFY(QDir().mkdir(pastaRuntime));
+            QVERIFY(QFile::setPermissions(pastaRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner));
+        }
+        if (runtime == QLatin1String("aberto"))
+            QVERIFY(QFile::setPermissions(pastaRuntime, QFileDevice::Permissions::fromInt(0x7777)));
+        if (runtime == QLatin1String("outraConta") &&
+            ::chown(QFile::encodeName(pastaRuntime).constData(), 65534, 65534) != 0)
+            QSKIP("Only root can give a folder to another account.");
+    }
+    // The data folder lies in the test's private temporary folder.
+    const QString dados = m_pasta->caminho() + QStringLiteral("dados/");
+    qputenv("BIBLIATESSAR_DADOS", dados.toUtf8());
+    if (dadosAbertos) {
+        QVERIFY(QDir().mkdir(dados));
+        QVERIFY(QFile::setPermissions(dados, QFileDevice::Permissions::fromInt(0x7777)));
+    }
+
+    const QString nome =
+        QStringLiteral("BibliaTessarTeste-") + QString::number(QCoreApplication::applicationPid());
+    InstanciaUnica primeira(nome);
+    QVERIFY(primeira.toma());
+    InstanciaUnica segunda(nome);
+    QVERIFY(!QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral(".lock")));
+    if (esperada.isEmpty()) {
+        QCOMPARE(primeira.caminho(), QString());
+        QVERIFY(segunda.toma());
+        return;
+    }
+    const QString pasta = esperada == QLatin1String("runtime") ? pastaRuntime + QLatin1Char('/') : dados;
+    QCOMPARE(primeira.caminho(), pasta + nome);
+    QVERIFY(QFileInfo(pasta + nome + QStringLiteral(".lock")).isFile());
+    QVERIFY(QFileInfo::exists(pasta + nome)); // the socket
+    QCOMPARE(int(QFile::permissions(pasta) & 0x00FF), 0);
+    QVERIFY(!segunda.toma());
+    QSignalSpy pedidos(&primeira, &InstanciaUnica::pedidoParaMostrar);
+    QVERIFY(segunda.pedeParaMostrar());
+    QVERIFY(pedidos.wait(3000));
 }
 
 void TestInicio::trayIniciadoUmaVez()
