@@ -10,6 +10,7 @@
 #include "base/parametros.h"
 #include "base/senhas.h"
 #include "base/sistema.h"
+#include "data/conexao.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
@@ -115,6 +116,10 @@ private slots:
     void conexao_data();
     void conexao();
     void senhaErradaGuardadaDeNovo();
+    void bancoOcupado_data();
+    void bancoOcupado();
+    void bancoDanificado_data();
+    void bancoDanificado();
     void configIlegivel_data();
     void configIlegivel();
     void configNaoGravada_data();
@@ -474,6 +479,102 @@ void TestInicio::senhaErradaGuardadaDeNovo()
     QVERIFY(GravaConfigCriptografado(ChavePwdMDB, QStringLiteral("nova senha")).ok());
     QVERIFY(ValorConfig(ChavePwdMDB) != primeira);
     QCOMPARE(LeConfigCriptografado(ChavePwdMDB), QStringLiteral("nova senha"));
+}
+
+void TestInicio::bancoOcupado_data()
+{
+    QTest::addColumn<QString>("banco"); // which file another program holds: "biblia" or "sistema"
+    QTest::addColumn<bool>("tentaDeNovo");
+    QTest::newRow("biblia, tenta de novo") << "biblia" << true;
+    QTest::newRow("biblia, fecha") << "biblia" << false;
+    QTest::newRow("sistema, tenta de novo") << "sistema" << true;
+}
+
+// Another program holds the database: start-up says so in Portuguese and offers "Tentar
+// novamente"; once the other lets go, the retry goes on. "Fechar" ends without another word.
+void TestInicio::bancoOcupado()
+{
+    QFETCH(QString, banco);
+    QFETCH(bool, tentaDeNovo);
+    const QString bom = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    const QString trava = QStringLiteral("outroPrograma");
+    DefineEsperaBancoOcupado(50);
+    const auto limpa = qScopeGuard([&] {
+        FechaBanco(trava);
+        DefineEsperaBancoOcupado(5000);
+    });
+    const QString arquivo = banco == QLatin1String("biblia") ? bom : CaminhoBancoSistema(bom);
+    QVERIFY(AbreBanco(trava, arquivo, kSenha).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("begin exclusive"), {}, trava).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("create table outro (x)"), {}, trava).ok());
+    if (tentaDeNovo) {
+        RoteiroDialogos::RespondeMensagem([&] {
+            (void)ExecutaSQL(QStringLiteral("rollback"), {}, trava);
+            return int(mrSim);
+        });
+        RoteiroJanelas::Enfileira(Aceita);
+    } else {
+        RoteiroDialogos::RespondeMensagem(mrNao);
+    }
+
+    const ResultadoInicio r = inicia();
+    QCOMPARE(r.fim, tentaDeNovo ? FimInicio::Pronto : FimInicio::Encerrar);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QCOMPARE(m.texto, FraseCondicao(CondicaoBanco::Ocupado) +
+                          QStringLiteral(" Mensagem do banco de dados: database is locked"));
+    QVERIFY(m.texto.startsWith(QStringLiteral("O banco de dados está sendo usado por outro programa")));
+    QCOMPARE(m.titulo, QStringLiteral("Atenção !"));
+    QCOMPARE(m.flags, mbSimNao | mbExclamacao);
+    QCOMPARE(m.legendas, QStringList({QStringLiteral("&Tentar novamente"), QStringLiteral("&Fechar")}));
+    if (tentaDeNovo) {
+        QVERIFY(QSqlDatabase::database(cnxBiblia, false).isOpen());
+        QVERIFY(QSqlDatabase::database(cnxSys, false).isOpen());
+    }
+}
+
+void TestInicio::bancoDanificado_data()
+{
+    QTest::addColumn<bool>("escolheOutro");
+    QTest::newRow("escolhe outro arquivo") << true;
+    QTest::newRow("fecha") << false;
+}
+
+// A damaged Bible database is found before anything writes to it; the user may choose another
+// file (or close and restore a backup).
+void TestInicio::bancoDanificado()
+{
+    QFETCH(bool, escolheOutro);
+    const QString bom = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
+    const QString outro = m_pasta->caminho() + QStringLiteral("copia/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    QCOMPARE(CriaBancos(outro, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    QCOMPARE(DanificaBanco(bom), QString());
+    const QByteArray antes = Ler(bom);
+    RoteiroDialogos::RespondeMensagem(escolheOutro ? mrSim : mrNao);
+    if (escolheOutro) {
+        RoteiroJanelas::Enfileira(DigitaCaminho(outro));
+        RoteiroJanelas::Enfileira(Aceita);
+    }
+
+    const ResultadoInicio r = inicia();
+    QCOMPARE(r.fim, escolheOutro ? FimInicio::Pronto : FimInicio::Encerrar);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QVERIFY2(m.texto.startsWith(
+                 QStringLiteral("O banco de dados <b>") + bom + QStringLiteral("</b> não pode ser usado. ") +
+                 FraseCondicao(CondicaoBanco::Danificado) + QStringLiteral(" Mensagem do banco de dados: ")),
+             qPrintable(m.texto));
+    QCOMPARE(m.flags, mbSimNao | mbErro);
+    QCOMPARE(m.legendas, QStringList({QStringLiteral("&Escolher outro arquivo"), QStringLiteral("&Fechar")}));
+    QCOMPARE(Ler(bom), antes);
+    if (escolheOutro) {
+        QCOMPARE(Estado().CaminhoBanco, outro);
+        QCOMPARE(ValorConfig(ChavePathMDB), outro);
+    } else {
+        QCOMPARE(ValorConfig(ChavePathMDB), bom);
+    }
 }
 
 void TestInicio::configIlegivel_data()

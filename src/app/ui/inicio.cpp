@@ -65,6 +65,23 @@ private:
         return false;
     }
     bool fatalSQL(const QString& erro) { return fatal(erro, QStringLiteral("Erro")); }
+    // Another program holds the database: the user may wait and try again instead of leaving.
+    bool tentaDeNovo(const QString& erro)
+    {
+        if (CondicaoDoTexto(erro) != CondicaoBanco::Ocupado) return false;
+        return Mensagem(erro, QStringLiteral("Atenção !"), mbSimNao | mbExclamacao, true,
+                        QStringLiteral("&Tentar novamente"), QStringLiteral("&Fechar")) == mrSim;
+    }
+    // One step of start-up that reads or writes a database.
+    bool passo(const std::function<Resultado<>()>& executa)
+    {
+        for (;;) {
+            const Resultado<> r = executa();
+            if (r) return true;
+            if (CondicaoDoTexto(r.erro()) != CondicaoBanco::Ocupado) return fatalSQL(r.erro());
+            if (!tentaDeNovo(r.erro())) return false;
+        }
+    }
 
     const OpcoesInicio& m_opcoes;
     TfrmPrincipal* m_principal = nullptr;
@@ -174,10 +191,29 @@ bool Inicio::conectaBiblia()
             const Resultado<VerificacaoVersao> versao = VerificaVersaoBanco(m_principal);
             if (!versao) {
                 r = versao;
-                falha = FalhaAbertura::Outra;
+                falha = TipoFalhaAbertura(r, e.CaminhoBanco);
+                if (falha != FalhaAbertura::Ocupado) falha = FalhaAbertura::Outra;
             }
         }
         if (r) return true;
+
+        if (falha == FalhaAbertura::Ocupado) {
+            if (!tentaDeNovo(r.erro())) return false;
+            continue;
+        }
+        if (falha == FalhaAbertura::Danificado) {
+            // Closed again by AbreBanco: nothing is written to it.
+            if (Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
+                             QStringLiteral(" não pode ser usado. ") + r.erro(),
+                         QStringLiteral("Erro"), mbSimNao | mbErro, true,
+                         QStringLiteral("&Escolher outro arquivo"), QStringLiteral("&Fechar")) != mrSim)
+                return false;
+            TfrmPathMDB janela(m_principal);
+            if (ExecutaJanela(janela) != QDialog::Accepted) return false;
+            e.CaminhoBanco = janela.caminho();
+            e.SenhaBanco = janela.senhaBanco();
+            continue;
+        }
 
         if (falha == FalhaAbertura::NaoEncontrado) {
             Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
@@ -207,7 +243,11 @@ bool Inicio::conectaBiblia()
 bool Inicio::conectaSistema()
 {
     const QString caminho = CaminhoBancoSistema(Estado().CaminhoBanco);
-    const Resultado<> r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    Resultado<> r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    while (TipoFalhaAbertura(r, caminho) == FalhaAbertura::Ocupado) {
+        if (!tentaDeNovo(r.erro())) return false;
+        r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    }
     if (r) return true;
     if (TipoFalhaAbertura(r, caminho) == FalhaAbertura::NaoEncontrado)
         return fatal(
@@ -222,12 +262,12 @@ bool Inicio::conectaSistema()
 
 bool Inicio::configuraComputador(bool& pedirSenha)
 {
-    if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0) {
-        const Resultado<> r = GravaConfiguracao(Configuracao::PedirSenha, false);
-        if (!r) return fatalSQL(r.erro());
-    }
-    if (const Resultado<> r = GaranteConfigComputador(); !r) return fatalSQL(r.erro());
-    if (const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Computador); !r) return fatalSQL(r.erro());
+    if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0 &&
+        !passo([] { return GravaConfiguracao(Configuracao::PedirSenha, false); }))
+        return false;
+    if (!passo([] { return GaranteConfigComputador(); }) ||
+        !passo([] { return CarregaConfiguracoes(EscopoConfig::Computador); }))
+        return false;
     pedirSenha = Config().logico(Configuracao::PedirSenha);
     return true;
 }
@@ -255,11 +295,10 @@ bool Inicio::entra(bool pedirSenha)
 bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
-    if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r)
-        return fatalSQL(r.erro());
+    if (!passo([&e] { return GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); })) return false;
     // This computer's settings were read before the login; the other two scopes now.
     for (EscopoConfig escopo : {EscopoConfig::Instalacao, EscopoConfig::Usuario})
-        if (const Resultado<> r = CarregaConfiguracoes(escopo); !r) return fatalSQL(r.erro());
+        if (!passo([escopo] { return CarregaConfiguracoes(escopo); })) return false;
     return true;
 }
 
