@@ -283,9 +283,15 @@ bool Inicio::entra(bool pedirSenha)
     } else {
         TfrmLogin splash(true, m_principal);
         ExecutaJanela(splash);
-        const Resultado<int> menor = MenorCodigoUsuario();
-        if (!menor) return fatalSQL(menor.erro());
-        e.UsuarioAtual = *menor;
+        int menor = 0;
+        if (!passo([&menor]() -> Resultado<> {
+                const Resultado<int> r = MenorCodigoUsuario();
+                if (!r) return r.falha();
+                menor = *r;
+                return {};
+            }))
+            return false;
+        e.UsuarioAtual = menor;
         e.LoginAtual = LoginDoUsuario(e.UsuarioAtual);
     }
     m_principal->MostraUsuario(e.LoginAtual);
