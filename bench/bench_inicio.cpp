@@ -2,6 +2,7 @@
 // whole start-up without login up to the painted main window (the 1.5 s splash is a designed
 // wait and is answered at once here). The first line printed is one cold run in a fresh process,
 // timed from the process start the kernel recorded.
+// The quick check of each database is measured alone as well.
 // Usage: bench_inicio [benchmark flags] [database]  (or env BT_BANCO_COMPLETO; syscfn.db beside it)
 #include "app/ui/frmprincipal.h"
 #include "app/ui/inicio.h"
@@ -115,6 +116,20 @@ static void InicioAteJanelaPrincipal(benchmark::State& estado)
     }
 }
 BENCHMARK(InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The quick check start-up runs on each database after opening it (part of the figures above):
+// argument 0 the Bible database, 1 the system database.
+static void VerificacaoRapida(benchmark::State& estado)
+{
+    const QString arquivo =
+        estado.range(0) == 0 ? g_banco : QFileInfo(g_banco).absolutePath() + QStringLiteral("/syscfn.db");
+    const QString cnx = QStringLiteral("verificacao");
+    if (!AbreBanco(cnx, arquivo, QStringLiteral("velutrino"))) return estado.SkipWithError("open failed");
+    for (auto _ : estado)
+        if (!VerificaIntegridade(cnx)) return estado.SkipWithError("check failed");
+    FechaBanco(cnx);
+}
+BENCHMARK(VerificacaoRapida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {

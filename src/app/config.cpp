@@ -2,6 +2,8 @@
 
 #include "base/criptografia.h"
 #include "base/estado.h"
+#include "base/gravacao.h"
+#include "base/pastas.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +27,19 @@ QString CaminhoBancoSistema(const QString& caminhoBanco)
 Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& pastaDados,
                                const QString& caminhoBanco)
 {
-    if (caminhoBanco != CaminhoBancoPadrao(pastaDados) || QFileInfo::exists(caminhoBanco)) return {};
+    // Owner flags only: the "user" flags tell what this account may do, not the file's mode.
+    const auto privado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (caminhoBanco != CaminhoBancoPadrao(pastaDados)) return {};
+    if (QFileInfo::exists(caminhoBanco)) {
+        // Copies made by older versions were readable by everyone; a tighter mode stays.
+        for (const QString& banco : {caminhoBanco, CaminhoBancoSistema(caminhoBanco)})
+            if (QFileInfo::exists(banco) && (QFile::permissions(banco) & 0x00FF))
+                QFile::setPermissions(banco, QFile::permissions(banco) & privado);
+        return {};
+    }
     const QString origem = CaminhoBancoPadrao(pastaPrograma);
     if (pastaPrograma.isEmpty() || !QFileInfo::exists(origem)) return {};
-    QDir().mkpath(QFileInfo(caminhoBanco).absolutePath());
+    if (auto r = CriaPastaPrivada(QFileInfo(caminhoBanco).absolutePath()); !r) return r;
     // The system database first, then the Bible database, each copied beside and renamed:
     // a failure never leaves a half-copied database under the real name.
     const QList<QPair<QString, QString>> copias = {
@@ -37,13 +48,13 @@ Resultado<> InstalaBancoPadrao(const QString& pastaPrograma, const QString& past
         if (QFileInfo::exists(para) && para != caminhoBanco) continue;
         const QString temporario = para + QStringLiteral(".copiando");
         QFile::remove(temporario);
-        if (!QFile::copy(de, temporario) || !QFile::rename(temporario, para)) {
+        // Only its owner reads the copy (notes, prayers, password hashes), before it gets its name.
+        if (!QFile::copy(de, temporario) || !QFile::setPermissions(temporario, privado) ||
+            !QFile::rename(temporario, para)) {
             QFile::remove(temporario);
             return Falha(QStringLiteral("Não foi possível copiar o banco de dados padrão para ") + para +
                          QStringLiteral("."));
         }
-        QFile(para).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                   QFileDevice::ReadOther);
     }
     return {};
 }
@@ -78,7 +89,29 @@ QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave,
 Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
                              const QString& senhaBanco)
 {
-    return SalvaArquivoSeguro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
+    return GravaArquivoInteiro(arquivo, TextoConfigPadrao(pastaDados, chave, senhaBanco));
+}
+
+QString NomeConfigGuardado(const QString& arquivo)
+{
+    QString guardado = arquivo + QStringLiteral(".ilegivel");
+    for (int n = 2; QFileInfo::exists(guardado); ++n)
+        guardado = arquivo + QStringLiteral(".ilegivel.") + QString::number(n);
+    return guardado;
+}
+
+Resultado<QString> RecomecaConfig(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+                                  const QString& senhaBanco)
+{
+    const QString guardado = NomeConfigGuardado(arquivo);
+    if (!QFile::rename(arquivo, guardado))
+        return Falha(QStringLiteral("Não foi possível renomear o arquivo '") + arquivo +
+                     QStringLiteral("' para '") + guardado + QStringLiteral("'."));
+    if (auto r = CriaConfigPadrao(arquivo, pastaDados, chave, senhaBanco); !r) {
+        QFile::rename(guardado, arquivo);
+        return r.falha();
+    }
+    return guardado;
 }
 
 QString LeConfigCriptografado(const QString& chave)

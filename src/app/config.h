@@ -35,6 +35,14 @@ QByteArray TextoConfigPadrao(const QString& pastaDados, const QByteArray& chave,
 Resultado<> CriaConfigPadrao(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
                              const QString& senhaBanco);
 
+// Where an unreadable Config.ini is put aside: beside it, "Config.ini.ilegivel", then
+// ".ilegivel.2"... (the first free name).
+QString NomeConfigGuardado(const QString& arquivo);
+// Puts an unreadable Config.ini aside under NomeConfigGuardado() and writes a new default one.
+// Returns the name the old file now has.
+Resultado<QString> RecomecaConfig(const QString& arquivo, const QString& pastaDados, const QByteArray& chave,
+                                  const QString& senhaBanco);
+
 // [USER] values kept scrambled with Estado().ChaveConfig in Estado().ArquivoConfig.
 QString LeConfigCriptografado(const QString& chave);
 Resultado<> GravaConfigCriptografado(const QString& chave, const QString& valor);

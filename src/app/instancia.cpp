@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -19,9 +20,33 @@ QString NomeInstancia()
            QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(16));
 }
 
+static bool SoNossa(const QString& pasta)
+{
+    if (pasta.isEmpty()) return false;
+    const QFileInfo info(pasta);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid()) return false;
+    return !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+QString PastaInstancia()
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (SoNossa(runtime)) return QDir::cleanPath(runtime) + QLatin1Char('/');
+    const QString dados = PegaPastaDadosComum();
+    if (!dados.isEmpty() && !QFileInfo::exists(dados)) (void)CriaPastaPrivada(dados);
+    if (SoNossa(dados)) return dados;
+    return QString();
+}
+
+static QString CaminhoInstancia(const QString& nome)
+{
+    const QString pasta = PastaInstancia();
+    return pasta.isEmpty() ? QString() : pasta + nome;
+}
+
 InstanciaUnica::InstanciaUnica(const QString& nome, QObject* parent)
-    : QObject(parent), m_nome(nome.isEmpty() ? NomeInstancia() : nome),
-      m_trava(QDir::tempPath() + QLatin1Char('/') + m_nome + QStringLiteral(".lock"))
+    : QObject(parent), m_nome(nome.isEmpty() ? NomeInstancia() : nome), m_caminho(CaminhoInstancia(m_nome)),
+      m_trava(m_caminho.isEmpty() ? QString() : m_caminho + QStringLiteral(".lock"))
 {
     // Only a lock whose process is gone is stale, however old it is.
     m_trava.setStaleLockTime(0);
@@ -35,12 +60,18 @@ InstanciaUnica::~InstanciaUnica()
 bool InstanciaUnica::toma()
 {
     if (m_servidor) return true;
+    if (m_caminho.isEmpty()) {
+        // No safe place: better two copies than a lock someone else can hold.
+        qWarning("Nenhuma pasta privada para a trava de instância única.");
+        m_servidor = new QLocalServer(this);
+        return true;
+    }
     if (!m_trava.tryLock(0)) return false;
     // A socket file left by a copy that was killed would make listen() fail.
-    QLocalServer::removeServer(m_nome);
+    QLocalServer::removeServer(m_caminho);
     m_servidor = new QLocalServer(this);
     m_servidor->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_servidor->listen(m_nome)) {
+    if (!m_servidor->listen(m_caminho)) {
         // Still the only copy: the lock says so. The window just cannot be raised by others.
         qWarning("Servidor local indisponível: %s", qPrintable(m_servidor->errorString()));
     }
@@ -81,7 +112,8 @@ void InstanciaUnica::aoConectar()
 bool InstanciaUnica::pedeParaMostrar(int esperaMs)
 {
     QLocalSocket s;
-    s.connectToServer(m_nome);
+    if (m_caminho.isEmpty()) return false;
+    s.connectToServer(m_caminho);
     if (!s.waitForConnected(esperaMs)) return false;
     s.write(kPedidoMostrar);
     const bool ok = s.waitForBytesWritten(esperaMs);

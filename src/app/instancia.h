@@ -27,6 +27,8 @@ public:
     bool pedeParaMostrar(int esperaMs = 2000);
 
     QString nome() const { return m_nome; }
+    // Lock file and socket: PastaInstancia() + nome() (+ ".lock").
+    QString caminho() const { return m_caminho; }
 
 signals:
     void pedidoParaMostrar();
@@ -35,9 +37,16 @@ private:
     void aoConectar();
 
     QString m_nome;
+    QString m_caminho;
     QLockFile m_trava;
     QLocalServer* m_servidor = nullptr;
 };
 
 // "BibliaTessar3-" + a digest of the user and the data folder.
 QString NomeInstancia();
+
+// Where the lock and the socket live: a folder no other account can write, or else one could
+// take the lock first and keep the program from starting. $XDG_RUNTIME_DIR when it is ours and
+// closed to others; else the data folder (created private when missing) under the same test;
+// empty when neither passes (then there is no single-instance guard).
+QString PastaInstancia();

@@ -1,8 +1,9 @@
 #include "base/ini.h"
 
+#include "base/gravacao.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -15,6 +16,18 @@ bool MesmoNome(const QString& a, const QString& b)
 bool UmaLinha(const QString& t)
 {
     return !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'));
+}
+
+// A settings file with NUL bytes or mostly control characters is not text: reading it as
+// empty would lose its values without a word.
+bool PareceBinario(const QByteArray& dados)
+{
+    if (dados.contains('\0')) return true;
+    qsizetype controles = 0;
+    for (const char c : dados)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f')
+            ++controles;
+    return controles * 20 > dados.size();
 }
 
 } // namespace
@@ -183,29 +196,16 @@ Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini)
     const QByteArray dados = f.read(LimiteTamanhoIni + 1);
     if (dados.size() > LimiteTamanhoIni)
         return Falha(QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' é grande demais."));
+    if (PareceBinario(dados))
+        return Falha(QStringLiteral("O arquivo '") + arquivo +
+                     QStringLiteral("' não é um arquivo de texto."));
     ini = ArquivoIni::DeBytes(dados);
-    return {};
-}
-
-Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados)
-{
-    const QFileInfo info(arquivo);
-    const QFileDevice::Permissions permissoes =
-        info.exists() ? QFile::permissions(arquivo) : (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) return Falha(f.errorString());
-    f.setPermissions(permissoes);
-    if (f.write(dados) != dados.size()) {
-        f.cancelWriting();
-        return Falha(f.errorString());
-    }
-    if (!f.commit()) return Falha(f.errorString());
     return {};
 }
 
 Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini)
 {
-    return SalvaArquivoSeguro(arquivo, ini.bytes());
+    return GravaArquivoInteiro(arquivo, ini.bytes());
 }
 
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave)
@@ -219,8 +219,9 @@ Resultado<> GravaIni(const QString& arquivo, const QString& secao, const QString
 {
     ArquivoIni ini;
     Resultado<> r = CarregaIni(arquivo, ini);
-    if (!r) return r;
-    r = ini.define(secao, chave, valor);
-    if (!r) return r;
+    if (r) r = ini.define(secao, chave, valor);
+    if (!r)
+        return Falha(QStringLiteral("Não foi possível gravar o arquivo '") + arquivo + QStringLiteral("': ") +
+                     r.erro());
     return SalvaIni(arquivo, ini);
 }

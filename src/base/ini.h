@@ -47,13 +47,11 @@ private:
     bool m_quebraFinal = true;
 };
 
-// A missing file reads as an empty one.
+// A missing file reads as an empty one; a file over the limit or not text (NUL bytes, mostly
+// control characters) is an error.
 Resultado<> CarregaIni(const QString& arquivo, ArquivoIni& ini);
-// Written whole through QSaveFile. A new file is readable by its owner only; an existing one
-// keeps its permissions.
+// Written whole through GravaArquivoInteiro (base/gravacao.h): on failure the old file stays.
 Resultado<> SalvaIni(const QString& arquivo, const ArquivoIni& ini);
-// Writes bytes the same way (used for a file created with a fixed content).
-Resultado<> SalvaArquivoSeguro(const QString& arquivo, const QByteArray& dados);
 
 // Each call opens and closes the file.
 QString LeIni(const QString& arquivo, const QString& secao, const QString& chave);

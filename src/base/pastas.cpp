@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 static QString ComBarra(QString p)
@@ -22,4 +23,25 @@ QString PegaPastaDadosComum()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty()) return QString();
     return ComBarra(base) + QStringLiteral("BibliaTessar/");
+}
+
+Resultado<> CriaPastaPrivada(const QString& pasta)
+{
+    if (pasta.isEmpty()) return Falha(QStringLiteral("Pasta sem nome."));
+    QStringList faltando;
+    for (QString p = QDir::cleanPath(QDir(pasta).absolutePath()); !QFileInfo::exists(p);) {
+        faltando.prepend(p);
+        const QString acima = QFileInfo(p).absolutePath();
+        if (acima == p) break;
+        p = acima;
+    }
+    for (const QString& p : std::as_const(faltando)) {
+        // mkdir with the mode, not mkdir then chmod: no moment where others may enter.
+        if (!QDir().mkdir(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+            !QFileInfo(p).isDir())
+            return Falha(QStringLiteral("Não foi possível criar a pasta '") + p + QStringLiteral("'."));
+    }
+    if (!QFileInfo(pasta).isDir())
+        return Falha(QStringLiteral("'") + pasta + QStringLiteral("' não é uma pasta."));
+    return {};
 }

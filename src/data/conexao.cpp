@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 #include <sodium.h>
 
 namespace {
@@ -16,8 +17,12 @@ const QString kTabelaSenha = QStringLiteral("segurancaBanco");
 
 QString TextoErro(const QSqlError& e)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return TextoErroBanco(e);
 }
+
+std::atomic<int> g_esperaOcupado{5000};
+
+const QString kDetalhe = QStringLiteral(" Mensagem do banco de dados: ");
 
 Resultado<> Executa(QSqlDatabase db, const QString& sql)
 {
@@ -57,10 +62,104 @@ QString TextoArquivoNaoEncontrado(const QString& caminho)
     return QStringLiteral("Não foi possível encontrar o arquivo '") + caminho + QStringLiteral("'");
 }
 
+CondicaoBanco CondicaoDoCodigo(int codigoSQLite)
+{
+    switch (codigoSQLite & 0xFF) { // the primary code of an extended one
+    case 5:                        // SQLITE_BUSY
+    case 6:                        // SQLITE_LOCKED
+        return CondicaoBanco::Ocupado;
+    case 8: // SQLITE_READONLY
+        return CondicaoBanco::SomenteLeitura;
+    case 13: // SQLITE_FULL
+        return CondicaoBanco::Cheio;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return CondicaoBanco::Danificado;
+    default:
+        return CondicaoBanco::Outra;
+    }
+}
+
+QString FraseCondicao(CondicaoBanco condicao)
+{
+    switch (condicao) {
+    case CondicaoBanco::Ocupado:
+        return QStringLiteral(
+            "O banco de dados está sendo usado por outro programa (ou por outra cópia da "
+            "Bíblia Tessar). Aguarde um pouco e tente novamente, ou feche o outro programa.");
+    case CondicaoBanco::SomenteLeitura:
+        return QStringLiteral(
+            "O banco de dados não pode ser alterado: o arquivo ou a pasta em que ele está é "
+            "somente leitura. Verifique as permissões do arquivo e da pasta.");
+    case CondicaoBanco::Cheio:
+        return QStringLiteral(
+            "O disco está cheio: não há espaço para gravar no banco de dados. Libere espaço "
+            "no disco e tente novamente.");
+    case CondicaoBanco::Danificado:
+        return QStringLiteral("O arquivo do banco de dados está danificado. Nada mais será gravado nele: "
+                              "restaure uma cópia de segurança ou escolha outro arquivo.");
+    case CondicaoBanco::Outra:
+        break;
+    }
+    return QString();
+}
+
+QString TextoComCondicao(CondicaoBanco condicao, const QString& textoProvedor)
+{
+    const QString frase = FraseCondicao(condicao);
+    return frase.isEmpty() ? textoProvedor : frase + kDetalhe + textoProvedor;
+}
+
+QString TextoErroBanco(const QSqlError& erro)
+{
+    const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    bool numero = false;
+    const int codigo = erro.nativeErrorCode().toInt(&numero);
+    return TextoComCondicao(numero ? CondicaoDoCodigo(codigo) : CondicaoBanco::Outra, texto);
+}
+
+CondicaoBanco CondicaoDoTexto(const QString& erro)
+{
+    for (CondicaoBanco c : {CondicaoBanco::Ocupado, CondicaoBanco::SomenteLeitura, CondicaoBanco::Cheio,
+                            CondicaoBanco::Danificado})
+        if (erro.startsWith(FraseCondicao(c))) return c;
+    return CondicaoBanco::Outra;
+}
+
+void DefineEsperaBancoOcupado(int ms)
+{
+    g_esperaOcupado = ms;
+}
+
+Resultado<> VerificaIntegridade(const QString& conexao)
+{
+    QSqlQuery q(QSqlDatabase::database(conexao, false));
+    // quick_check reads every page but skips the index-to-table match: fast enough for start-up.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const QString erro = TextoErro(q.lastError());
+        // A file too damaged to read at all is damaged, whatever code the provider gave.
+        if (CondicaoDoTexto(erro) != CondicaoBanco::Outra) return Falha(erro);
+        return Falha(TextoComCondicao(CondicaoBanco::Danificado, erro));
+    }
+    QStringList problemas;
+    while (q.next() && problemas.size() < 10)
+        problemas << q.value(0).toString();
+    if (problemas == QStringList{QStringLiteral("ok")}) return {};
+    return Falha(TextoComCondicao(CondicaoBanco::Danificado, problemas.join(QStringLiteral("; "))));
+}
+
 FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& caminho)
 {
     if (abertura) return FalhaAbertura::Nenhuma;
     if (abertura.erro() == TextoSenhaInvalida) return FalhaAbertura::SenhaInvalida;
+    switch (CondicaoDoTexto(abertura.erro())) {
+    case CondicaoBanco::Ocupado:
+        return FalhaAbertura::Ocupado;
+    case CondicaoBanco::Danificado:
+        return FalhaAbertura::Danificado;
+    default:
+        break;
+    }
     if (abertura.erro() == TextoCaminhoInvalido(caminho) ||
         abertura.erro() == TextoArquivoNaoEncontrado(caminho))
         return FalhaAbertura::NaoEncontrado;
@@ -79,9 +178,11 @@ Resultado<> PreparaConexao(QSqlDatabase db)
 {
     // FULL sync: a power cut never loses a committed note; the busy timeout lets two copies
     // of the program (two users on one computer) share the file.
-    for (const char* pragma : {"PRAGMA synchronous=FULL", "PRAGMA busy_timeout=5000",
-                               "PRAGMA foreign_keys=OFF", "PRAGMA temp_store=MEMORY"}) {
-        if (auto r = Executa(db, QString::fromLatin1(pragma)); !r) return r;
+    for (const QString& pragma :
+         {QStringLiteral("PRAGMA busy_timeout=") + QString::number(g_esperaOcupado.load()),
+          QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("PRAGMA foreign_keys=OFF"),
+          QStringLiteral("PRAGMA temp_store=MEMORY")}) {
+        if (auto r = Executa(db, pragma); !r) return r;
     }
     return RegistraFuncoesSQL(db);
 }
@@ -101,6 +202,8 @@ static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
     FechaBanco(conexao);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
     db.setDatabaseName(caminho);
+    // The wait for a lock holds from the first statement on (Qt's own default is 5 s).
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(g_esperaOcupado.load()));
     if (!db.open()) return Falha(TextoErro(db.lastError()));
     if (auto r = PreparaConexao(db); !r) {
         db.close();
@@ -134,9 +237,14 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
         SemTabela,
         Errada
     } situacao = Confere;
+    QString erroLeitura;
     {
         QSqlQuery q(QSqlDatabase::database(conexao, false));
-        if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next()) {
+        if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha)) {
+            situacao = SemTabela;
+            // Locked or damaged is not "another kind of file": the user must hear which.
+            erroLeitura = TextoErro(q.lastError());
+        } else if (!q.next()) {
             situacao = SemTabela;
         } else {
             const QByteArray guardado = q.value(1).toByteArray();
@@ -146,9 +254,16 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
                 situacao = Errada;
         }
     }
-    if (situacao == Confere) return {};
+    if (situacao == Confere) {
+        if (const Resultado<> integro = VerificaIntegridade(conexao); !integro) {
+            FechaBanco(conexao);
+            return integro;
+        }
+        return {};
+    }
     FechaBanco(conexao);
     if (situacao == Errada) return Falha(TextoSenhaInvalida);
+    if (CondicaoDoTexto(erroLeitura) != CondicaoBanco::Outra) return Falha(erroLeitura);
     return Falha(QStringLiteral("O arquivo '") + caminho +
                  QStringLiteral("' não é um banco de dados da Bíblia Tessar."));
 }
@@ -176,8 +291,14 @@ Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QStr
     if (QFileInfo::exists(caminho))
         return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
     if (!QFileInfo(caminho).absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));
+    // SQLite creates the file with the umask's mode; the database is its owner's alone.
+    if (QFile f(caminho); f.open(QIODevice::NewOnly))
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Resultado<> r = AbreSQLite(conexao, caminho);
-    if (!r.ok()) return r;
+    if (!r.ok()) {
+        QFile::remove(caminho);
+        return r;
+    }
     if (auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha);
         !senhaDefinida) {
         FechaBanco(conexao);

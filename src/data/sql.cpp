@@ -13,8 +13,7 @@ QSqlDatabase Conexao(const QString& nome)
 
 QString TextoErroSQL(const QSqlQuery& q)
 {
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return TextoErroBanco(q.lastError());
 }
 
 QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QString& conexao)

@@ -1,10 +1,10 @@
 #include "data/upgrade.h"
 
+#include "base/gravacao.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -176,9 +176,7 @@ LogUpgrade::LogUpgrade(const QString& caminho) : m_caminho(caminho) {}
 
 Resultado<> LogUpgrade::grava(const QByteArray& conteudo)
 {
-    QSaveFile f(m_caminho);
-    if (f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit()) return {};
-    return Falha(m_caminho + QStringLiteral(": ") + f.errorString());
+    return GravaArquivoInteiro(m_caminho, conteudo);
 }
 
 Resultado<> LogUpgrade::garante()

@@ -12,7 +12,7 @@ namespace {
 struct Roteiro
 {
     bool ativo = false;
-    QQueue<int> mensagens;
+    QQueue<std::function<int()>> mensagens;
     QQueue<std::optional<QString>> textos;
     QQueue<QString> arquivos;
     QQueue<std::optional<QColor>> cores;
@@ -54,7 +54,11 @@ void RoteiroDialogos::Limpa()
 }
 void RoteiroDialogos::RespondeMensagem(int resultado)
 {
-    roteiro().mensagens.enqueue(resultado);
+    roteiro().mensagens.enqueue([resultado] { return resultado; });
+}
+void RoteiroDialogos::RespondeMensagem(std::function<int()> resposta)
+{
+    roteiro().mensagens.enqueue(std::move(resposta));
 }
 void RoteiroDialogos::RespondeTexto(std::optional<QString> texto)
 {
@@ -91,8 +95,9 @@ int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaL
 {
     Roteiro& r = roteiro();
     if (r.ativo) {
-        r.mostradas.append({texto, titulo, flags});
-        return r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue();
+        r.mostradas.append(
+            {texto, titulo, flags, trocaLegendas ? QStringList{legendaSim, legendaNao} : QStringList()});
+        return r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue()();
     }
     return ExibeMessageBox(texto, titulo, flags, trocaLegendas, legendaSim, legendaNao);
 }

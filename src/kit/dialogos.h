@@ -63,6 +63,7 @@ struct MensagemMostrada
 {
     QString texto, titulo;
     int flags = 0;
+    QStringList legendas; // the renamed Sim and Não buttons, when renamed
 };
 
 namespace RoteiroDialogos {
@@ -75,6 +76,8 @@ bool Ativo();
 void Limpa(); // queues and records
 
 void RespondeMensagem(int resultado);
+// The answer is computed when the message comes (a test changes the world "while it is shown").
+void RespondeMensagem(std::function<int()> resposta);
 void RespondeTexto(std::optional<QString> texto);
 void RespondeArquivo(const QString& caminho);
 void RespondeCor(std::optional<QColor> cor);

@@ -158,6 +158,9 @@ void TfrmMessageBox::Prepara(const QString& texto, const QString& titulo, int fl
     if (trocaLegendas) {
         botao(bmSim)->setText(legendaSim);
         botao(bmNao)->setText(legendaNao);
+        // A longer caption ("Tentar novamente") widens its button instead of being cut.
+        for (QPushButton* b : {botao(bmSim), botao(bmNao)})
+            b->setFixedWidth(qMax(75, b->fontMetrics().horizontalAdvance(b->text()) + 24));
     }
     FormataTexto(*m_mm->document(), texto, palette().color(QPalette::WindowText));
     setWindowTitle(titulo);

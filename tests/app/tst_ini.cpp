@@ -16,6 +16,8 @@ private slots:
     void escritaMantemOResto();
     void gravaIniAbreEFecha();
     void limites();
+    void ilegivel_data();
+    void ilegivel();
     void configPadrao();
 };
 
@@ -181,6 +183,41 @@ void TestIni::limites()
     QCOMPARE(QFileInfo(grande).size(), LimiteTamanhoIni + 8);
     // A folder is not an INI file.
     QVERIFY(!GravaIni(pasta.caminho(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")).ok());
+}
+
+void TestIni::ilegivel_data()
+{
+    QTest::addColumn<QByteArray>("dados");
+    QTest::addColumn<bool>("legivel");
+    QByteArray lixo;
+    for (int i = 0; i < 512; ++i)
+        lixo += char((i * 37 + 11) % 256);
+    QTest::newRow("bytes nulos") << QByteArray("[USER]\nPathMDB=/a.db\n\0\0\0", 22) << false;
+    QTest::newRow("lixo binario") << lixo << false;
+    QTest::newRow("controles demais") << QByteArray("[S]\x01\x02\x03\x04\nk=1\n") << false;
+    QTest::newRow("um controle num texto") << QByteArray("\x01lixo\n[USER]\nPathMDB=/a.db\n") << true;
+    QTest::newRow("latin-1") << QByteArray("[USER]\nPathMDB=/f\xe9.db\n") << true;
+}
+
+void TestIni::ilegivel()
+{
+    QFETCH(QByteArray, dados);
+    QFETCH(bool, legivel);
+    PastaDadosTeste pasta;
+    const QString arquivo = pasta.caminho() + QStringLiteral("Config.ini");
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+    f.close();
+    ArquivoIni ini;
+    const Resultado<> r = CarregaIni(arquivo, ini);
+    QCOMPARE(r.ok(), legivel);
+    if (legivel) return;
+    QCOMPARE(r.erro(),
+             QStringLiteral("O arquivo '") + arquivo + QStringLiteral("' não é um arquivo de texto."));
+    // Writing a value never replaces a file that could not be read.
+    QVERIFY(!GravaIni(arquivo, QStringLiteral("USER"), QStringLiteral("Senha"), QStringLiteral("x")).ok());
+    QCOMPARE(Ler(arquivo), dados);
 }
 
 void TestIni::configPadrao()

@@ -10,11 +10,13 @@
 #include "base/parametros.h"
 #include "base/senhas.h"
 #include "base/sistema.h"
+#include "data/conexao.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
+#include "support/discocheio.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -113,12 +116,22 @@ private slots:
     void conexao_data();
     void conexao();
     void senhaErradaGuardadaDeNovo();
+    void bancoOcupado_data();
+    void bancoOcupado();
+    void bancoDanificado_data();
+    void bancoDanificado();
+    void configIlegivel_data();
+    void configIlegivel();
+    void configNaoGravada_data();
+    void configNaoGravada();
     void pedirSenha_data();
     void pedirSenha();
     void argumentos_data();
     void argumentos();
     void segundaCopiaNaoAbreNada();
     void travaSobreviveAoKill();
+    void travaEmPastaPrivada_data();
+    void travaEmPastaPrivada();
     void trayIniciadoUmaVez();
     void janelaCaminho();
     void carregadores();
@@ -468,6 +481,206 @@ void TestInicio::senhaErradaGuardadaDeNovo()
     QCOMPARE(LeConfigCriptografado(ChavePwdMDB), QStringLiteral("nova senha"));
 }
 
+void TestInicio::bancoOcupado_data()
+{
+    QTest::addColumn<QString>("banco"); // which file another program holds: "biblia" or "sistema"
+    QTest::addColumn<bool>("tentaDeNovo");
+    QTest::newRow("biblia, tenta de novo") << "biblia" << true;
+    QTest::newRow("biblia, fecha") << "biblia" << false;
+    QTest::newRow("sistema, tenta de novo") << "sistema" << true;
+}
+
+// Another program holds the database: start-up says so in Portuguese and offers "Tentar
+// novamente"; once the other lets go, the retry goes on. "Fechar" ends without another word.
+void TestInicio::bancoOcupado()
+{
+    QFETCH(QString, banco);
+    QFETCH(bool, tentaDeNovo);
+    const QString bom = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    const QString trava = QStringLiteral("outroPrograma");
+    DefineEsperaBancoOcupado(50);
+    const auto limpa = qScopeGuard([&] {
+        FechaBanco(trava);
+        DefineEsperaBancoOcupado(5000);
+    });
+    const QString arquivo = banco == QLatin1String("biblia") ? bom : CaminhoBancoSistema(bom);
+    QVERIFY(AbreBanco(trava, arquivo, kSenha).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("begin exclusive"), {}, trava).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("create table outro (x)"), {}, trava).ok());
+    if (tentaDeNovo) {
+        RoteiroDialogos::RespondeMensagem([&] {
+            (void)ExecutaSQL(QStringLiteral("rollback"), {}, trava);
+            return int(mrSim);
+        });
+        RoteiroJanelas::Enfileira(Aceita);
+    } else {
+        RoteiroDialogos::RespondeMensagem(mrNao);
+    }
+
+    const ResultadoInicio r = inicia();
+    QCOMPARE(r.fim, tentaDeNovo ? FimInicio::Pronto : FimInicio::Encerrar);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QCOMPARE(m.texto, FraseCondicao(CondicaoBanco::Ocupado) +
+                          QStringLiteral(" Mensagem do banco de dados: database is locked"));
+    QVERIFY(m.texto.startsWith(QStringLiteral("O banco de dados está sendo usado por outro programa")));
+    QCOMPARE(m.titulo, QStringLiteral("Atenção !"));
+    QCOMPARE(m.flags, mbSimNao | mbExclamacao);
+    QCOMPARE(m.legendas, QStringList({QStringLiteral("&Tentar novamente"), QStringLiteral("&Fechar")}));
+    if (tentaDeNovo) {
+        QVERIFY(QSqlDatabase::database(cnxBiblia, false).isOpen());
+        QVERIFY(QSqlDatabase::database(cnxSys, false).isOpen());
+    }
+}
+
+void TestInicio::bancoDanificado_data()
+{
+    QTest::addColumn<bool>("escolheOutro");
+    QTest::newRow("escolhe outro arquivo") << true;
+    QTest::newRow("fecha") << false;
+}
+
+// A damaged Bible database is found before anything writes to it; the user may choose another
+// file (or close and restore a backup).
+void TestInicio::bancoDanificado()
+{
+    QFETCH(bool, escolheOutro);
+    const QString bom = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
+    const QString outro = m_pasta->caminho() + QStringLiteral("copia/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    QCOMPARE(CriaBancos(outro, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
+    QCOMPARE(DanificaBanco(bom), QString());
+    const QByteArray antes = Ler(bom);
+    RoteiroDialogos::RespondeMensagem(escolheOutro ? mrSim : mrNao);
+    if (escolheOutro) {
+        RoteiroJanelas::Enfileira(DigitaCaminho(outro));
+        RoteiroJanelas::Enfileira(Aceita);
+    }
+
+    const ResultadoInicio r = inicia();
+    QCOMPARE(r.fim, escolheOutro ? FimInicio::Pronto : FimInicio::Encerrar);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QVERIFY2(m.texto.startsWith(
+                 QStringLiteral("O banco de dados <b>") + bom + QStringLiteral("</b> não pode ser usado. ") +
+                 FraseCondicao(CondicaoBanco::Danificado) + QStringLiteral(" Mensagem do banco de dados: ")),
+             qPrintable(m.texto));
+    QCOMPARE(m.flags, mbSimNao | mbErro);
+    QCOMPARE(m.legendas, QStringList({QStringLiteral("&Escolher outro arquivo"), QStringLiteral("&Fechar")}));
+    QCOMPARE(Ler(bom), antes);
+    if (escolheOutro) {
+        QCOMPARE(Estado().CaminhoBanco, outro);
+        QCOMPARE(ValorConfig(ChavePathMDB), outro);
+    } else {
+        QCOMPARE(ValorConfig(ChavePathMDB), bom);
+    }
+}
+
+void TestInicio::configIlegivel_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<QString>("motivo"); // "%c" stands for the path of Config.ini
+    const QString texto = QStringLiteral("O arquivo '%c' não é um arquivo de texto.");
+    QTest::newRow("lixo, comeca de novo") << QByteArray("\0\x01\x02lixo\0", 8) << int(mrSim) << texto;
+    QTest::newRow("lixo, nao aceita") << QByteArray("\0\x01\x02lixo\0", 8) << int(mrNao) << texto;
+    QTest::newRow("grande demais, comeca de novo")
+        << QByteArray("[USER]\n") + QByteArray(LimiteTamanhoIni, ';') << int(mrSim)
+        << QStringLiteral("O arquivo '%c' é grande demais.");
+}
+
+// An unreadable Config.ini is named with its reason; on "Sim" it is kept beside under another
+// name and a new one is written; otherwise start-up ends and the file stays untouched.
+void TestInicio::configIlegivel()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(int, resposta);
+    QFETCH(QString, motivo);
+    const QString dados = m_pasta->caminho();
+    QCOMPARE(CriaBancos(dados + QStringLiteral("Dados/BibliaTessar.db"),
+                        {{1, QStringLiteral("USUARIO"), QString()}}),
+             QString());
+    const QString config = dados + QStringLiteral("Config.ini");
+    Escreve(config, conteudo);
+    Escreve(config + QStringLiteral(".ilegivel"), "outro guardado antes");
+    RoteiroDialogos::RespondeMensagem(resposta);
+    if (resposta == mrSim) RoteiroJanelas::Enfileira(Aceita);
+
+    const ResultadoInicio r = inicia();
+    const QString guardado = config + QStringLiteral(".ilegivel.2");
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QCOMPARE(m.texto,
+             QStringLiteral("Não foi possível ler o arquivo de configuração <b>") + config +
+                 QStringLiteral("</b>. Motivo: <b>") + QString(motivo).replace(QLatin1String("%c"), config) +
+                 QStringLiteral("</b> Deseja começar com um arquivo de configuração novo? O arquivo atual "
+                                "será guardado como <b>") +
+                 guardado + QStringLiteral("</b>."));
+    QCOMPARE(m.flags, mbSimNao | mbErro);
+    QCOMPARE(Ler(config + QStringLiteral(".ilegivel")), QByteArray("outro guardado antes"));
+    if (resposta != mrSim) {
+        QCOMPARE(r.fim, FimInicio::Encerrar);
+        QCOMPARE(Ler(config), conteudo);
+        QVERIFY(!QFileInfo::exists(guardado));
+        return;
+    }
+    QCOMPARE(r.fim, FimInicio::Pronto);
+    QCOMPARE(Ler(guardado), conteudo);
+    QCOMPARE(ValorConfig(ChavePathMDB), dados + QStringLiteral("Dados/BibliaTessar.db"));
+    QCOMPARE(Estado().SenhaBanco, kSenha);
+}
+
+// Config.ini cannot be rewritten (the disk is full for a file of its size): the password the user
+// typed still opens the database, and the user is told it was not kept.
+void TestInicio::configNaoGravada_data()
+{
+    QTest::addColumn<bool>("janelaCaminho");
+    QTest::newRow("senha no inicio") << false;
+    QTest::newRow("senha na janela do caminho") << true;
+}
+
+void TestInicio::configNaoGravada()
+{
+    QFETCH(bool, janelaCaminho);
+    const QString dados = m_pasta->caminho();
+    const QString bom = dados + QStringLiteral("Dados/BibliaTessar.db");
+    QCOMPARE(CriaBancos(bom, {{1, QStringLiteral("USUARIO"), QString()}}, QStringLiteral("nova senha")),
+             QString());
+    QByteArray config = TextoConfigPadrao(dados, Parametros().chaveConfig, kSenha);
+    // Large enough to hit the limit below, which the small databases never reach.
+    config += QByteArray(800 * 1024, ';') + '\n';
+    Escreve(dados + QStringLiteral("Config.ini"), config);
+    const QStringList argumentos = janelaCaminho ? QStringList{QStringLiteral("/BD")} : QStringList();
+    if (janelaCaminho) RoteiroJanelas::Enfileira(DigitaCaminho(bom));
+    RoteiroDialogos::RespondeTexto(QStringLiteral("nova senha"));
+    RoteiroJanelas::Enfileira(Aceita);
+
+    ResultadoInicio r;
+    {
+        DiscoCheio cheio(600 * 1024);
+        QVERIFY(cheio.ativo());
+        r = inicia(argumentos);
+    }
+    QStringList textos;
+    for (const MensagemMostrada& m : RoteiroDialogos::Mensagens())
+        textos << m.texto;
+    QVERIFY2(textos.size() >= 2, qPrintable(textos.join(QLatin1Char('\n'))));
+    QCOMPARE(textos.at(0), QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"));
+    QVERIFY2(textos.at(1).startsWith(QStringLiteral("Não foi possível gravar o arquivo '") + dados +
+                                     QStringLiteral("Config.ini': ")),
+             qPrintable(textos.at(1)));
+    if (janelaCaminho) {
+        // The path window cannot keep the path either: it says so and stays open.
+        QCOMPARE(r.fim, FimInicio::Encerrar);
+    } else {
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(r.fim, FimInicio::Pronto);
+        QCOMPARE(Estado().SenhaBanco, QStringLiteral("nova senha"));
+    }
+    QCOMPARE(Ler(dados + QStringLiteral("Config.ini")), config);
+}
+
 void TestInicio::pedirSenha_data()
 {
     QTest::addColumn<QStringList>("argumentos");
@@ -612,6 +825,81 @@ void TestInicio::travaSobreviveAoKill()
     QVERIFY(depois.toma());
     InstanciaUnica terceira(nome);
     QVERIFY(!terceira.toma());
+}
+
+void TestInicio::travaEmPastaPrivada_data()
+{
+    QTest::addColumn<QString>("runtime"); // how XDG_RUNTIME_DIR is prepared
+    QTest::addColumn<bool>("dadosAbertos");
+    QTest::addColumn<QString>("esperada"); // "runtime", "dados" or "" (no guard)
+    QTest::newRow("runtime privado") << "privado" << false << "runtime";
+    QTest::newRow("runtime aberto a todos") << "aberto" << false << "dados";
+    QTest::newRow("runtime de outra conta") << "outraConta" << false << "dados";
+    QTest::newRow("runtime e um arquivo") << "arquivo" << false << "dados";
+    QTest::newRow("sem runtime") << "" << false << "dados";
+    QTest::newRow("sem runtime, dados abertos") << "" << true << "";
+    QTest::newRow("runtime privado, dados abertos") << "privado" << true << "runtime";
+}
+
+// The lock and the socket never sit where another account could create them first.
+void TestInicio::travaEmPastaPrivada()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, dadosAbertos);
+    QFETCH(QString, esperada);
+    const QByteArray anterior = qgetenv("XDG_RUNTIME_DIR");
+    const bool tinha = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto restaura = qScopeGuard([&] {
+        if (tinha)
+            qputenv("XDG_RUNTIME_DIR", anterior);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+    const QString pastaRuntime = m_pasta->caminho() + QStringLiteral("runtime");
+    qunsetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        qputenv("XDG_RUNTIME_DIR", pastaRuntime.toUtf8());
+        if (runtime == QLatin1String("arquivo")) {
+            Escreve(pastaRuntime, "x");
+        } else {
+            QVERIFY(QDir().mkdir(pastaRuntime));
+            QVERIFY(QFile::setPermissions(pastaRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner));
+        }
+        if (runtime == QLatin1String("aberto"))
+            QVERIFY(QFile::setPermissions(pastaRuntime, QFileDevice::Permissions::fromInt(0x7777)));
+        if (runtime == QLatin1String("outraConta") &&
+            ::chown(QFile::encodeName(pastaRuntime).constData(), 65534, 65534) != 0)
+            QSKIP("Only root can give a folder to another account.");
+    }
+    // The data folder lies in the test's private temporary folder.
+    const QString dados = m_pasta->caminho() + QStringLiteral("dados/");
+    qputenv("BIBLIATESSAR_DADOS", dados.toUtf8());
+    if (dadosAbertos) {
+        QVERIFY(QDir().mkdir(dados));
+        QVERIFY(QFile::setPermissions(dados, QFileDevice::Permissions::fromInt(0x7777)));
+    }
+
+    const QString nome =
+        QStringLiteral("BibliaTessarTeste-") + QString::number(QCoreApplication::applicationPid());
+    InstanciaUnica primeira(nome);
+    QVERIFY(primeira.toma());
+    InstanciaUnica segunda(nome);
+    QVERIFY(!QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral(".lock")));
+    if (esperada.isEmpty()) {
+        QCOMPARE(primeira.caminho(), QString());
+        QVERIFY(segunda.toma());
+        return;
+    }
+    const QString pasta = esperada == QLatin1String("runtime") ? pastaRuntime + QLatin1Char('/') : dados;
+    QCOMPARE(primeira.caminho(), pasta + nome);
+    QVERIFY(QFileInfo(pasta + nome + QStringLiteral(".lock")).isFile());
+    QVERIFY(QFileInfo::exists(pasta + nome)); // the socket
+    QCOMPARE(int(QFile::permissions(pasta) & 0x00FF), 0);
+    QVERIFY(!segunda.toma());
+    QSignalSpy pedidos(&primeira, &InstanciaUnica::pedidoParaMostrar);
+    QVERIFY(segunda.pedeParaMostrar());
+    QVERIFY(pedidos.wait(3000));
 }
 
 void TestInicio::trayIniciadoUmaVez()

@@ -10,6 +10,7 @@
 #include "kit/janelamodal.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
+#include "support/discocheio.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,6 +37,7 @@ private slots:
     void maiusculas();
     void lembrar_data();
     void lembrar();
+    void lembrarSemGravar();
     void trocaDeUsuarioLimpaSenha();
     void enter_data();
     void enter();
@@ -217,6 +219,36 @@ void TestLogin::lembrar()
     QCOMPARE(proxima.edtSenha()->text(), usuario && senha ? QStringLiteral("Segredo") : QString());
     QCOMPARE(proxima.mnuLembrarUsuario()->isChecked(), usuario);
     QCOMPARE(proxima.mnuLembrarSenha()->isChecked(), usuario && senha);
+}
+
+// Config.ini cannot be rewritten (the disk is full): the login still enters, the user is told,
+// and the old file is left as it was.
+void TestLogin::lembrarSemGravar()
+{
+    QFile f(Estado().ArquivoConfig);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    TfrmLogin janela;
+    janela.edtUsuario()->setText(QStringLiteral("JOAO"));
+    janela.edtSenha()->setText(QStringLiteral("Segredo"));
+    janela.mnuLembrarUsuario()->trigger();
+    {
+        DiscoCheio cheio(16);
+        QVERIFY(cheio.ativo());
+        janela.Confirma();
+    }
+    QCOMPARE(janela.result(), int(QDialog::Accepted));
+    QCOMPARE(janela.codigoUsuario(), kJoao);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada m = RoteiroDialogos::Mensagens().at(0);
+    QVERIFY2(m.texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo '") +
+                                Estado().ArquivoConfig + QStringLiteral("': ")),
+             qPrintable(m.texto));
+    QCOMPARE(m.titulo, QStringLiteral("Erro"));
+    QCOMPARE(m.flags, mbErro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
 }
 
 void TestLogin::trocaDeUsuarioLimpaSenha()

@@ -27,7 +27,136 @@ private slots:
     void transacaoAninhadaViraSavepoint();
     void pegaCampoSemLinhaDevolveVazio();
     void esquemaAtualTemVersao25();
+    void condicoesDitasEmPortugues_data();
+    void condicoesDitasEmPortugues();
+    void danificadoRecusadoAntesDeGravar();
 };
+
+namespace {
+
+QByteArray LeTudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A test database whose table t spans many pages, damaged.
+QString CriaBancoDanificado(const QString& caminho)
+{
+    QString erro = CriaBancoTeste(caminho, QStringLiteral("certa"));
+    if (!erro.isEmpty()) return erro;
+    if (const Resultado<ExecucaoSQL> r = ExecutaSQL(QStringLiteral("create table t (x)")); !r)
+        return r.erro();
+    FechaBanco(cnxBiblia);
+    return DanificaBanco(caminho, QStringLiteral("certa"));
+}
+
+} // namespace
+
+// Each condition comes from SQLite itself; the user reads what happened and what to do, then
+// the provider's own text.
+void TesteBanco::condicoesDitasEmPortugues_data()
+{
+    QTest::addColumn<int>("condicao");
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<QString>("inicio");
+    QTest::newRow("ocupado") << int(CondicaoBanco::Ocupado) << "database is locked"
+                             << "O banco de dados está sendo usado por outro programa";
+    QTest::newRow("somente leitura") << int(CondicaoBanco::SomenteLeitura)
+                                     << "attempt to write a readonly database"
+                                     << "O banco de dados não pode ser alterado: o arquivo ou a pasta";
+    QTest::newRow("disco cheio") << int(CondicaoBanco::Cheio) << "database or disk is full"
+                                 << "O disco está cheio";
+    QTest::newRow("danificado") << int(CondicaoBanco::Danificado) << "database disk image is malformed"
+                                << "O arquivo do banco de dados está danificado";
+}
+
+void TesteBanco::condicoesDitasEmPortugues()
+{
+    QFETCH(int, condicao);
+    QFETCH(QString, provedor);
+    QFETCH(QString, inicio);
+    const auto c = CondicaoBanco(condicao);
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
+    const QString outra = QStringLiteral("outraConexao");
+    const auto limpa = qScopeGuard([&] {
+        FechaBanco(outra);
+        DefineEsperaBancoOcupado(5000);
+    });
+    Resultado<ExecucaoSQL> r;
+    if (c == CondicaoBanco::Danificado) {
+        QCOMPARE(CriaBancoDanificado(banco), QString());
+        // Opened below the checks, as a database that went bad while in use.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cnxBiblia);
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+        r = ExecutaSQL(QStringLiteral("update danificada set x = 1"));
+    } else {
+        QCOMPARE(CriaBancoTeste(banco), QString());
+        QVERIFY(ExecutaSQL(QStringLiteral("create table t (x)")).ok());
+        if (c == CondicaoBanco::Ocupado) {
+            DefineEsperaBancoOcupado(50);
+            QVERIFY(AbreBanco(outra, banco, QStringLiteral("velutrino")).ok());
+            QVERIFY(ExecutaSQL(QStringLiteral("begin exclusive"), {}, outra).ok());
+            QVERIFY(ExecutaSQL(QStringLiteral("insert into t values (1)"), {}, outra).ok());
+            // Opening while the other holds the file says the same.
+            FechaBanco(cnxBiblia);
+            QCOMPARE(TipoFalhaAbertura(AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino")), banco),
+                     FalhaAbertura::Ocupado);
+            QVERIFY(ExecutaSQL(QStringLiteral("rollback"), {}, outra).ok());
+            QVERIFY(AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino")).ok());
+            QVERIFY(ExecutaSQL(QStringLiteral("begin exclusive"), {}, outra).ok());
+            QVERIFY(ExecutaSQL(QStringLiteral("insert into t values (1)"), {}, outra).ok());
+        }
+        if (c == CondicaoBanco::SomenteLeitura) {
+            FechaBanco(cnxBiblia);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cnxBiblia);
+            db.setDatabaseName(banco);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(db.open());
+        }
+        if (c == CondicaoBanco::Cheio) {
+            const qint64 paginas = PegaInteiroSQL(QStringLiteral("pragma page_count")).valorOu(0);
+            QVERIFY(
+                ExecutaSQL(QStringLiteral("pragma max_page_count = ") + QString::number(paginas + 1)).ok());
+        }
+        r = ExecutaSQL(QStringLiteral("insert into t values (zeroblob(100000))"));
+    }
+    QVERIFY(!r.ok());
+    QCOMPARE(r.erro(), FraseCondicao(c) + QStringLiteral(" Mensagem do banco de dados: ") + provedor);
+    QVERIFY2(r.erro().startsWith(inicio), qPrintable(r.erro()));
+    QCOMPARE(CondicaoDoTexto(r.erro()), c);
+    // A transaction says the same.
+    if (c == CondicaoBanco::Ocupado) {
+        Transacao t;
+        QVERIFY(!t.iniciada());
+        QCOMPARE(CondicaoDoTexto(t.erro()), c);
+    }
+}
+
+// A damaged file is found at opening, before anything is written: the connection is closed
+// again and the file keeps every byte.
+void TesteBanco::danificadoRecusadoAntesDeGravar()
+{
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
+    QCOMPARE(CriaBancoDanificado(banco), QString());
+    const QByteArray antes = LeTudo(banco);
+    const Resultado<> r = AbreBanco(cnxBiblia, banco, QStringLiteral("certa"));
+    QVERIFY(!r.ok());
+    QCOMPARE(TipoFalhaAbertura(r, banco), FalhaAbertura::Danificado);
+    QVERIFY2(r.erro().startsWith(FraseCondicao(CondicaoBanco::Danificado) +
+                                 QStringLiteral(" Mensagem do banco de dados: ")),
+             qPrintable(r.erro()));
+    QVERIFY(!QSqlDatabase::contains(cnxBiblia));
+    QVERIFY(!ExecutaSQL(QStringLiteral("delete from danificada")).ok());
+    QCOMPARE(LeTudo(banco), antes);
+    QVERIFY(!QFileInfo::exists(banco + QStringLiteral("-journal")));
+    // The password is still checked first.
+    QCOMPARE(TipoFalhaAbertura(AbreBanco(cnxBiblia, banco, QStringLiteral("errada")), banco),
+             FalhaAbertura::SenhaInvalida);
+}
 
 void TesteBanco::aberturaDistingueFalhas_data()
 {

@@ -6,6 +6,7 @@
 #include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
+#include "support/discocheio.h"
 
 #include <QFile>
 #include <QLabel>
@@ -440,6 +441,27 @@ private slots:
         btnFechar->click();
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QVERIFY(!janela.isVisible());
+    }
+
+    // An entry that does not fit on the disk is reported and the log keeps what it had.
+    void logComDiscoCheio()
+    {
+        LogUpgrade log(this->log());
+        QVERIFY(log.registra(3, QStringLiteral("primeira")).ok());
+        const QByteArray antes = LeArquivo(this->log());
+        Resultado<> r;
+        {
+            DiscoCheio cheio(antes.size());
+            QVERIFY(cheio.ativo());
+            r = log.registra(4, QStringLiteral("segunda"));
+        }
+        QVERIFY(!r.ok());
+        QVERIFY2(r.erro().contains(this->log()), qPrintable(r.erro()));
+        QCOMPARE(LeArquivo(this->log()), antes);
+        QCOMPARE(log.conteudo(), antes);
+        QCOMPARE(
+            QDir(m_pasta->caminho()).entryList({QStringLiteral("ErrosUPG.log*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("ErrosUPG.log")});
     }
 };
 

@@ -26,3 +26,9 @@ QString CriaBancoTeste(const QString& caminho, const QString& senha = QStringLit
 // The full database built from the Bible module by the test fixture (env BT_BANCO_COMPLETO);
 // empty when not available.
 QString CaminhoBancoCompleto();
+
+// Damages a closed test database the way a failing disk does: a table spanning many pages is
+// added (opened with the given password), then the type byte of some of its pages, at the end
+// of the file, is overwritten. The header and the password table stay readable. Returns an
+// error text, empty on success.
+QString DanificaBanco(const QString& caminho, const QString& senha = QStringLiteral("velutrino"));

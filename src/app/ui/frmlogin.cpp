@@ -228,8 +228,13 @@ void TfrmLogin::Confirma()
     case ResultadoLogin::Ok:
         break;
     }
-    (void)GravaConfigCriptografado(ChaveUsuario, m_lembrarUsuario->isChecked() ? login() : QString());
-    (void)GravaConfigCriptografado(ChaveSenha, m_lembrarSenha->isChecked() ? m_edtSenha->text() : QString());
+    // The login stands even when the choice to remember it cannot be kept; the user is told.
+    Resultado<> gravado =
+        GravaConfigCriptografado(ChaveUsuario, m_lembrarUsuario->isChecked() ? login() : QString());
+    if (gravado)
+        gravado = GravaConfigCriptografado(ChaveSenha,
+                                           m_lembrarSenha->isChecked() ? m_edtSenha->text() : QString());
+    if (!gravado) Mensagem(gravado.erro(), QStringLiteral("Erro"), mbErro);
     m_codigo = v.codigo;
     accept();
 }

@@ -92,9 +92,10 @@ void TfrmPathMDB::Localiza()
 void TfrmPathMDB::Confirma()
 {
     const QString caminho = m_edtPath->text();
+    QString senhaBanco = LeConfigCriptografado(ChavePwdMDB);
     for (;;) {
         FechaBanco(cnxBiblia);
-        const Resultado<> r = AbreBanco(cnxBiblia, caminho, LeConfigCriptografado(ChavePwdMDB));
+        const Resultado<> r = AbreBanco(cnxBiblia, caminho, senhaBanco);
         if (r.ok()) {
             FechaBanco(cnxBiblia);
             const Resultado<> gravado = GravaConfig(ChavePathMDB, caminho);
@@ -104,6 +105,7 @@ void TfrmPathMDB::Confirma()
                          QStringLiteral("Erro !"), mbErro);
                 return;
             }
+            m_senhaBanco = senhaBanco;
             accept();
             return;
         }
@@ -117,6 +119,9 @@ void TfrmPathMDB::Confirma()
                  QStringLiteral("Erro"), mbErro);
         const std::optional<QString> senha = PedeSenhaBanco(this);
         if (!senha) return;
-        (void)GravaConfigCriptografado(ChavePwdMDB, *senha);
+        senhaBanco = *senha;
+        // Still tried this time; the user learns it will be asked again next time.
+        if (const Resultado<> gravado = GravaConfigCriptografado(ChavePwdMDB, *senha); !gravado)
+            Mensagem(gravado.erro(), QStringLiteral("Erro"), mbErro);
     }
 }

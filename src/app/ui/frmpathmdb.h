@@ -20,6 +20,8 @@ public:
     QLineEdit* edtPath() const { return m_edtPath; }
     QPushButton* btnOK() const { return m_btnOK; }
     QString caminho() const;
+    // The password the accepted database opened with (kept even when Config.ini could not be).
+    QString senhaBanco() const { return m_senhaBanco; }
 
 private slots:
     void Localiza();
@@ -29,6 +31,7 @@ private:
     QLineEdit* m_edtPath = nullptr;
     QToolButton* m_btnLocalizar = nullptr;
     QPushButton* m_btnOK = nullptr;
+    QString m_senhaBanco;
 };
 
 // The database-password prompt of start-up and of the path window; nullopt when cancelled.

@@ -5,6 +5,7 @@
 #include "base/conversoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
+#include "base/gravacao.h"
 #include "base/ini.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
@@ -370,7 +371,7 @@ void TfrmPrincipal::carregaLayoutRibbon()
     Mensagem(QStringLiteral("Houveram alterações na barra de acesso da Bíblia Tessar. O programa será ") +
                  TextoNegrito(QStringLiteral("reiniciado")) + QStringLiteral(" para corrigir este problema."),
              QStringLiteral("Atenção !"), mbExclamacao);
-    const Resultado<> r = SalvaArquivoSeguro(arquivo, QByteArray());
+    const Resultado<> r = GravaArquivoInteiro(arquivo, QByteArray());
     if (!r) qWarning("cfgrbn.ini: %s", qUtf8Printable(r.erro()));
     m_ribbon->defineTag(999);
     m_ribbon->carregaLayout(arquivo);

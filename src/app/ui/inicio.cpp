@@ -8,6 +8,7 @@
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
 #include "base/estado.h"
+#include "base/ini.h"
 #include "base/parametros.h"
 #include "base/pastas.h"
 #include "base/sistema.h"
@@ -53,6 +54,7 @@ public:
 
 private:
     bool preparaPastas();
+    bool confereConfig();
     bool conectaBiblia();
     bool conectaSistema();
     bool configuraComputador(bool& pedirSenha);
@@ -65,6 +67,23 @@ private:
         return false;
     }
     bool fatalSQL(const QString& erro) { return fatal(erro, QStringLiteral("Erro")); }
+    // Another program holds the database: the user may wait and try again instead of leaving.
+    bool tentaDeNovo(const QString& erro)
+    {
+        if (CondicaoDoTexto(erro) != CondicaoBanco::Ocupado) return false;
+        return Mensagem(erro, QStringLiteral("Atenção !"), mbSimNao | mbExclamacao, true,
+                        QStringLiteral("&Tentar novamente"), QStringLiteral("&Fechar")) == mrSim;
+    }
+    // One step of start-up that reads or writes a database.
+    bool passo(const std::function<Resultado<>()>& executa)
+    {
+        for (;;) {
+            const Resultado<> r = executa();
+            if (r) return true;
+            if (CondicaoDoTexto(r.erro()) != CondicaoBanco::Ocupado) return fatalSQL(r.erro());
+            if (!tentaDeNovo(r.erro())) return false;
+        }
+    }
 
     const OpcoesInicio& m_opcoes;
     TfrmPrincipal* m_principal = nullptr;
@@ -112,8 +131,8 @@ bool Inicio::preparaPastas()
         e.PastaPrograma += QLatin1Char('/');
 
     e.PastaDados = PegaPastaDadosComum();
-    // mkpath: on a new account even the system's data folder may be missing.
-    if (e.PastaDados.isEmpty() || !QDir().mkpath(e.PastaDados))
+    // On a new account even the system's data folder may be missing.
+    if (e.PastaDados.isEmpty() || !CriaPastaPrivada(e.PastaDados))
         return fatal(QStringLiteral("Não foi possível criar a pasta de dados ") + Negrito(e.PastaDados) +
                          QStringLiteral(". O programa será fechado."),
                      QStringLiteral("Erro"));
@@ -129,6 +148,31 @@ bool Inicio::preparaPastas()
                              Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(criado.erro()),
                          QStringLiteral("Erro"));
     }
+    return confereConfig();
+}
+
+bool Inicio::confereConfig()
+{
+    // Read as empty, an unreadable file would send the user after a database with no name and
+    // a password nobody set.
+    const EstadoPrograma& e = Estado();
+    ArquivoIni ini;
+    const Resultado<> lido = CarregaIni(e.ArquivoConfig, ini);
+    if (lido) return true;
+    const QString guardado = NomeConfigGuardado(e.ArquivoConfig);
+    if (Mensagem(QStringLiteral("Não foi possível ler o arquivo de configuração ") +
+                     Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(lido.erro()) +
+                     QStringLiteral(" Deseja começar com um arquivo de configuração novo? O arquivo atual "
+                                    "será guardado como ") +
+                     Negrito(guardado) + QStringLiteral("."),
+                 QStringLiteral("Erro"), mbSimNao | mbErro) != mrSim)
+        return false;
+    const Resultado<QString> novo =
+        RecomecaConfig(e.ArquivoConfig, e.PastaDados, e.ChaveConfig, Parametros().senhaPadraoBanco);
+    if (!novo)
+        return fatal(QStringLiteral("Não foi possível criar o arquivo de configuração ") +
+                         Negrito(e.ArquivoConfig) + QStringLiteral(". Motivo: ") + Negrito(novo.erro()),
+                     QStringLiteral("Erro"));
     return true;
 }
 
@@ -149,10 +193,29 @@ bool Inicio::conectaBiblia()
             const Resultado<VerificacaoVersao> versao = VerificaVersaoBanco(m_principal);
             if (!versao) {
                 r = versao;
-                falha = FalhaAbertura::Outra;
+                falha = TipoFalhaAbertura(r, e.CaminhoBanco);
+                if (falha != FalhaAbertura::Ocupado) falha = FalhaAbertura::Outra;
             }
         }
         if (r) return true;
+
+        if (falha == FalhaAbertura::Ocupado) {
+            if (!tentaDeNovo(r.erro())) return false;
+            continue;
+        }
+        if (falha == FalhaAbertura::Danificado) {
+            // Closed again by AbreBanco: nothing is written to it.
+            if (Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
+                             QStringLiteral(" não pode ser usado. ") + r.erro(),
+                         QStringLiteral("Erro"), mbSimNao | mbErro, true,
+                         QStringLiteral("&Escolher outro arquivo"), QStringLiteral("&Fechar")) != mrSim)
+                return false;
+            TfrmPathMDB janela(m_principal);
+            if (ExecutaJanela(janela) != QDialog::Accepted) return false;
+            e.CaminhoBanco = janela.caminho();
+            e.SenhaBanco = janela.senhaBanco();
+            continue;
+        }
 
         if (falha == FalhaAbertura::NaoEncontrado) {
             Mensagem(QStringLiteral("O banco de dados ") + Negrito(e.CaminhoBanco) +
@@ -162,13 +225,14 @@ bool Inicio::conectaBiblia()
             TfrmPathMDB janela(m_principal);
             if (ExecutaJanela(janela) != QDialog::Accepted) return false;
             e.CaminhoBanco = janela.caminho();
-            e.SenhaBanco = LeConfigCriptografado(ChavePwdMDB);
+            e.SenhaBanco = janela.senhaBanco();
         } else if (falha == FalhaAbertura::SenhaInvalida) {
             Mensagem(QStringLiteral("A <b>senha</b> informada para o banco de dados é inválida !"),
                      QStringLiteral("Erro"), mbErro);
             const std::optional<QString> senha = PedeSenhaBanco(m_principal);
             if (!senha) return false;
-            (void)GravaConfigCriptografado(ChavePwdMDB, *senha);
+            if (const Resultado<> gravado = GravaConfigCriptografado(ChavePwdMDB, *senha); !gravado)
+                Mensagem(gravado.erro(), QStringLiteral("Erro"), mbErro);
             e.SenhaBanco = *senha;
         } else {
             return fatal(QStringLiteral("Não foi possível conectar ao banco de dados. Motivo: ") +
@@ -181,7 +245,11 @@ bool Inicio::conectaBiblia()
 bool Inicio::conectaSistema()
 {
     const QString caminho = CaminhoBancoSistema(Estado().CaminhoBanco);
-    const Resultado<> r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    Resultado<> r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    while (TipoFalhaAbertura(r, caminho) == FalhaAbertura::Ocupado) {
+        if (!tentaDeNovo(r.erro())) return false;
+        r = AbreBanco(cnxSys, caminho, Parametros().senhaPadraoBanco);
+    }
     if (r) return true;
     if (TipoFalhaAbertura(r, caminho) == FalhaAbertura::NaoEncontrado)
         return fatal(
@@ -196,12 +264,12 @@ bool Inicio::conectaSistema()
 
 bool Inicio::configuraComputador(bool& pedirSenha)
 {
-    if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0) {
-        const Resultado<> r = GravaConfiguracao(Configuracao::PedirSenha, false);
-        if (!r) return fatalSQL(r.erro());
-    }
-    if (const Resultado<> r = GaranteConfigComputador(); !r) return fatalSQL(r.erro());
-    if (const Resultado<> r = CarregaConfiguracoes(EscopoConfig::Computador); !r) return fatalSQL(r.erro());
+    if (ContaArgumento(m_opcoes.argumentos, QStringLiteral("/NOPWD")) > 0 &&
+        !passo([] { return GravaConfiguracao(Configuracao::PedirSenha, false); }))
+        return false;
+    if (!passo([] { return GaranteConfigComputador(); }) ||
+        !passo([] { return CarregaConfiguracoes(EscopoConfig::Computador); }))
+        return false;
     pedirSenha = Config().logico(Configuracao::PedirSenha);
     return true;
 }
@@ -217,9 +285,15 @@ bool Inicio::entra(bool pedirSenha)
     } else {
         TfrmLogin splash(true, m_principal);
         ExecutaJanela(splash);
-        const Resultado<int> menor = MenorCodigoUsuario();
-        if (!menor) return fatalSQL(menor.erro());
-        e.UsuarioAtual = *menor;
+        int menor = 0;
+        if (!passo([&menor]() -> Resultado<> {
+                const Resultado<int> r = MenorCodigoUsuario();
+                if (!r) return r.falha();
+                menor = *r;
+                return {};
+            }))
+            return false;
+        e.UsuarioAtual = menor;
         e.LoginAtual = LoginDoUsuario(e.UsuarioAtual);
     }
     m_principal->MostraUsuario(e.LoginAtual);
@@ -229,11 +303,10 @@ bool Inicio::entra(bool pedirSenha)
 bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
-    if (const Resultado<> r = GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); !r)
-        return fatalSQL(r.erro());
+    if (!passo([&e] { return GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); })) return false;
     // This computer's settings were read before the login; the other two scopes now.
     for (EscopoConfig escopo : {EscopoConfig::Instalacao, EscopoConfig::Usuario})
-        if (const Resultado<> r = CarregaConfiguracoes(escopo); !r) return fatalSQL(r.erro());
+        if (!passo([escopo] { return CarregaConfiguracoes(escopo); })) return false;
     return true;
 }
 
