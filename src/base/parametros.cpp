@@ -14,6 +14,8 @@ ParametrosPrograma LeParametros(const QString& arquivo)
     p.senhaPadraoBanco = s.value(QStringLiteral("Seguranca/SenhaBanco")).toString();
     p.chaveConfig = s.value(QStringLiteral("Seguranca/ChaveConfig")).toString().toUtf8();
     p.chavePadraoCriptografia = s.value(QStringLiteral("Seguranca/ChaveCriptografia")).toString().toUtf8();
+    p.enderecoMapas = s.value(QStringLiteral("Mapas/Endereco")).toString();
+    p.chaveMapas = s.value(QStringLiteral("Mapas/Chave")).toString();
     p.carregado = s.status() == QSettings::NoError && !p.chaveConfig.isEmpty();
     return p;
 }

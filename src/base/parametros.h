@@ -10,6 +10,8 @@ struct ParametrosPrograma
     QString senhaPadraoBanco;           // password of new databases and of the system database
     QByteArray chaveConfig;             // key of the scrambled Config.ini values (29 bytes)
     QByteArray chavePadraoCriptografia; // key used when CriptografaTexto gets none (38 bytes)
+    QString enderecoMapas;              // script address of the web map service of the route page
+    QString chaveMapas;                 // its key (empty: the page is written without one)
     bool carregado = false;             // false when the file was missing or unreadable
     QString arquivo;
 };

@@ -1,4 +1,5 @@
 #include "app/ui/acoesestudo.h"
+#include "app/ui/acoesplanejamento.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -25,6 +26,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcoesEstudo();
+    RegistraAcoesPlanejamento();
 }
 
 // Parts of the main window that other areas bring.
@@ -33,4 +35,6 @@ void MontaJanelaPrincipal(TfrmPrincipal* janela)
     TPainelBiblia* painel = CriaPainelBiblia(janela);
     janela->DefinePainelBiblia(painel);
     QObject::connect(janela, &TfrmPrincipal::exibida, painel, &TPainelBiblia::Prepara);
+    QObject::connect(painel, &TPainelBiblia::mapasPedidos, janela, [] { AbreMapas(); });
+    IniciaAvisoCompromissos(janela);
 }
