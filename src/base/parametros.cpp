@@ -15,6 +15,8 @@ ParametrosPrograma LeParametros(const QString& arquivo)
     p.chaveConfig = s.value(QStringLiteral("Seguranca/ChaveConfig")).toString().toUtf8();
     p.chavePadraoCriptografia = s.value(QStringLiteral("Seguranca/ChaveCriptografia")).toString().toUtf8();
     p.site = s.value(QStringLiteral("Programa/Site"), p.site).toString();
+    p.enderecoMapas = s.value(QStringLiteral("Mapas/Endereco")).toString();
+    p.chaveMapas = s.value(QStringLiteral("Mapas/Chave")).toString();
     p.carregado = s.status() == QSettings::NoError && !p.chaveConfig.isEmpty();
     return p;
 }

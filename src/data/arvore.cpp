@@ -80,6 +80,18 @@ TabelaArvore TabelaOracoes()
             QStringLiteral("descricao"), true};
 }
 
+TabelaArvore TabelaPlanejamento()
+{
+    return {QStringLiteral("planejamento"), QStringLiteral("codigo"), QStringLiteral("codigoPai"),
+            QStringLiteral("descricao"), true};
+}
+
+TabelaArvore TabelaConhecimento()
+{
+    return {QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("codigoPai"),
+            QStringLiteral("titulo"), false};
+}
+
 Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& t, int usuario, const QString& conexao)
 {
     QString sql =

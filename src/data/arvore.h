@@ -58,6 +58,8 @@ struct TabelaArvore
     bool porUsuario = false; // rows filtered by the column usuario
 };
 TabelaArvore TabelaOracoes();
+TabelaArvore TabelaPlanejamento();
+TabelaArvore TabelaConhecimento(); // shared by every user
 
 // Reads the rows (of the user, for a per-user table) and builds the tree.
 Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& tabela, int usuario,

@@ -3,6 +3,7 @@
 #include "kit/frmmessagebox.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -19,6 +20,7 @@ struct Roteiro
     QQueue<std::optional<QStringList>> fontes;
     QList<MensagemMostrada> mostradas;
     QStringList perguntas;
+    QList<QUrl> abertos;
 };
 
 Roteiro& roteiro()
@@ -165,4 +167,18 @@ std::optional<QStringList> EscolheFonte(QWidget* pai, const QStringList& dados, 
 void DefineJanelaFonte(JanelaFonte janela)
 {
     janelaFonte() = std::move(janela);
+}
+
+bool AbreExterno(const QUrl& endereco)
+{
+    if (roteiro().ativo) {
+        roteiro().abertos << endereco;
+        return true;
+    }
+    return QDesktopServices::openUrl(endereco);
+}
+
+QList<QUrl> RoteiroDialogos::Abertos()
+{
+    return roteiro().abertos;
 }

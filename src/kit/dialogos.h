@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,10 @@ using JanelaFonte = std::function<std::optional<QStringList>(
     QWidget* pai, const QStringList& dados, int corFundo, bool comSombra, const QString& imagem)>;
 void DefineJanelaFonte(JanelaFonte janela);
 
+// Opens an address, or a file with the program the desktop associates with it. In script mode
+// nothing is started: the address is recorded (RoteiroDialogos::Abertos) and counts as opened.
+bool AbreExterno(const QUrl& endereco);
+
 struct MensagemMostrada
 {
     QString texto, titulo;
@@ -86,4 +91,5 @@ void RespondeFonte(std::optional<QStringList> dados);
 const QList<MensagemMostrada>& Mensagens(); // every message asked, in order
 QStringList Perguntas();                    // titles of every prompt and dialog asked, in order
 int RespostasPendentes();
+QList<QUrl> Abertos(); // every address AbreExterno was given, in order
 } // namespace RoteiroDialogos

@@ -2,6 +2,9 @@
 
 #include "base/conversoes.h"
 
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,4 +26,72 @@ QLabel* Rotulo(const QString& texto, QWidget* pai, const char* nome, QWidget* co
     if (nome) l->setObjectName(QLatin1String(nome));
     if (companheiro) l->setBuddy(companheiro);
     return l;
+}
+
+namespace {
+
+// Below any date a person types: the blank of an empty box.
+const QDate kDataVazia(1752, 9, 14);
+const char* const kPropriedadeVazia = "btDataVazia";
+
+class FiltroDataVazia : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* caixa = qobject_cast<QDateEdit*>(objeto);
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (!caixa || caixa->isReadOnly() || (tecla != Qt::Key_Delete && tecla != Qt::Key_Backspace))
+            return false;
+        QLineEdit* linha = caixa->findChild<QLineEdit*>();
+        const bool tudo = linha && linha->selectedText() == linha->text();
+        if (!tudo && !DataVazia(caixa)) return false;
+        LimpaData(caixa);
+        return true;
+    }
+};
+
+} // namespace
+
+void PermiteDataVazia(QDateEdit* caixa)
+{
+    caixa->setProperty(kPropriedadeVazia, true);
+    caixa->setMinimumDate(kDataVazia);
+    caixa->setSpecialValueText(QStringLiteral(" "));
+    caixa->setDate(kDataVazia);
+    caixa->installEventFilter(new FiltroDataVazia(caixa));
+}
+
+bool AceitaDataVazia(const QDateEdit* caixa)
+{
+    return caixa->property(kPropriedadeVazia).toBool();
+}
+
+bool DataVazia(const QDateEdit* caixa)
+{
+    return AceitaDataVazia(caixa) && caixa->date() <= kDataVazia;
+}
+
+void LimpaData(QDateEdit* caixa)
+{
+    if (AceitaDataVazia(caixa)) caixa->setDate(kDataVazia);
+}
+
+QDate DataDaCaixa(const QDateEdit* caixa)
+{
+    return DataVazia(caixa) ? QDate() : caixa->date();
+}
+
+void MostraData(QDateEdit* caixa, const QDate& data)
+{
+    if (data.isValid() && data > kDataVazia)
+        caixa->setDate(data);
+    else if (AceitaDataVazia(caixa))
+        caixa->setDate(kDataVazia);
+    else if (data.isValid())
+        caixa->setDate(data);
 }

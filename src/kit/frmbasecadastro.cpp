@@ -6,6 +6,7 @@
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
 #include "kit/frmajuda.h"
+#include "kit/formularios.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -283,6 +285,8 @@ QVariant TfrmBaseCadastro::valorDoControle(const Vinculo& v) const
     const QVariant valor = p.read(v.controle);
     switch (p.metaType().id()) {
     case QMetaType::QDate:
+        if (auto* caixa = qobject_cast<const QDateEdit*>(v.controle))
+            return DataParaBanco(DataDaCaixa(caixa));
         return DataParaBanco(valor.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = valor.toDateTime();
@@ -304,7 +308,10 @@ void TfrmBaseCadastro::mostraNoControle(const Vinculo& v, const QVariant& valor)
         const QMetaProperty p = PropriedadeDe(v.controle, v.propriedade);
         switch (p.metaType().id()) {
         case QMetaType::QDate:
-            p.write(v.controle, BancoParaData(valor));
+            if (auto* caixa = qobject_cast<QDateEdit*>(v.controle))
+                MostraData(caixa, BancoParaData(valor));
+            else
+                p.write(v.controle, BancoParaData(valor));
             break;
         case QMetaType::QDateTime:
             p.write(v.controle,

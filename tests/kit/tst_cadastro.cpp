@@ -2,6 +2,7 @@
 #include "data/catalogopesquisa.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
+#include "kit/formularios.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
@@ -12,6 +13,7 @@
 #include "support/controles.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -79,6 +81,22 @@ private:
         eventos << QLatin1String(evento);
         return true;
     }
+};
+
+// JanelaTeste with the prayer's date in a box that can be empty.
+class JanelaData : public JanelaTeste
+{
+public:
+    JanelaData()
+    {
+        dtData = new QDateEdit(pnlBackgroundBaseGeral());
+        dtData->setObjectName(QStringLiteral("dtData"));
+        dtData->setGeometry(10, 150, 120, 24);
+        dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        PermiteDataVazia(dtData);
+        vinculaCampo(QStringLiteral("data"), dtData);
+    }
+    QDateEdit* dtData = nullptr;
 };
 
 QString Descricao(qint64 codigo, int usuario = 1)
@@ -169,6 +187,8 @@ private slots:
     void tabelaVazia();
     void duasJanelasCadaUmaComSuasTeclas();
     void janelaDestruidaSaiDoFiltro();
+    void dataVazia_data();
+    void dataVazia();
 
 private:
     JanelaTeste* abreJanela();
@@ -822,6 +842,59 @@ void TestCadastro::janelaDestruidaSaiDoFiltro()
 
     delete b;
     QVERIFY(TFiltroCadastros::Abertas().isEmpty());
+}
+
+void TestCadastro::dataVazia_data()
+{
+    QTest::addColumn<QVariant>("guardado");
+    QTest::addColumn<QDate>("mostrado"); // invalid: the box shows nothing
+    QTest::addColumn<QString>("regravado");
+    QTest::newRow("nula") << QVariant() << QDate() << "NULL";
+    QTest::newRow("texto vazio") << QVariant(QString("")) << QDate() << "NULL";
+    QTest::newRow("ilegível") << QVariant(QStringLiteral("amanhã")) << QDate() << "NULL";
+    QTest::newRow("antes de tudo") << QVariant(QStringLiteral("1500-01-01")) << QDate() << "NULL";
+    QTest::newRow("data") << QVariant(QStringLiteral("2026-02-03")) << QDate(2026, 2, 3) << "2026-02-03";
+}
+
+void TestCadastro::dataVazia()
+{
+    QFETCH(QVariant, guardado);
+    QFETCH(QDate, mostrado);
+    QFETCH(QString, regravado);
+    QVERIFY(ExecutaSQL(QStringLiteral("update oracoes set data = ? where usuario = 1"), {guardado}));
+    auto* j = new JanelaData;
+    m_janela = j;
+    QVERIFY(j->Abre());
+    QCOMPARE(DataDaCaixa(j->dtData), mostrado);
+    QCOMPARE(DataVazia(j->dtData), !mostrado.isValid());
+    if (!mostrado.isValid()) QCOMPARE(j->dtData->text().trimmed(), QString());
+    // Saving another column writes the box as it shows: empty is NULL, never a made-up date.
+    QVERIFY(j->Edita());
+    j->edtDescricao->setText(QStringLiteral("Outra"));
+    QVERIFY(j->Salva());
+    QCOMPARE(
+        PegaCampoSQL(QStringLiteral("select coalesce(data, 'NULL') as d from oracoes where codigo = 1 and "
+                                    "usuario = 1"),
+                     QStringLiteral("d"))
+            .valorOu({}),
+        regravado);
+
+    // A date typed is stored as ISO text; Delete on the whole text empties the box again.
+    QVERIFY(j->Edita());
+    j->dtData->setDate(QDate(2027, 12, 31));
+    QVERIFY(j->Salva());
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select data from oracoes where codigo = 1 and usuario = 1"),
+                          QStringLiteral("data"))
+                 .valorOu({}),
+             QStringLiteral("2027-12-31"));
+    QVERIFY(j->Edita());
+    j->dtData->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClick(j->dtData, Qt::Key_Delete);
+    QVERIFY(DataVazia(j->dtData));
+    QVERIFY(j->Salva());
+    QCOMPARE(Conta(QStringLiteral(
+                 "select count(*) from oracoes where codigo = 1 and usuario = 1 and data is null")),
+             1);
 }
 
 QTEST_MAIN(TestCadastro)

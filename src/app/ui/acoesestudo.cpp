@@ -2,11 +2,25 @@
 
 #include "app/ui/frmprincipal.h"
 #include "kit/abrejanela.h"
+#include "kit/janelamodal.h"
+#include "study/ui/frmbiblioteca.h"
+#include "study/ui/frmconhecimento.h"
 #include "study/ui/frmdicionario.h"
+#include "study/ui/frmmapas.h"
 #include "study/ui/frmoracoes.h"
+
+void AbreMapas()
+{
+    TfrmMapas janela(PaiDasModais());
+    ExecutaJanela(janela);
+}
 
 void RegistraAcoesEstudo()
 {
     RegistraAcao(Comando::Oracoes, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOracoes>(); });
     RegistraAcao(Comando::DicionarioBiblico, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDicionario>(); });
+    RegistraAcao(Comando::BaseConhecimento, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConhecimento>(); });
+    RegistraAcao(Comando::Biblioteca, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmBiblioteca>(); });
+    // The command stays hidden (frmprincipal); it works when shown.
+    RegistraAcao(Comando::MapasRotas, [](TfrmPrincipal*) { AbreMapas(); });
 }

@@ -1,6 +1,7 @@
 #include "app/ui/acoesestudo.h"
 #include "app/ui/acoesleitura.h"
 #include "app/ui/frmopcoes.h"
+#include "app/ui/acoesplanejamento.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -38,6 +39,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
+    RegistraAcoesPlanejamento();
 }
 
 // Parts of the main window that other areas bring.
@@ -52,4 +54,6 @@ void MontaJanelaPrincipal(TfrmPrincipal* janela)
                          if (auto* r = AbreJanelaUnica<TfrmBibliaReferencia>())
                              r->SelecionaCapitulo(nomeLivro, posicaoCapitulo);
                      });
+    QObject::connect(painel, &TPainelBiblia::mapasPedidos, janela, [] { AbreMapas(); });
+    IniciaAvisoCompromissos(janela);
 }

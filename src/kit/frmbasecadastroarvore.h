@@ -1,0 +1,102 @@
+#pragma once
+
+#include "data/arvore.h"
+#include "kit/frmbasecadastro.h"
+
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+// A record window over a tree table (codigoPai under codigo): page "&1. Cadastro" with the
+// derived window's controls, page "&2. Árvore" with the tree of every row. The tree follows the
+// current record and the record follows the focused node; a new row is filed under the parent
+// chosen in TfrmIncluindoOracao; while a row is inserted or edited the tree page is locked.
+// Deleting takes the row's sub-items along, after a question or always, through the shared
+// tree rule of the data layer.
+class TfrmBaseCadastroArvore : public TfrmBaseCadastro
+{
+    Q_OBJECT
+public:
+    struct Textos
+    {
+        QString tipo;          // kind word of the parent chooser: "Plano", "Base"...
+        QString cabecalho;     // the tree's visible column
+        QString dicaArvore;    // hint of "&2. Árvore"
+        QString dicaReduz;     // hint of sbReduz
+        QString dicaExpande;   // hint of sbExpande
+        QString perguntaApaga; // "Deseja excluir todos os sub-itens do plano "; empty: always
+    };
+
+    TfrmBaseCadastroArvore(const QString& tabela, const TabelaArvore& arvore, const Textos& textos,
+                           QWidget* parent = nullptr);
+
+    QTreeWidget* gridArvore() const { return m_gridArvore; }
+    QToolButton* sbReduz() const { return m_sbReduz; }
+    QToolButton* sbExpande() const { return m_sbExpande; }
+    QPushButton* btnCadastro() const { return m_btnCadastro; }
+    QPushButton* btnArvore() const { return m_btnArvore; }
+    QStackedWidget* pcPaginas() const { return m_pcPaginas; }
+    const QList<NoArvore>& arvore() const { return m_arvore; }
+
+    enum Coluna
+    {
+        caTexto = 0,
+        caCodigo = 1
+    };
+
+public slots:
+    void MostraCadastro();
+    void MostraArvore();
+    // Empties and fills the tree again, then focuses the current row's node.
+    void AtualizaArvore();
+
+protected:
+    // The derived window lays out its controls here.
+    QWidget* paginaCadastro() const { return m_tsCadastro; }
+    // Below the tree: a place for the derived window's own widgets.
+    QVBoxLayout* layoutArvore() const { return m_layoutArvore; }
+    // The column shown in the deletion question.
+    virtual QString textoDoRegistro() const { return campo(m_tabelaArvore.colunaTexto).toString(); }
+    // Refuses a save with the window's own message when the column is empty.
+    bool exigeCampo(const QString& coluna, QWidget* controle, const QString& mensagem);
+
+    bool antesInserir() override;
+    void novoRegistro() override;
+    void depoisInserir() override;
+    void depoisEditar() override;
+    void depoisSalvar() override;
+    void depoisCancelar() override;
+    bool antesExcluir() override;
+    Resultado<> excluiNaTransacao(qint64 codigo) override;
+    void depoisExcluir() override;
+    void depoisRolar() override;
+
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void posicionaBotoesPagina();
+    void travaArvore(bool travada);
+    void focaNoAtual();
+    void noFocado(QTreeWidgetItem* item);
+
+    TabelaArvore m_tabelaArvore;
+    Textos m_textos;
+    QWidget* m_pnlPaginas = nullptr;
+    QPushButton* m_btnCadastro = nullptr;
+    QPushButton* m_btnArvore = nullptr;
+    QStackedWidget* m_pcPaginas = nullptr;
+    QWidget* m_tsCadastro = nullptr;
+    QVBoxLayout* m_layoutArvore = nullptr;
+    QTreeWidget* m_gridArvore = nullptr;
+    QToolButton* m_sbReduz = nullptr;
+    QToolButton* m_sbExpande = nullptr;
+
+    QList<NoArvore> m_arvore;
+    bool m_arvoreMontada = false;
+    int m_seguindo = 0;
+    qint64 m_codigoPai = 0;
+    bool m_apagaSubitens = false;
+};
