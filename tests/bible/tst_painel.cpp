@@ -322,12 +322,16 @@ void TestePainel::localizaReferencia_data()
     QTest::newRow("sem caixa") << QStringLiteral("i joão 1:2") << true << QStringLiteral("I João 1") << 1;
     QTest::newRow("último") << QStringLiteral("Apocalipse 22:3") << true << QStringLiteral("Apocalipse 22")
                             << 2;
-    QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << false << QString() << -1;
-    QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << false << QString() << -1;
-    QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << false << QString() << -1;
-    QTest::newRow("sem versículo") << QStringLiteral("Êxodo 2") << false << QString() << -1;
+    QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << true << QStringLiteral("I João 1") << 1;
+    QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << true << QStringLiteral("João 3") << 1;
+    QTest::newRow("número da abreviatura")
+        << QStringLiteral("1 jo 1:3") << true << QStringLiteral("I João 1") << 2;
+    QTest::newRow("ponto") << QStringLiteral("sl 119.3") << true << QStringLiteral("Salmos 119") << 2;
+    QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << true << QStringLiteral("Êxodo 2") << 2;
+    QTest::newRow("sem versículo") << QStringLiteral("Sl 23") << true << QStringLiteral("Salmos 23") << 0;
     QTest::newRow("fora da lista") << QStringLiteral("Apocalipse 22:4") << false << QString() << -1;
     QTest::newRow("chave") << QStringLiteral("Êxodo@2@3") << false << QString() << -1;
+    QTest::newRow("livro desconhecido") << QStringLiteral("Xy 3:2") << false << QString() << -1;
 }
 
 void TestePainel::localizaReferencia()
@@ -347,7 +351,13 @@ void TestePainel::localizaReferencia()
     QTest::keyClick(referencia, Qt::Key_Return); // the box has the focus, its line edit is a proxy
     QCOMPARE(m_painel->leituraVisivel(), acha);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    BT_CONTROLE(dica, QLabel, m_painel, QStringLiteral("lbReferenciaNaoEncontrada"));
+    QCOMPARE(dica->isVisibleTo(m_painel), !acha);
     if (!acha) {
+        QCOMPARE(dica->text(),
+                 QStringLiteral("Referência não encontrada. Exemplos: João 3:16, Jo 3:16, Sl 23"));
+        referencia->setEditText(QStringLiteral("Gên")); // typing again hides the hint
+        QVERIFY(!dica->isVisibleTo(m_painel));
         QCOMPARE(carregado.count(), 0);
         QCOMPARE(cbTestamento->currentIndex(), 0);
         return;

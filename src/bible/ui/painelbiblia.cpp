@@ -256,6 +256,11 @@ void TPainelBiblia::montaProcura()
     l->addWidget(lbReferencia, 2, 0, 1, 4);
     l->addWidget(m_cbReferencia, 3, 0, 1, 3);
     l->addWidget(m_btnLocalizar, 3, 3);
+    m_lbReferenciaNaoEncontrada = new QLabel(TextoReferenciaNaoEncontrada(), m_pnlProcura);
+    m_lbReferenciaNaoEncontrada->setObjectName(QStringLiteral("lbReferenciaNaoEncontrada"));
+    m_lbReferenciaNaoEncontrada->setWordWrap(true);
+    m_lbReferenciaNaoEncontrada->hide();
+    l->addWidget(m_lbReferenciaNaoEncontrada, 4, 0, 1, 4);
     l->setColumnStretch(0, 1);
 
     connect(m_cbTestamento, &QComboBox::currentIndexChanged, this, &TPainelBiblia::mudouTestamento);
@@ -265,6 +270,7 @@ void TPainelBiblia::montaProcura()
     connect(m_btnLer, &QPushButton::clicked, this, &TPainelBiblia::Ler);
     connect(m_btnLocalizar, &QPushButton::clicked, this, &TPainelBiblia::Localizar);
     connect(m_cbReferencia->lineEdit(), &QLineEdit::returnPressed, this, &TPainelBiblia::Localizar);
+    connect(m_cbReferencia, &QComboBox::editTextChanged, m_lbReferenciaNaoEncontrada, &QWidget::hide);
     m_cbVersiculo->installEventFilter(this);
     m_cbReferencia->installEventFilter(this);
     m_cbReferencia->lineEdit()->installEventFilter(this);
@@ -800,8 +806,11 @@ void TPainelBiblia::Voltar()
 
 void TPainelBiblia::Localizar()
 {
+    const QString digitado = m_cbReferencia->currentText();
     const std::optional<ReferenciaLocalizada> ref =
-        LocalizaReferencia(ReferenciasDoPrograma(), m_cbReferencia->currentText());
+        LocalizaReferenciaDaCaixa(ReferenciasDoPrograma(), digitado);
+    // A silent miss left users retyping; an empty box is no miss.
+    m_lbReferenciaNaoEncontrada->setVisible(!ref && !digitado.trimmed().isEmpty());
     if (!ref) return;
     CascataBiblia cascata(this);
     m_cbTestamento->setCurrentIndex(int(FiltroTestamento::Ambos));

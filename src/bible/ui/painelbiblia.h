@@ -138,6 +138,7 @@ private:
     QComboBox* m_cbReferencia = nullptr;
     QPushButton* m_btnLer = nullptr;
     QPushButton* m_btnLocalizar = nullptr;
+    QLabel* m_lbReferenciaNaoEncontrada = nullptr;
     QStackedWidget* m_paginas = nullptr;
     QWidget* m_tsSelecao = nullptr;
     QWidget* m_tsLeitura = nullptr;
