@@ -16,6 +16,7 @@
 #include "data/ui/verificaversao.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "kit/traducoes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -266,6 +267,8 @@ int RodaPrograma(const OpcoesInicio& opcoes)
         instancia.tomaQuandoLivre();
     }
     QApplication::setApplicationName(kTitulo);
+    if (!CarregaTraducoesQt())
+        qWarning("Traduções do Qt em português não encontradas (qt6-translations-l10n).");
 
     QPointer<TfrmPrincipal> principal;
     QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,
