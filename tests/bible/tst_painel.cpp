@@ -185,6 +185,8 @@ void TestePainel::mudaTestamento()
     QCOMPARE(m_painel->capitulo(), 1);
     for (int i = 0; i < abas->count(); ++i)
         QCOMPARE(abas->isTabVisible(i), testamento == 0 ? i < 12 : i >= 12);
+    // The strip shows the filter's first tab at its left edge, no empty space before it.
+    QCOMPARE(abas->tabAt(QPoint(2, abas->height() / 2)), abaDepois);
     // Each step once; the chapter is loaded once, only while reading.
     QCOMPARE(livroMudou.count(), 1);
     QCOMPARE(capituloMudou.count(), 1);

@@ -656,6 +656,10 @@ void TPainelBiblia::mudouTestamento()
                                                                     : true;
             m_pcLivros->setTabVisible(i, visivel);
         }
+        // The strip kept the scroll of the tabs it showed before: without scroll buttons for a
+        // moment it lays out from its first visible tab again.
+        m_pcLivros->setUsesScrollButtons(false);
+        m_pcLivros->setUsesScrollButtons(true);
     }
     m_cbLivro->setCurrentIndex(0);
     pedeLeitura();
