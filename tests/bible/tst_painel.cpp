@@ -392,14 +392,32 @@ void TestePainel::teclasDaGrade()
     QTest::keyClick(cbVersiculo, Qt::Key_Right);
     QCOMPARE(lbTituloLeitura->text(), QStringLiteral("Gênesis 2"));
 
+    // Until the full-screen window exists, F5 and the button do nothing and the button is off.
+    BT_CONTROLE(btnTelaCheia, QPushButton, m_painel, QStringLiteral("btnTelaCheia"));
     QSignalSpy telaCheia(m_painel, &TPainelBiblia::telaCheiaPedida);
     grid->setFocus();
+    QVERIFY(!btnTelaCheia->isEnabled());
+    QTest::keyClick(grid, Qt::Key_F5);
+    m_painel->TelaCheia();
+    QCOMPARE(telaCheia.count(), 0);
+    m_painel->defineTelaCheiaDisponivel(true);
+    QVERIFY(btnTelaCheia->isEnabled());
     QTest::keyClick(grid, Qt::Key_F5);
     QCOMPARE(telaCheia.count(), 1);
     QCOMPARE(telaCheia.first().at(0).toString(), QStringLiteral("GN"));
     QCOMPARE(telaCheia.first().at(1).toInt(), 2);
     QCOMPARE(telaCheia.first().at(2).toInt(), 1);
     QCOMPARE(telaCheia.first().at(3).toStringList().size(), 66);
+
+    // The double click's cross-references wait for their window the same way.
+    QSignalSpy referencias(m_painel, &TPainelBiblia::referenciasPedidas);
+    const QPoint celula = grid->visualRect(grid->model()->index(0, 0)).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celula);
+    QCOMPARE(referencias.count(), 0);
+    m_painel->defineReferenciasDisponiveis(true);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celula);
+    QCOMPARE(referencias.count(), 1);
+    QCOMPARE(referencias.first().at(0).toString(), QStringLiteral("Gênesis"));
 }
 
 void TestePainel::listaDeVersiculosSegueAGrade()

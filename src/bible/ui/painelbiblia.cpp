@@ -379,6 +379,7 @@ void TPainelBiblia::montaLeitura()
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         botoes->addWidget(b, 1);
     }
+    m_btnTelaCheia->setEnabled(m_telaCheiaDisponivel);
     l->addWidget(barra);
     m_paginas->addWidget(m_tsLeitura);
 
@@ -398,8 +399,9 @@ void TPainelBiblia::montaLeitura()
         const QSignalBlocker b(m_cbVersiculo);
         m_cbVersiculo->setCurrentIndex(versiculo - 1);
     });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this,
-            [this] { emit referenciasPedidas(nomeLivro(), m_cbCapitulo->currentIndex()); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_referenciasDisponiveis) emit referenciasPedidas(nomeLivro(), m_cbCapitulo->currentIndex());
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &TPainelBiblia::abreMenu);
 }
 
@@ -890,9 +892,15 @@ void TPainelBiblia::OrganizarFavoritos()
     if (abrir) AbreReferencia(*abrir);
 }
 
+void TPainelBiblia::defineTelaCheiaDisponivel(bool disponivel)
+{
+    m_telaCheiaDisponivel = disponivel;
+    m_btnTelaCheia->setEnabled(disponivel);
+}
+
 void TPainelBiblia::TelaCheia()
 {
-    if (m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
+    if (!m_telaCheiaDisponivel || m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
     emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1,
                          m_siglas);
 }
