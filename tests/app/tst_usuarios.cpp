@@ -1,13 +1,20 @@
 #include "app/ui/frmprincipal.h"
+#include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmusuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
+#include "bible/ui/frmadicionarfavoritos.h"
 #include "kit/dialogos.h"
+#include "kit/frmirpara.h"
+#include "study/ui/frmincluindopalavra.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -64,6 +71,8 @@ private slots:
     void exclui();
     void codigoNaoReusado();
     void botaoDaFaixa();
+    void focoNaPrimeiraCaixa_data();
+    void focoNaPrimeiraCaixa();
 
 private:
     TfrmUsuarios* abreJanela();
@@ -97,6 +106,40 @@ void TestUsuarios::cleanup()
 {
     delete m_janela.data();
     m_pasta.reset();
+}
+
+using FabricaDialogo = std::function<QDialog*()>;
+Q_DECLARE_METATYPE(FabricaDialogo)
+
+void TestUsuarios::focoNaPrimeiraCaixa_data()
+{
+    QTest::addColumn<FabricaDialogo>("fabrica");
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("trocar usuário") << FabricaDialogo([] { return new TfrmTrocarUsuario; }) << "edtUsuario";
+    QTest::newRow("nova palavra") << FabricaDialogo([] { return new TfrmIncluindoPalavra; }) << "edtPalavra";
+    QTest::newRow("editar palavra, palavra travada") << FabricaDialogo([] {
+        auto* d = new TfrmIncluindoPalavra;
+        d->defineEdicao(QStringLiteral("PALAVRA"), QStringLiteral("texto"));
+        return d;
+    }) << "mmSignificado";
+    QTest::newRow("ir para") << FabricaDialogo([] { return new TfrmIrPara; }) << "edtCodigo";
+    QTest::newRow("favorito, a descrição escolhida pela janela")
+        << FabricaDialogo([] { return new TfrmAdicionarFavoritos(QStringLiteral("Gênesis 1:1")); })
+        << "edtDescricao";
+}
+
+void TestUsuarios::focoNaPrimeiraCaixa()
+{
+    QFETCH(FabricaDialogo, fabrica);
+    QFETCH(QString, caixa);
+    std::unique_ptr<QDialog> d(fabrica());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QVERIFY(d->focusWidget());
+    QCOMPARE(d->focusWidget()->objectName(), caixa);
+    // Typing goes there.
+    QApplication::setActiveWindow(d.get());
+    QTRY_COMPARE(QApplication::focusWidget(), d->focusWidget());
 }
 
 TfrmUsuarios* TestUsuarios::abreJanela()
