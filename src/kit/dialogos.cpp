@@ -19,6 +19,7 @@ struct Roteiro
     QQueue<std::optional<QStringList>> fontes;
     QList<MensagemMostrada> mostradas;
     QStringList perguntas;
+    std::function<void()> aoMostrarMensagem;
 };
 
 Roteiro& roteiro()
@@ -72,6 +73,11 @@ void RoteiroDialogos::RespondeFonte(std::optional<QStringList> dados)
 {
     roteiro().fontes.enqueue(std::move(dados));
 }
+void RoteiroDialogos::AoMostrarMensagem(std::function<void()> acao)
+{
+    roteiro().aoMostrarMensagem = std::move(acao);
+}
+
 const QList<MensagemMostrada>& RoteiroDialogos::Mensagens()
 {
     return roteiro().mostradas;
@@ -92,7 +98,9 @@ int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaL
     Roteiro& r = roteiro();
     if (r.ativo) {
         r.mostradas.append({texto, titulo, flags});
-        return r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue();
+        const int resposta = r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue();
+        if (const std::function<void()> acao = r.aoMostrarMensagem) acao();
+        return resposta;
     }
     return ExibeMessageBox(texto, titulo, flags, trocaLegendas, legendaSim, legendaNao);
 }

@@ -5,6 +5,7 @@
 #include "search/pesquisaavancada.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -619,7 +620,14 @@ void TestPesquisa::janelaValorInvalido()
     TfrmPesquisa* p = janela(tabela);
     p->cboxCampo()->setCurrentIndex(p->cboxCampo()->findText(label));
     QTest::keyClicks(p->edtValor()->lineEdit(), digitado);
+    // The message box takes the focus from the value box, as on screen.
+    RoteiroDialogos::AoMostrarMensagem([p, vez = 0]() mutable {
+        if (vez++ > 0) return;
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(p->edtValor()->lineEdit(), &saida);
+    });
     p->Adicionar();
+    RoteiroDialogos::AoMostrarMensagem({});
     if (fica.isEmpty()) {
         QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
         QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
