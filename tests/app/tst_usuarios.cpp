@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -166,6 +167,9 @@ void TestUsuarios::abre()
     TfrmUsuarios* j = abreJanela();
     QCOMPARE(j->windowTitle(), QStringLiteral("Usuários"));
     QCOMPARE(j->totalRegistros(), 1); // only the logged-in user, though there are three
+    for (QPushButton* b :
+         {j->btnBasePrimeiro(), j->btnBaseAnterior(), j->btnBaseProximo(), j->btnBaseUltimo()})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName())); // nowhere to go with one record
     QCOMPARE(j->edtLogin()->text(), QStringLiteral("UM"));
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString()); // never the stored hash
@@ -256,6 +260,8 @@ void TestUsuarios::inclui()
     QCOMPARE(j->estado(), EstadoCadastro::Navegando);
     QCOMPARE(j->totalRegistros(), 2); // the new user is listed from now on
     QCOMPARE(j->codigoAtual(), 4);
+    QVERIFY(j->btnBasePrimeiro()->isEnabled() && j->btnBaseAnterior()->isEnabled());
+    QVERIFY(!j->btnBaseProximo()->isEnabled() && !j->btnBaseUltimo()->isEnabled());
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString());
     QCOMPARE(
