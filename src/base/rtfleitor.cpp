@@ -42,6 +42,7 @@ enum class Palavra : quint8
     Cor,
     Fundo,
     Simples,
+    Oculto,
     Sobrescrito,
     Subscrito,
     SemSobrescrito,
@@ -195,6 +196,7 @@ const TabelaPalavras& Palavras()
         t["highlight"] = {Palavra::Fundo};
         t["chcbpat"] = {Palavra::Fundo};
         t["plain"] = {Palavra::Simples};
+        t["v"] = {Palavra::Oculto};
         t["super"] = {Palavra::Sobrescrito};
         t["sub"] = {Palavra::Subscrito};
         t["nosupersub"] = {Palavra::SemSobrescrito};
@@ -237,6 +239,7 @@ struct EstadoCar
     int cor = 0;
     int fundo = 0;
     quint8 negrito = 0, italico = 0, sublinhado = 0, tachado = 0, vertical = 0;
+    quint8 oculto = 0; // hidden text (\v): never shown, so never read in
     bool operator==(const EstadoCar&) const = default;
 };
 
@@ -754,6 +757,9 @@ bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int para
     case Palavra::Fundo:
         car.fundo = temParam ? limita(0, 65535) : 0;
         break;
+    case Palavra::Oculto:
+        car.oculto = liga();
+        break;
     case Palavra::Simples:
         car = EstadoCar{};
         car.fonte = modelo.fontePadrao;
@@ -837,6 +843,10 @@ void LeitorRTF::Texto()
         if (d < 0x20 || d >= 0x80 || d == '\\' || d == '{' || d == '}') break;
         ++j;
     }
+    if (atual.car.oculto) {
+        i = j;
+        return;
+    }
     LimpaAlto();
     PreparaTrecho();
     modelo.texto.append(QLatin1StringView(dados + i, j - i));
@@ -907,6 +917,7 @@ void LeitorRTF::Emite(char16_t c)
 
 void LeitorRTF::EmiteTexto(char16_t c)
 {
+    if (atual.car.oculto) return;
     switch (c) {
     case 0:
         return;

@@ -1,5 +1,6 @@
 #include "bible/referencias.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -177,6 +178,81 @@ std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& l
     return SeparaChaveReferencia(lista.valores().at(i));
 }
 
+namespace {
+
+// Case folded, without accents and blanks: "1 Jó" and "1JO" both read "1jo".
+QString SemAcentosNemBrancos(const QString& texto)
+{
+    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decomposto.size());
+    for (QChar c : decomposto)
+        if (!c.isMark() && !c.isSpace()) r += c;
+    return r.toCaseFolded();
+}
+
+QString SemBrancos(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (!c.isSpace()) r += c;
+    return r.toCaseFolded();
+}
+
+// The book a typed name or abbreviation stands for; nullptr when none.
+const Livro* LivroDigitado(const QString& digitado)
+{
+    const QString exato = SemBrancos(digitado);
+    for (const Livro& l : TabelaLivros)
+        if (SemBrancos(SiglaLivro(l)) == exato || SemBrancos(NomeLivro(l)) == exato) return &l;
+    const QString solto = SemAcentosNemBrancos(digitado);
+    for (const Livro& l : TabelaLivros)
+        if (SemAcentosNemBrancos(SiglaLivro(l)) == solto || SemAcentosNemBrancos(NomeLivro(l)) == solto)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const ListaReferencias& lista,
+                                                                        const QString& digitado)
+{
+    // Book names are short; a pasted page is not a reference.
+    if (digitado.size() > 64) return std::nullopt;
+    static const QRegularExpression forma(
+        QStringLiteral("^(.*?\\S)\\s*(\\d{1,4})(?:\\s*[:.]\\s*(\\d{1,4}))?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = forma.match(digitado.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const QString livro = m.captured(1);
+    bool temLetra = false;
+    for (QChar c : livro)
+        temLetra = temLetra || c.isLetter();
+    if (!temLetra) return std::nullopt;
+    const Livro* l = LivroDigitado(livro);
+    if (!l) return std::nullopt;
+    const std::optional<int> capitulo = NumeroPositivo(m.captured(2));
+    const std::optional<int> versiculo =
+        m.captured(3).isEmpty() ? std::optional<int>(1) : NumeroPositivo(m.captured(3));
+    if (!capitulo || !versiculo) return std::nullopt;
+    const int i = lista.indiceDe(TextoReferencia(NomeLivro(*l), *capitulo, *versiculo));
+    if (i < 0) return std::nullopt;
+    return SeparaChaveReferencia(lista.valores().at(i));
+}
+
+std::optional<ReferenciaLocalizada> LocalizaReferenciaDaCaixa(const ListaReferencias& lista,
+                                                              const QString& digitado)
+{
+    if (std::optional<ReferenciaLocalizada> r = LocalizaReferencia(lista, digitado)) return r;
+    return LocalizaReferenciaAbreviadaDigitada(lista, digitado);
+}
+
+QString TextoReferenciaNaoEncontrada()
+{
+    return QStringLiteral("Referência não encontrada. Exemplos: João 3:16, Jo 3:16, Sl 23");
+}
+
 // ---------------------------------------------------------------------------------------
 
 static void LeNumeros(ReferenciaAbreviada& r)
@@ -232,7 +308,8 @@ ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto)
     if (branco < 0) return r;
     r.livro = t.left(branco);
     r.capitulo = t.mid(branco + 1, doisPontos - branco - 1);
-    r.versiculoInicial = t.mid(doisPontos + 1);
+    r.capitulo = r.capitulo.trimmed();
+    r.versiculoInicial = t.mid(doisPontos + 1).trimmed();
     r.versiculoFinal = r.versiculoInicial;
     LeNumeros(r);
     return r;

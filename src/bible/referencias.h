@@ -74,6 +74,22 @@ std::optional<ReferenciaLocalizada> SeparaChaveReferencia(const QString& chave);
 std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& lista,
                                                        const QString& digitado);
 
+// What a church user types: "Jo 3:16", "1 jo 1:3", "sl 119.176", "Sl 23" (verse 1). The
+// book is an abbreviation of the book table or a book name, letter case and accents ignored
+// (an exact spelling wins over one without accents: "jo" is João, "jó" is Jó), with an
+// optional blank between a book's number and its letters; chapter alone or chapter and verse
+// after ":" or ".". The verse must be in the list; nullopt otherwise.
+std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const ListaReferencias& lista,
+                                                                        const QString& digitado);
+
+// The reference box: the list's rules first, as they are; when they match nothing, the
+// abbreviated reading of the trimmed text.
+std::optional<ReferenciaLocalizada> LocalizaReferenciaDaCaixa(const ListaReferencias& lista,
+                                                              const QString& digitado);
+
+// Shown under the reference box when neither reading found the typed text.
+QString TextoReferenciaNaoEncontrada();
+
 // ---------------------------------------------------------------------------------------
 // Abbreviated references typed in the rich-text editors ("JO 3:16", "[JO 3:16-18]").
 
@@ -99,6 +115,7 @@ ReferenciaAbreviada LeReferenciaColchetes(const QString& texto);
 // Selected-text form (projecting a selection): cut at the first line break and the first
 // "-", then read from the end: verse after the last ":", chapter after the last blank before
 // it, book everything before that blank (it may hold blanks). First and last verse are equal.
+// Chapter and verse are trimmed before they are read ("JO 3:16 - 18", "JO 3:16 ").
 ReferenciaAbreviada LeReferenciaSelecionada(const QString& texto);
 
 // The selected-text form that counts: valid and a verse row exists for it (nullopt otherwise).

@@ -138,6 +138,21 @@ Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint6
     return r->linhasAfetadas;
 }
 
+Resultado<int> ApagaFilhosArvore(const TabelaArvore& t, int usuario, qint64 codigo, const QString& conexao)
+{
+    if (codigo == 0) return 0;
+    QString sql =
+        QStringLiteral("delete from %1 where %2 = ? and %3 <> ?").arg(t.tabela, t.colunaPai, t.colunaCodigo);
+    QVariantList valores{codigo, codigo};
+    if (t.porUsuario) {
+        sql += QStringLiteral(" and usuario = ?");
+        valores << usuario;
+    }
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(sql, valores, conexao);
+    if (!r) return r.falha();
+    return r->linhasAfetadas;
+}
+
 Resultado<int> ApagaRamoArvore(const TabelaArvore& t, int usuario, qint64 codigo, bool comSubitens,
                                const QString& conexao)
 {

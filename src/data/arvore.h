@@ -72,6 +72,12 @@ Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& tabela, int usuario
 Resultado<int> ApagaDescendentesArvore(const TabelaArvore& tabela, int usuario, qint64 codigo,
                                        const QString& conexao = cnxBiblia);
 
+// Deletes the direct children of the row with this code, not the row itself: their own
+// children then show at the top level. Code 0 has no children. Inside the caller's
+// transaction when there is one. The number of rows deleted.
+Resultado<int> ApagaFilhosArvore(const TabelaArvore& tabela, int usuario, qint64 codigo,
+                                 const QString& conexao = cnxBiblia);
+
 // Deletes one row; with comSubitens also every row below it, at any depth (through the parent
 // codes as stored, so a cycle ends where it closes). One transaction: all of it or nothing.
 // The number of rows deleted.

@@ -1,5 +1,6 @@
 #include "data/funcoessql.h"
 
+#include "base/ordem.h"
 #include "data/conexao.h"
 
 #include <QSqlDriver>
@@ -196,7 +197,19 @@ void FuncaoErro(sqlite3_context* ctx, int, sqlite3_value** argv)
                          sqlite3_value_bytes(argv[0]));
 }
 
+// Native-endian UTF-16 from SQLite: compared in place, without a copy.
+int ColacaoPortugues(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    return ComparaPortugues(QStringView(static_cast<const char16_t*>(p1), n1 / 2),
+                            QStringView(static_cast<const char16_t*>(p2), n2 / 2));
+}
+
 } // namespace
+
+QString ComColacaoPortugues(const QString& expressao)
+{
+    return expressao + QStringLiteral(" collate ") + QLatin1String(NomeColacaoPortugues);
+}
 
 bool LikeAccess(const QString& texto, const QString& padrao, char32_t escape)
 {
@@ -213,6 +226,9 @@ Resultado<> RegistraFuncoesSQL(QSqlDatabase db)
         rc = sqlite3_create_function(h, "like", 3, flags, nullptr, FuncaoLike, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "ucase", 1, flags, nullptr, FuncaoUcase, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(h, NomeColacaoPortugues, SQLITE_UTF16, nullptr, ColacaoPortugues,
+                                         nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "bt_erro", 1, SQLITE_UTF8, nullptr, FuncaoErro, nullptr, nullptr);
     if (rc != SQLITE_OK) return Falha(QString::fromUtf8(sqlite3_errmsg(h)));

@@ -10,5 +10,11 @@
 // character, the character after it is taken literally.
 bool LikeAccess(const QString& texto, const QString& padrao, char32_t escape = 0);
 
-// Registers ucase() and the Access-style like() on an open SQLite connection.
+// The collation that orders and compares text as ComparaPortugues does, registered on every
+// connection; the helper writes "<expr> collate portugues".
+inline constexpr char NomeColacaoPortugues[] = "portugues";
+QString ComColacaoPortugues(const QString& expressao);
+
+// Registers ucase(), the Access-style like() and the Portuguese collation on an open SQLite
+// connection.
 Resultado<> RegistraFuncoesSQL(QSqlDatabase db);

@@ -21,6 +21,7 @@ struct Roteiro
     QList<MensagemMostrada> mostradas;
     QStringList perguntas;
     QList<QUrl> abertos;
+    std::function<void()> aoMostrarMensagem;
 };
 
 Roteiro& roteiro()
@@ -78,6 +79,11 @@ void RoteiroDialogos::RespondeFonte(std::optional<QStringList> dados)
 {
     roteiro().fontes.enqueue(std::move(dados));
 }
+void RoteiroDialogos::AoMostrarMensagem(std::function<void()> acao)
+{
+    roteiro().aoMostrarMensagem = std::move(acao);
+}
+
 const QList<MensagemMostrada>& RoteiroDialogos::Mensagens()
 {
     return roteiro().mostradas;
@@ -99,7 +105,9 @@ int Mensagem(const QString& texto, const QString& titulo, int flags, bool trocaL
     if (r.ativo) {
         r.mostradas.append(
             {texto, titulo, flags, trocaLegendas ? QStringList{legendaSim, legendaNao} : QStringList()});
-        return r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue()();
+        const int resposta = r.mensagens.isEmpty() ? mrNenhum : r.mensagens.dequeue()();
+        if (const std::function<void()> acao = r.aoMostrarMensagem) acao();
+        return resposta;
     }
     return ExibeMessageBox(texto, titulo, flags, trocaLegendas, legendaSim, legendaNao);
 }

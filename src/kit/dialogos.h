@@ -87,6 +87,9 @@ void RespondeTexto(std::optional<QString> texto);
 void RespondeArquivo(const QString& caminho);
 void RespondeCor(std::optional<QColor> cor);
 void RespondeFonte(std::optional<QStringList> dados);
+// Runs while each scripted message is "on screen", as a real modal box would take the focus
+// from the window below it; empty for none.
+void AoMostrarMensagem(std::function<void()> acao);
 
 const QList<MensagemMostrada>& Mensagens(); // every message asked, in order
 QStringList Perguntas();                    // titles of every prompt and dialog asked, in order

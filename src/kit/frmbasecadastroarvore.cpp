@@ -248,9 +248,9 @@ bool TfrmBaseCadastroArvore::antesExcluir()
 
 Resultado<> TfrmBaseCadastroArvore::excluiNaTransacao(qint64 codigo)
 {
-    // The sub-items go by the shared tree rule, in the same transaction as the row itself.
+    // The direct sub-items go in the same transaction as the row; theirs move to the top level.
     if (!m_apagaSubitens || codigo == 0) return {};
-    const Resultado<int> r = ApagaDescendentesArvore(m_tabelaArvore, Estado().UsuarioAtual, codigo);
+    const Resultado<int> r = ApagaFilhosArvore(m_tabelaArvore, Estado().UsuarioAtual, codigo);
     if (!r) return Falha(r.erro());
     return {};
 }

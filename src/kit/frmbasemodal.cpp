@@ -2,14 +2,19 @@
 
 #include "kit/janelas.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 TfrmBaseModal::TfrmBaseModal(QWidget* parent) : QDialog(parent)
@@ -88,11 +93,36 @@ void TfrmBaseModal::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
 }
 
+namespace {
+bool Editavel(const QWidget* w)
+{
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+} // namespace
+
+QWidget* TfrmBaseModal::primeiraCaixaEditavel() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (m_pnlFundo->isAncestorOf(w) && w->isVisibleTo(this) && Editavel(w)) return w;
+    return nullptr;
+}
+
 void TfrmBaseModal::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (m_jaMostrada) return;
     m_jaMostrada = true;
+    // What the user types goes to the first box, not to a button of the bottom band (a
+    // password once landed in the user box). A window that chose its own control keeps it.
+    QWidget* atual = focusWidget();
+    if (!atual || !m_pnlFundo->isAncestorOf(atual))
+        if (QWidget* caixa = primeiraCaixaEditavel()) caixa->setFocus(Qt::TabFocusReason);
     seguirTitulo(m_tituloAnterior);
     // Centred on the desktop, not over the owner.
     QScreen* tela = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();

@@ -26,6 +26,10 @@ public:
     // Puts a button of the derived window into the bottom band, left of btnFechar.
     void adicionaBotao(QPushButton* botao);
 
+    // The first enabled, visible, writable box of the content panel in tab order; the focus goes
+    // there when the window is first shown unless the window put it in its content itself.
+    QWidget* primeiraCaixaEditavel() const;
+
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

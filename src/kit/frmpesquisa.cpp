@@ -373,8 +373,10 @@ bool TfrmPesquisa::validaValor()
     case ValidacaoValor::Invalido:
         break;
     }
-    Mensagem(QStringLiteral("O valor digitado não é válido !!"), QStringLiteral("Erro"), mbErro);
+    // Cleared before the message: the box showing takes the focus, and the focus leaving the
+    // value box must not find the bad value and say it again.
     le->clear();
+    Mensagem(QStringLiteral("O valor digitado não é válido !!"), QStringLiteral("Erro"), mbErro);
     m_edtValor->setFocus();
     return false;
 }

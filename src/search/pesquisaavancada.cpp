@@ -4,6 +4,7 @@
 #include "base/estado.h"
 #include "base/relogio.h"
 #include "data/esquema.h"
+#include "data/funcoessql.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -31,10 +32,11 @@ Resultado<QList<CampoBusca>> CamposDaPesquisa(const QString& tabela)
 {
     QList<CampoBusca> r;
     const QStringList colunas = ColunasDaTabela(tabela);
-    QSqlQuery q = CriaQuery(
-        QStringLiteral("select codigo, campo, labelCampo, tabela, tamanho, datatype, opcoes, ordem "
-                       "from pesquisa where Tabela = ? and visivel <> 0 order by ordem, labelCampo"),
-        {tabela});
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select codigo, campo, labelCampo, tabela, tamanho, datatype, opcoes, ordem "
+                                 "from pesquisa where Tabela = ? and visivel <> 0 order by ordem, ") +
+                      ComColacaoPortugues(QStringLiteral("labelCampo")),
+                  {tabela});
     if (!q.exec()) return Falha(TextoErroSQL(q));
     while (q.next()) {
         CampoBusca c;
@@ -214,13 +216,14 @@ Resultado<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, co
         c.valores = {v};
         break;
     case cbMaiorQue:
-        c.sql = expr + QStringLiteral(" > ?");
-        c.valores = {v};
+    case cbMenorQue: {
+        // Text is ordered as a reader orders it (Éden before Zé), not by upper-cased code points.
+        const bool texto = tipo == TipoCampoBusca::String;
+        const QString comparado = texto ? ComColacaoPortugues(e) : expr;
+        c.sql = comparado + (criterio == cbMaiorQue ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+        c.valores = {texto ? QVariant(r) : v};
         break;
-    case cbMenorQue:
-        c.sql = expr + QStringLiteral(" < ?");
-        c.valores = {v};
-        break;
+    }
     case cbComecaCom:
         c.sql = QStringLiteral("substr(%1, 1, length(?)) = ?").arg(expr);
         c.valores = {v, v};
@@ -260,7 +263,11 @@ Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<Cam
     }
     c.sql += QLatin1Char(')');
     c.sql += QStringLiteral(" order by ");
-    if (!mostrados.isEmpty()) c.sql += mostrados.first().campo + QStringLiteral(", ");
+    if (!mostrados.isEmpty()) {
+        const CampoBusca& primeiro = mostrados.first();
+        const bool texto = primeiro.tipoBusca() == TipoCampoBusca::String;
+        c.sql += (texto ? ComColacaoPortugues(primeiro.campo) : primeiro.campo) + QStringLiteral(", ");
+    }
     c.sql += QStringLiteral("codigo");
     return c;
 }

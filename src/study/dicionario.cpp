@@ -1,8 +1,8 @@
 #include "study/dicionario.h"
 
 #include "base/conversoes.h"
+#include "base/ordem.h"
 
-#include <QCollator>
 #include <algorithm>
 
 namespace {
@@ -27,10 +27,9 @@ Resultado<ListaDicionario> Lista(const QString& filtro, const QVariantList& valo
             PalavraDicionario{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     // In the order of a Portuguese dictionary: "ÊXODO" among the E words, not after "Z" where
     // the bytes would put it. Equal words keep the order of their codes.
-    QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
     std::stable_sort(r.palavras.begin(), r.palavras.end(),
-                     [&ordem](const PalavraDicionario& a, const PalavraDicionario& b) {
-                         return ordem.compare(a.palavra, b.palavra) < 0;
+                     [](const PalavraDicionario& a, const PalavraDicionario& b) {
+                         return ComparaPortugues(a.palavra, b.palavra) < 0;
                      });
     return r;
 }

@@ -13,6 +13,7 @@
 #include "kit/janelamodal.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
+#include "support/bibliaficticia.h"
 #include "support/controles.h"
 
 #include <QAction>
@@ -101,6 +102,7 @@ private slots:
     void trocaUsuario();
     void painelBiblia();
     void dicaERedimensionamento();
+    void primeiraExecucao();
     void reinicioSemPerguntas(); // last: the restart flag stays set for the process
 
 private:
@@ -913,6 +915,64 @@ void TestPrincipal::dicaERedimensionamento()
     QCOMPARE(dica->text(), QStringLiteral("Clique para abrir a tela de orações"));
     QVERIFY(j->statusBar()->currentMessage().isEmpty());
     QVERIFY(etiqueta->isVisible());
+}
+
+void TestPrincipal::primeiraExecucao()
+{
+    QCOMPARE(CriaBibliaFicticia(1), QString());
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
+    Config().define(Configuracao::WidthPnlBiblia, 0); // a new install stores no width
+    TfrmPrincipal* j = criaJanela();
+    MontaJanelaPrincipal(j);
+    j->setWindowState(Qt::WindowNoState);
+    j->resize(1600, 1000);
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    QCoreApplication::processEvents();
+    BT_CONTROLE(painel, QWidget, j, QStringLiteral("pnlBiblia"));
+    BT_CONTROLE(mdi, QMdiArea, j, QStringLiteral("mdiArea"));
+    // The natural width, at most 40% of the window; the rest is the child windows' area.
+    QVERIFY2(painel->width() <= 1600 * 2 / 5, qPrintable(QString::number(painel->width())));
+    QVERIFY(painel->width() >= painel->minimumSizeHint().width());
+    QVERIFY(mdi->width() >= 1600 / 2);
+    QCOMPARE(Config().inteiro(Configuracao::WidthPnlBiblia), painel->width());
+
+    // A child window bigger than what is left, stored at a negative x, opens inside the area.
+    auto* filha = new JanelaTeste;
+    filha->resize(1400, 600);
+    QMdiSubWindow* sub = j->AdicionaFilha(filha);
+    sub->move(-300, 20);
+    sub->show();
+    auto dentro = [&] {
+        const QRect area = mdi->viewport()->rect();
+        return area.contains(sub->geometry());
+    };
+    QTRY_VERIFY(dentro());
+
+    // Hiding and showing the panel keeps it inside.
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnSplitBiblia"));
+    sub->move(mdi->viewport()->width() - sub->width(), 0); // at the right edge
+    botao->click();
+    QTRY_VERIFY(!painel->isVisible());
+    QTRY_VERIFY(dentro());
+    sub->resize(mdi->viewport()->width(), 400);
+    botao->click();
+    QTRY_VERIFY(painel->isVisible());
+    QTRY_VERIFY(dentro());
+    QVERIFY(sub->x() >= 0);
+
+    // An unreasonable stored width (most of the window) gets the same default.
+    delete m_janela;
+    m_janela = nullptr;
+    Config().define(Configuracao::WidthPnlBiblia, 1500);
+    j = criaJanela();
+    MontaJanelaPrincipal(j);
+    j->setWindowState(Qt::WindowNoState);
+    j->resize(1600, 1000);
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    BT_CONTROLE(outroPainel, QWidget, j, QStringLiteral("pnlBiblia"));
+    QVERIFY(outroPainel->width() <= 1600 * 2 / 5);
 }
 
 void TestPrincipal::reinicioSemPerguntas()

@@ -1,13 +1,21 @@
 #include "app/ui/frmprincipal.h"
+#include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmusuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
+#include "bible/ui/frmadicionarfavoritos.h"
 #include "kit/dialogos.h"
+#include "kit/frmirpara.h"
+#include "study/ui/frmincluindopalavra.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -64,6 +72,8 @@ private slots:
     void exclui();
     void codigoNaoReusado();
     void botaoDaFaixa();
+    void focoNaPrimeiraCaixa_data();
+    void focoNaPrimeiraCaixa();
 
 private:
     TfrmUsuarios* abreJanela();
@@ -99,6 +109,40 @@ void TestUsuarios::cleanup()
     m_pasta.reset();
 }
 
+using FabricaDialogo = std::function<QDialog*()>;
+Q_DECLARE_METATYPE(FabricaDialogo)
+
+void TestUsuarios::focoNaPrimeiraCaixa_data()
+{
+    QTest::addColumn<FabricaDialogo>("fabrica");
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("trocar usuário") << FabricaDialogo([] { return new TfrmTrocarUsuario; }) << "edtUsuario";
+    QTest::newRow("nova palavra") << FabricaDialogo([] { return new TfrmIncluindoPalavra; }) << "edtPalavra";
+    QTest::newRow("editar palavra, palavra travada") << FabricaDialogo([] {
+        auto* d = new TfrmIncluindoPalavra;
+        d->defineEdicao(QStringLiteral("PALAVRA"), QStringLiteral("texto"));
+        return d;
+    }) << "mmSignificado";
+    QTest::newRow("ir para") << FabricaDialogo([] { return new TfrmIrPara; }) << "edtCodigo";
+    QTest::newRow("favorito, a descrição escolhida pela janela")
+        << FabricaDialogo([] { return new TfrmAdicionarFavoritos(QStringLiteral("Gênesis 1:1")); })
+        << "edtDescricao";
+}
+
+void TestUsuarios::focoNaPrimeiraCaixa()
+{
+    QFETCH(FabricaDialogo, fabrica);
+    QFETCH(QString, caixa);
+    std::unique_ptr<QDialog> d(fabrica());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QVERIFY(d->focusWidget());
+    QCOMPARE(d->focusWidget()->objectName(), caixa);
+    // Typing goes there.
+    QApplication::setActiveWindow(d.get());
+    QTRY_COMPARE(QApplication::focusWidget(), d->focusWidget());
+}
+
 TfrmUsuarios* TestUsuarios::abreJanela()
 {
     m_janela = new TfrmUsuarios;
@@ -123,6 +167,9 @@ void TestUsuarios::abre()
     TfrmUsuarios* j = abreJanela();
     QCOMPARE(j->windowTitle(), QStringLiteral("Usuários"));
     QCOMPARE(j->totalRegistros(), 1); // only the logged-in user, though there are three
+    for (QPushButton* b :
+         {j->btnBasePrimeiro(), j->btnBaseAnterior(), j->btnBaseProximo(), j->btnBaseUltimo()})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName())); // nowhere to go with one record
     QCOMPARE(j->edtLogin()->text(), QStringLiteral("UM"));
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString()); // never the stored hash
@@ -213,6 +260,8 @@ void TestUsuarios::inclui()
     QCOMPARE(j->estado(), EstadoCadastro::Navegando);
     QCOMPARE(j->totalRegistros(), 2); // the new user is listed from now on
     QCOMPARE(j->codigoAtual(), 4);
+    QVERIFY(j->btnBasePrimeiro()->isEnabled() && j->btnBaseAnterior()->isEnabled());
+    QVERIFY(!j->btnBaseProximo()->isEnabled() && !j->btnBaseUltimo()->isEnabled());
     QVERIFY(j->edtLogin()->isReadOnly());
     QCOMPARE(j->edtSenha()->text(), QString());
     QCOMPARE(

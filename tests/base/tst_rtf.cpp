@@ -498,6 +498,8 @@ void TstRTF::leitura_data()
     caso("unicode com byte de reserva", "\\u231\\'e7\\u227\\'e3o", QStringLiteral("ção"));
     caso("unicode negativo", "\\u-3913?", QString(QChar(0xF0B7)));
     caso("uc0 não pula nada", "\\uc0\\u231 o", QStringLiteral("ço"));
+    caso("texto oculto fica oculto", "a{\\v escondido}b\\v c\\v0 d", QStringLiteral("abd"));
+    caso("plain encerra o oculto", "\\v x\\plain y", QStringLiteral("y"));
     caso("uc2 pula dois", "\\uc2\\u231\\'63\\'3fo", QStringLiteral("ço"));
     caso("uc volta ao fim do grupo", "{\\uc2 x}\\u231 ?o", QStringLiteral("xço"));
     caso("chave interrompe o pulo", "\\u231{o}", QStringLiteral("ço"));

@@ -414,6 +414,12 @@ void TesteDestaques::janelaFavoritos()
     // "jo" in the reference box: João and Josué, one per press, then the message and anew.
     QFocusEvent entrada(QEvent::FocusIn);
     QApplication::sendEvent(janela.edtReferencia(), &entrada);
+    // Entering the box sorts by reference in Portuguese order, accents beside their letter.
+    QStringList ordem;
+    for (int i = 0; i < janela.gridLista()->topLevelItemCount(); ++i)
+        ordem << janela.gridLista()->topLevelItem(i)->text(cfReferencia);
+    QCOMPARE(ordem, (QStringList{QStringLiteral("Gênesis 1:1"), QStringLiteral("Jó 1:1"),
+                                 QStringLiteral("João 1:1"), QStringLiteral("Josué 1:1")}));
     janela.edtReferencia()->setText(QStringLiteral("jo"));
     QStringList achados;
     for (int i = 0; i < 2; ++i) {

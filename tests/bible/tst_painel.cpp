@@ -185,6 +185,8 @@ void TestePainel::mudaTestamento()
     QCOMPARE(m_painel->capitulo(), 1);
     for (int i = 0; i < abas->count(); ++i)
         QCOMPARE(abas->isTabVisible(i), testamento == 0 ? i < 12 : i >= 12);
+    // The strip shows the filter's first tab at its left edge, no empty space before it.
+    QCOMPARE(abas->tabAt(QPoint(2, abas->height() / 2)), abaDepois);
     // Each step once; the chapter is loaded once, only while reading.
     QCOMPARE(livroMudou.count(), 1);
     QCOMPARE(capituloMudou.count(), 1);
@@ -322,12 +324,16 @@ void TestePainel::localizaReferencia_data()
     QTest::newRow("sem caixa") << QStringLiteral("i joão 1:2") << true << QStringLiteral("I João 1") << 1;
     QTest::newRow("último") << QStringLiteral("Apocalipse 22:3") << true << QStringLiteral("Apocalipse 22")
                             << 2;
-    QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << false << QString() << -1;
-    QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << false << QString() << -1;
-    QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << false << QString() << -1;
-    QTest::newRow("sem versículo") << QStringLiteral("Êxodo 2") << false << QString() << -1;
+    QTest::newRow("sem acento") << QStringLiteral("I Joao 1:2") << true << QStringLiteral("I João 1") << 1;
+    QTest::newRow("abreviada") << QStringLiteral("Jo 3:2") << true << QStringLiteral("João 3") << 1;
+    QTest::newRow("número da abreviatura")
+        << QStringLiteral("1 jo 1:3") << true << QStringLiteral("I João 1") << 2;
+    QTest::newRow("ponto") << QStringLiteral("sl 119.3") << true << QStringLiteral("Salmos 119") << 2;
+    QTest::newRow("branco no fim") << QStringLiteral("Êxodo 2:3 ") << true << QStringLiteral("Êxodo 2") << 2;
+    QTest::newRow("sem versículo") << QStringLiteral("Sl 23") << true << QStringLiteral("Salmos 23") << 0;
     QTest::newRow("fora da lista") << QStringLiteral("Apocalipse 22:4") << false << QString() << -1;
     QTest::newRow("chave") << QStringLiteral("Êxodo@2@3") << false << QString() << -1;
+    QTest::newRow("livro desconhecido") << QStringLiteral("Xy 3:2") << false << QString() << -1;
 }
 
 void TestePainel::localizaReferencia()
@@ -347,7 +353,13 @@ void TestePainel::localizaReferencia()
     QTest::keyClick(referencia, Qt::Key_Return); // the box has the focus, its line edit is a proxy
     QCOMPARE(m_painel->leituraVisivel(), acha);
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    BT_CONTROLE(dica, QLabel, m_painel, QStringLiteral("lbReferenciaNaoEncontrada"));
+    QCOMPARE(dica->isVisibleTo(m_painel), !acha);
     if (!acha) {
+        QCOMPARE(dica->text(),
+                 QStringLiteral("Referência não encontrada. Exemplos: João 3:16, Jo 3:16, Sl 23"));
+        referencia->setEditText(QStringLiteral("Gên")); // typing again hides the hint
+        QVERIFY(!dica->isVisibleTo(m_painel));
         QCOMPARE(carregado.count(), 0);
         QCOMPARE(cbTestamento->currentIndex(), 0);
         return;
@@ -380,14 +392,32 @@ void TestePainel::teclasDaGrade()
     QTest::keyClick(cbVersiculo, Qt::Key_Right);
     QCOMPARE(lbTituloLeitura->text(), QStringLiteral("Gênesis 2"));
 
+    // Until the full-screen window exists, F5 and the button do nothing and the button is off.
+    BT_CONTROLE(btnTelaCheia, QPushButton, m_painel, QStringLiteral("btnTelaCheia"));
     QSignalSpy telaCheia(m_painel, &TPainelBiblia::telaCheiaPedida);
     grid->setFocus();
+    QVERIFY(!btnTelaCheia->isEnabled());
+    QTest::keyClick(grid, Qt::Key_F5);
+    m_painel->TelaCheia();
+    QCOMPARE(telaCheia.count(), 0);
+    m_painel->defineTelaCheiaDisponivel(true);
+    QVERIFY(btnTelaCheia->isEnabled());
     QTest::keyClick(grid, Qt::Key_F5);
     QCOMPARE(telaCheia.count(), 1);
     QCOMPARE(telaCheia.first().at(0).toString(), QStringLiteral("GN"));
     QCOMPARE(telaCheia.first().at(1).toInt(), 2);
     QCOMPARE(telaCheia.first().at(2).toInt(), 1);
     QCOMPARE(telaCheia.first().at(3).toStringList().size(), 66);
+
+    // The double click's cross-references wait for their window the same way.
+    QSignalSpy referencias(m_painel, &TPainelBiblia::referenciasPedidas);
+    const QPoint celula = grid->visualRect(grid->model()->index(0, 0)).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celula);
+    QCOMPARE(referencias.count(), 0);
+    m_painel->defineReferenciasDisponiveis(true);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celula);
+    QCOMPARE(referencias.count(), 1);
+    QCOMPARE(referencias.first().at(0).toString(), QStringLiteral("Gênesis"));
 }
 
 void TestePainel::listaDeVersiculosSegueAGrade()

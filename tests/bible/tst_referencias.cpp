@@ -52,6 +52,8 @@ private slots:
     void localizaReferencia_data();
     void localizaReferencia();
     void listaVaziaOuComErro();
+    void referenciaDaCaixa_data();
+    void referenciaDaCaixa();
     void separaChave_data();
     void separaChave();
     void leReferenciaColchetes_data();
@@ -192,6 +194,67 @@ void TesteReferencias::listaVaziaOuComErro()
     QVERIFY(!r.erro().isEmpty());
     QVERIFY(semBanco.vazia());
     QVERIFY(!LocalizaReferencia(semBanco, QStringLiteral("Gênesis 1:1")));
+}
+
+void TesteReferencias::referenciaDaCaixa_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("chave"); // empty: not found
+
+    QTest::newRow("lista primeiro") << "Gênesis 1:1"
+                                    << "Gênesis@1@1";
+    QTest::newRow("abreviatura") << "Jo 3:16"
+                                 << "João@3@16";
+    QTest::newRow("sigla maiúscula") << "JO 3:16"
+                                     << "João@3@16";
+    QTest::newRow("jó com acento") << "jó 3:1"
+                                   << "";
+    QTest::newRow("jo sem acento é João") << "jo 3:1"
+                                          << "João@3@1";
+    QTest::newRow("só capítulo") << "Sl 117"
+                                 << "Salmos@117@1";
+    QTest::newRow("número e blank") << "1 Jo 1:3"
+                                    << "I João@1@3";
+    QTest::newRow("número junto") << "1jo 1:3"
+                                  << "I João@1@3";
+    QTest::newRow("ponto") << "sl 119.4"
+                           << "Salmos@119@4";
+    QTest::newRow("brancos em volta") << "  Gênesis 1:1 "
+                                      << "Gênesis@1@1";
+    QTest::newRow("nome sem acento") << "I Joao 1:3"
+                                     << "I João@1@3";
+    QTest::newRow("nome sem versículo") << "João 3"
+                                        << "João@3@1";
+    QTest::newRow("brancos no separador") << "Ob 1 : 2"
+                                          << "Obadias@1@2";
+    QTest::newRow("versículo fora da lista") << "Jo 3:19"
+                                             << "";
+    QTest::newRow("capítulo fora da lista") << "Sl 23"
+                                            << "";
+    QTest::newRow("livro desconhecido") << "Xy 3:16"
+                                        << "";
+    QTest::newRow("sem livro") << "3:16"
+                               << "";
+    QTest::newRow("número sem letras") << "1 1:3"
+                                       << "";
+    QTest::newRow("intervalo") << "Jo 3:16-18"
+                               << "";
+    QTest::newRow("zero") << "Jo 0:1"
+                          << "";
+    QTest::newRow("vazio") << "   "
+                           << "";
+    QTest::newRow("algarismos de outra escrita") << QStringLiteral("Jo \u0663:1") << "";
+    QTest::newRow("texto longo") << QString(500, QLatin1Char('J')) + QStringLiteral(" 3:16") << "";
+}
+
+void TesteReferencias::referenciaDaCaixa()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, chave);
+    const std::optional<ReferenciaLocalizada> r = LocalizaReferenciaDaCaixa(m_lista, digitado);
+    QCOMPARE(r.has_value(), !chave.isEmpty());
+    if (!r) return;
+    QCOMPARE(ChaveReferencia(r->nome, r->capitulo, r->versiculo), chave);
 }
 
 void TesteReferencias::separaChave_data()
@@ -353,6 +416,12 @@ void TesteReferencias::referenciaSelecionada_data()
     QTest::newRow("parágrafo do editor") << QStringLiteral("1JO 1:3\u2029resto") << "1JO" << 1 << 3 << true;
     QTest::newRow("sigla minúscula") << "jo 3:16"
                                      << "jo" << 3 << 16 << true;
+    QTest::newRow("intervalo com brancos") << "JO 3:16 - 18"
+                                           << "JO" << 3 << 16 << true;
+    QTest::newRow("branco no fim") << "JO 3:16 "
+                                   << "JO" << 3 << 16 << true;
+    QTest::newRow("branco antes do versículo") << "JO 3: 16"
+                                               << "JO" << 3 << 16 << true;
     QTest::newRow("texto antes") << "Leia JO 3:16"
                                  << "Leia JO" << 3 << 16 << false;
     QTest::newRow("versículo inexistente") << "JO 3:99"

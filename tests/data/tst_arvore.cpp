@@ -50,6 +50,8 @@ private slots:
     void carregaSoDoUsuario();
     void apagaRamo_data();
     void apagaRamo();
+    void apagaFilhos_data();
+    void apagaFilhos();
 
 private:
     // The rule as written for the windows: one statement per level, V the text of visited tags.
@@ -270,6 +272,35 @@ void TesteArvore::apagaRamo()
     grava(Linhas(linhas), 2); // the same codes of another user stay
     const Resultado<int> r = ApagaRamoArvore(TabelaOracoes(), 1, codigo, comSubitens);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(Descreve(*CarregaArvore(TabelaOracoes(), 1)), depois);
+    QCOMPARE(CarregaArvore(TabelaOracoes(), 2)->size(), Linhas(linhas).size());
+}
+
+void TesteArvore::apagaFilhos_data()
+{
+    QTest::addColumn<QString>("linhas");
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<int>("apagadas");
+    QTest::addColumn<QString>("depois");
+    const QString familia = QStringLiteral("1:0 2:1 3:2 4:3 5:1 6:0 7:6");
+    QTest::newRow("netos sobem") << familia << qint64(1) << 2 << "1@0 3@0 4@1 6@0 7@1";
+    QTest::newRow("sem filhos") << familia << qint64(4) << 0 << "1@0 2@1 3@2 4@3 5@1 6@0 7@1";
+    QTest::newRow("ciclo") << "1:3 2:1 3:2 4:0" << qint64(2) << 1 << "1@0 2@1 4@0";
+    QTest::newRow("pai de si mesmo fica") << "1:1 2:1" << qint64(1) << 1 << "1@0";
+    QTest::newRow("código 0 não leva as raízes") << "0:0 1:0 2:1" << qint64(0) << 0 << "0@0 1@1 2@2";
+}
+
+void TesteArvore::apagaFilhos()
+{
+    QFETCH(QString, linhas);
+    QFETCH(qint64, codigo);
+    QFETCH(int, apagadas);
+    QFETCH(QString, depois);
+    grava(Linhas(linhas), 1);
+    grava(Linhas(linhas), 2); // the same codes of another user stay
+    const Resultado<int> r = ApagaFilhosArvore(TabelaOracoes(), 1, codigo);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(*r, apagadas);
     QCOMPARE(Descreve(*CarregaArvore(TabelaOracoes(), 1)), depois);
     QCOMPARE(CarregaArvore(TabelaOracoes(), 2)->size(), Linhas(linhas).size());
 }

@@ -1,4 +1,5 @@
 // Opening outcomes, bound values, the Access-style LIKE, ucase and transactions.
+#include "base/ordem.h"
 #include "data/conexao.h"
 #include "data/esquema.h"
 #include "data/funcoessql.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TesteBanco : public QObject
@@ -23,6 +25,9 @@ private slots:
     void likeAoEstiloAccess();
     void likeNoSqlComEscape();
     void ucaseConverteAcentuadas();
+    void colacaoPortuguesa_data();
+    void colacaoPortuguesa();
+    void ordenaNomesComColacao();
     void transacaoDesfazTudoOuNada();
     void transacaoAninhadaViraSavepoint();
     void pegaCampoSemLinhaDevolveVazio();
@@ -332,6 +337,76 @@ void TesteBanco::ucaseConverteAcentuadas()
                           {QStringLiteral("êxodo, jó, ação")})
                  .valorOu({}),
              QStringLiteral("ÊXODO, JÓ, AÇÃO"));
+}
+
+void TesteBanco::colacaoPortuguesa_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sinal"); // of a compared with b
+    QTest::newRow("acento junto da letra") << "Éden"
+                                           << "Zé" << -1;
+    QTest::newRow("maiúscula acentuada antes de b") << "Ávila"
+                                                    << "b" << -1;
+    QTest::newRow("caixa ignorada") << "ana"
+                                    << "ANA" << 0;
+    QTest::newRow("caixa ignorada com acento") << "ÉTER"
+                                               << "éter" << 0;
+    QTest::newRow("acento depois da letra sem acento") << "e"
+                                                       << "é" << -1;
+    QTest::newRow("acento antes da letra seguinte") << "é"
+                                                    << "f" << -1;
+    QTest::newRow("cedilha junto do c") << "ação"
+                                        << "acz" << -1;
+    QTest::newRow("palavra menor primeiro") << "Jó"
+                                            << "João" << -1;
+    QTest::newRow("vazio primeiro") << ""
+                                    << "a" << -1;
+}
+
+void TesteBanco::colacaoPortuguesa()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sinal);
+    auto sinalDe = [](int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; };
+    QCOMPARE(sinalDe(ComparaPortugues(a, b)), sinal);
+    QCOMPARE(sinalDe(ComparaPortugues(b, a)), -sinal);
+
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    const QString comColacao =
+        QStringLiteral("select case when ? collate portugues < ? then -1 when ? collate portugues = ? then 0 "
+                       "else 1 end");
+    QCOMPARE(PegaInteiroSQL(comColacao, {a, b, a, b}).valorOu(99), sinal);
+    QCOMPARE(ComColacaoPortugues(QStringLiteral("x")), QStringLiteral("x collate portugues"));
+}
+
+void TesteBanco::ordenaNomesComColacao()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QVERIFY(ExecutaSQL(QStringLiteral("create table nomes (nome text)")));
+    const QStringList nomes = {QStringLiteral("Ávila"), QStringLiteral("Zé"),     QStringLiteral("Éden"),
+                               QStringLiteral("beta"),  QStringLiteral("Ana"),    QStringLiteral("éter"),
+                               QStringLiteral("Óleo"),  QStringLiteral("Josué"),  QStringLiteral("João"),
+                               QStringLiteral("Jó"),    QStringLiteral("Gênesis")};
+    for (const QString& n : nomes)
+        QVERIFY(ExecutaSQL(QStringLiteral("insert into nomes values (?)"), {n}));
+    QSqlQuery q = CriaQuery(QStringLiteral("select nome from nomes order by ") +
+                            ComColacaoPortugues(QStringLiteral("nome")));
+    QVERIFY(q.exec());
+    QStringList lidos;
+    while (q.next())
+        lidos << q.value(0).toString();
+    const QStringList esperado = {QStringLiteral("Ana"),  QStringLiteral("Ávila"), QStringLiteral("beta"),
+                                  QStringLiteral("Éden"), QStringLiteral("éter"),  QStringLiteral("Gênesis"),
+                                  QStringLiteral("Jó"),   QStringLiteral("João"),  QStringLiteral("Josué"),
+                                  QStringLiteral("Óleo"), QStringLiteral("Zé")};
+    QCOMPARE(lidos, esperado);
+    QStringList emC = nomes;
+    std::sort(emC.begin(), emC.end(), MenorPortugues);
+    QCOMPARE(emC, esperado);
 }
 
 void TesteBanco::transacaoDesfazTudoOuNada()

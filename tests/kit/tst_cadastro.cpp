@@ -185,6 +185,7 @@ private slots:
     void editorRicoDesligaTeclas();
     void pesquisaLevaAoRegistro();
     void tabelaVazia();
+    void navegacaoSegueAPosicao();
     void duasJanelasCadaUmaComSuasTeclas();
     void janelaDestruidaSaiDoFiltro();
     void dataVazia_data();
@@ -764,6 +765,61 @@ void TestCadastro::tabelaVazia()
     QVERIFY(j->Salva());
     QCOMPARE(j->totalRegistros(), 1);
     QCOMPARE(j->codigoAtual(), 4);
+}
+
+// "Primeiro Anterior Proximo Ultimo" as on (1) or off (0), read from the real buttons.
+QString Navegacao(const JanelaTeste* j)
+{
+    QString s;
+    for (const QPushButton* b :
+         {j->btnBasePrimeiro(), j->btnBaseAnterior(), j->btnBaseProximo(), j->btnBaseUltimo()})
+        s += b->isVisible() && b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+void TestCadastro::navegacaoSegueAPosicao()
+{
+    // One record: all four off on opening.
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes where usuario = 1 and codigo > 1")));
+    JanelaTeste* j = abreJanela();
+    QCOMPARE(j->totalRegistros(), 1);
+    QCOMPARE(Navegacao(j), QStringLiteral("0000"));
+    {
+        // An off button must also look off.
+        QPushButton* b = j->btnBasePrimeiro();
+        const QImage desligado = b->grab().toImage();
+        b->setEnabled(true);
+        const QImage ligado = b->grab().toImage();
+        b->setEnabled(false);
+        QVERIFY(desligado != ligado);
+    }
+
+    // Saving an edit of the only record changes nothing.
+    j->edtDescricao->setText(QStringLiteral("mudado"));
+    QCOMPARE(j->estado(), EstadoCadastro::Editando);
+    QVERIFY(j->Salva());
+    QCOMPARE(Navegacao(j), QStringLiteral("0000"));
+
+    // A second record saved: it is the last one.
+    QVERIFY(j->Insere());
+    j->edtDescricao->setText(QStringLiteral("segundo"));
+    QVERIFY(j->Salva());
+    QCOMPARE(j->registroAtual(), 2);
+    QCOMPARE(Navegacao(j), QStringLiteral("1100"));
+    QVERIFY(j->VaiPara(1));
+    QCOMPARE(Navegacao(j), QStringLiteral("0011"));
+
+    // Deleting back to one record turns them all off again.
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Exclui());
+    QCOMPARE(j->totalRegistros(), 1);
+    QCOMPARE(Navegacao(j), QStringLiteral("0000"));
+
+    // And down to none.
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    QVERIFY(j->Exclui());
+    QCOMPARE(j->totalRegistros(), 0);
+    QCOMPARE(Navegacao(j), QStringLiteral("0000"));
 }
 
 void TestCadastro::duasJanelasCadaUmaComSuasTeclas()

@@ -4,10 +4,13 @@
 #include "kit/frmbasemodal.h"
 #include "kit/frmbasesemtitulo.h"
 #include "kit/janelas.h"
+#include "kit/traducoes.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -124,6 +127,7 @@ private slots:
     void baseModal_data();
     void baseModal();
     void papelParede();
+    void dialogosDoQtEmPortugues();
 
 private:
     PastaDadosTeste m_pasta;
@@ -412,6 +416,25 @@ void TestJanelas::papelParede()
     QVERIFY(!g->pnlBackgroundBaseGeral()->palette().brush(QPalette::Window).texture().isNull());
     delete g;
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr); // never shown, the pointer is back
+}
+
+void TestJanelas::dialogosDoQtEmPortugues()
+{
+    QVERIFY(CarregaTraducoesQt());
+    QVERIFY(CarregaTraducoesQt()); // a second call changes nothing
+    QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
+    QColorDialog cor;
+    cor.setOption(QColorDialog::DontUseNativeDialog);
+    QStringList textos{cor.windowTitle()};
+    for (const QLabel* l : cor.findChildren<QLabel*>())
+        textos << l->text();
+    for (const QPushButton* b : cor.findChildren<QPushButton*>())
+        textos << b->text();
+    for (const char* ingles : {"Select Color", "&Basic colors", "Cancel", "&Custom colors"})
+        QVERIFY2(!textos.contains(QString::fromLatin1(ingles)), ingles);
+    for (const QString& portugues :
+         {QStringLiteral("Selecionar cor"), QStringLiteral("Cores &básicas"), QStringLiteral("Cancelar")})
+        QVERIFY2(textos.contains(portugues), qPrintable(portugues));
 }
 
 QTEST_MAIN(TestJanelas)

@@ -5,6 +5,7 @@
 #include "search/pesquisaavancada.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +70,8 @@ private slots:
     void numerosEOpcoes();
     void validaValor_data();
     void validaValor();
+    void ordemPortuguesa_data();
+    void ordemPortuguesa();
     void soDoUsuario_data();
     void soDoUsuario();
     void buscasSalvas();
@@ -183,10 +186,11 @@ void TestPesquisa::condicoes_data()
                                           << "4";
     QTest::newRow("é igual a, aspas") << "Assunto" << int(cbIgualA) << "ele disse \"sim\""
                                       << "2";
+    // In reading order: punctuation, then digits, then letters, accents beside their letter.
     QTest::newRow("é maior que") << "Assunto" << int(cbMaiorQue) << "d"
-                                 << "1,2,5,6,7";
+                                 << "1,2,5,7";
     QTest::newRow("é menor que") << "Assunto" << int(cbMenorQue) << "a_"
-                                 << "3,8,9";
+                                 << "3,6,9";
     QTest::newRow("começa com %") << "Assunto" << int(cbComecaCom) << "100%"
                                   << "3";
     QTest::newRow("começa com") << "Assunto" << int(cbComecaCom) << "fé "
@@ -245,6 +249,43 @@ void TestPesquisa::textoDaConsulta()
     QVERIFY(!recusada);
     QVERIFY(!recusada.erro().isEmpty());
     QVERIFY(!MontaConsultaBusca(QStringLiteral("usuarios; drop table x"), {}, {}, 0));
+}
+
+void TestPesquisa::ordemPortuguesa_data()
+{
+    QTest::addColumn<int>("criterio");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QStringList>("achados"); // in the order the grid shows them
+    QTest::newRow("é menor que b") << int(cbMenorQue) << "b" << QStringList{"Ana", "Ávila"};
+    QTest::newRow("é maior que d") << int(cbMaiorQue) << "d" << QStringList{"Éden", "éter", "Óleo", "Zé"};
+    QTest::newRow("é maior que É, sem caixa")
+        << int(cbMaiorQue) << "É" << QStringList{"Éden", "éter", "Óleo", "Zé"};
+    QTest::newRow("é menor que é") << int(cbMenorQue) << "é" << QStringList{"Ana", "Ávila", "beta"};
+}
+
+void TestPesquisa::ordemPortuguesa()
+{
+    QFETCH(int, criterio);
+    QFETCH(QString, valor);
+    QFETCH(QStringList, achados);
+    int codigo = 100;
+    for (const char* nome : {"Ávila", "Zé", "Éden", "beta", "Ana", "éter", "Óleo"})
+        QVERIFY(ExecutaSQL(
+            QStringLiteral(
+                "insert into devocionais (codigo, usuario, assunto, tipo) values (?, 3, ?, 'Estudo')"),
+            {++codigo, QString::fromUtf8(nome)}));
+    const CampoBusca assunto = Campo(QStringLiteral("devocionais"), QStringLiteral("Assunto"));
+    const Resultado<CondicaoBusca> c = MontaCondicao(assunto, criterio, valor, false, false);
+    QVERIFY2(c, qPrintable(c.erro()));
+    const Resultado<ConsultaSQL> consulta =
+        MontaConsultaBusca(QStringLiteral("devocionais"), {assunto}, {*c}, 3);
+    QVERIFY2(consulta, qPrintable(consulta.erro()));
+    QSqlQuery q = CriaQuery(consulta->sql, consulta->valores);
+    QVERIFY(q.exec());
+    QStringList lidos;
+    while (q.next())
+        lidos << q.value(1).toString();
+    QCOMPARE(lidos, achados);
 }
 
 void TestPesquisa::numerosEOpcoes_data()
@@ -579,7 +620,14 @@ void TestPesquisa::janelaValorInvalido()
     TfrmPesquisa* p = janela(tabela);
     p->cboxCampo()->setCurrentIndex(p->cboxCampo()->findText(label));
     QTest::keyClicks(p->edtValor()->lineEdit(), digitado);
+    // The message box takes the focus from the value box, as on screen.
+    RoteiroDialogos::AoMostrarMensagem([p, vez = 0]() mutable {
+        if (vez++ > 0) return;
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(p->edtValor()->lineEdit(), &saida);
+    });
     p->Adicionar();
+    RoteiroDialogos::AoMostrarMensagem({});
     if (fica.isEmpty()) {
         QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
         QCOMPARE(RoteiroDialogos::Mensagens().first().texto,

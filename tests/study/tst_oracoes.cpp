@@ -388,8 +388,8 @@ void TesteOracoes::apagaComSubitens_data()
     QTest::addColumn<QString>("restam");
     QTest::addColumn<QString>("arvore");
     // P1 > P2 > P3 > P5, P1 > P4; P6 apart.
-    QTest::newRow("Sim: todos os descendentes") << int(mrSim) << "6"
-                                                << "P6";
+    QTest::newRow("Sim: os filhos vão, os netos sobem") << int(mrSim) << "3 5 6"
+                                                        << "P3[P5] P6";
     QTest::newRow("Não: os filhos sobem") << int(mrNao) << "2 3 4 5 6"
                                           << "P2[P3[P5]] P4 P6";
 }
@@ -422,7 +422,7 @@ void TesteOracoes::apagaComSubitens()
 void TesteOracoes::apagaTudoOuNada()
 {
     Grava(QStringLiteral("1:0 2:1 3:2"));
-    QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha before delete on oracoes when old.codigo = 3 "
+    QVERIFY(ExecutaSQL(QStringLiteral("create trigger falha before delete on oracoes when old.codigo = 2 "
                                       "begin select raise(abort, 'sub-item preso'); end"))
                 .ok());
     TfrmOracoes* j = abre();

@@ -387,6 +387,7 @@ QMdiSubWindow* TfrmPrincipal::AdicionaFilha(QWidget* janela)
 {
     QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this);
     sub->setWindowIcon(janela->windowIcon().isNull() ? windowIcon() : janela->windowIcon());
     return sub;
 }
@@ -554,10 +555,13 @@ void TfrmPrincipal::DefinePainelBiblia(QWidget* painel)
 void TfrmPrincipal::aplicaLarguraPainel()
 {
     if (!m_pnlBiblia) return;
-    int largura = Config().inteiro(Configuracao::WidthPnlBiblia);
-    if (largura <= 0) largura = m_pnlBiblia->sizeHint().width();
-    largura = qMax(largura, m_pnlBiblia->minimumSizeHint().width());
     const int total = m_splitter->width();
+    // The panel's natural width counts every book tab: on a new install it took nearly the
+    // whole window and squeezed the child windows into a strip.
+    const int natural = qMin(m_pnlBiblia->sizeHint().width(), total * 2 / 5);
+    int largura = Config().inteiro(Configuracao::WidthPnlBiblia);
+    if (largura <= 0 || largura > total * 3 / 4) largura = natural;
+    largura = qMax(largura, m_pnlBiblia->minimumSizeHint().width());
     m_splitter->setSizes({largura, qMax(0, total - largura - m_splitter->handleWidth())});
     if (m_pnlBiblia->isVisible()) Config().define(Configuracao::WidthPnlBiblia, largura);
 }
@@ -599,6 +603,22 @@ void TfrmPrincipal::posicionaBotaoSplit()
     const int y = (centralWidget()->height() - m_btnSplitBiblia->height()) / 2;
     m_btnSplitBiblia->move(x, qMax(0, y));
     m_btnSplitBiblia->raise();
+}
+
+void TfrmPrincipal::mantemFilhasNaArea()
+{
+    const QRect area = m_mdi->viewport()->rect();
+    if (area.isEmpty()) return;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->isMaximized() || sub->isMinimized() || sub->isHidden()) continue;
+        QRect g = sub->geometry();
+        const QSize tamanho = g.size().boundedTo(area.size()).expandedTo(sub->minimumSize());
+        if (tamanho != g.size()) sub->resize(tamanho);
+        g.setSize(sub->size());
+        const int x = qMax(0, qMin(g.x(), area.width() - g.width()));
+        const int y = qMax(0, qMin(g.y(), area.height() - g.height()));
+        if (QPoint(x, y) != g.topLeft()) sub->move(x, y);
+    }
 }
 
 void TfrmPrincipal::guardaLarguraPainel()
@@ -723,6 +743,10 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         TrocaUsuarioAtivo();
         return true;
     }
+    if (objeto == m_mdi->viewport() && evento->type() == QEvent::Resize) mantemFilhasNaArea();
+    // A child places itself as it shows (stored or centred position): bring it inside after.
+    if (evento->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(objeto))
+        QMetaObject::invokeMethod(this, &TfrmPrincipal::mantemFilhasNaArea, Qt::QueuedConnection);
     if (objeto == m_mdi->viewport() && evento->type() == QEvent::MouseButtonPress) {
         (void)CarregaAcessoRapido();
         PoeFoco();

@@ -145,6 +145,7 @@ private:
     void posicionaBotaoSplit();
     void atualizaBotaoSplit();
     void aplicaLarguraPainel();
+    void mantemFilhasNaArea();
     void guardaLarguraPainel();
     void fechaFilhas();
     void iniciaBackup();

@@ -19,6 +19,7 @@
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
+#include "kit/traducoes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -343,6 +344,8 @@ int RodaPrograma(const OpcoesInicio& opcoes)
     QApplication::setApplicationName(kTitulo);
     DefineCofre(CriaCofreSistema());
     InstalaTeclaAjuda();
+    if (!CarregaTraducoesQt())
+        qWarning("Traduções do Qt em português não encontradas (qt6-translations-l10n).");
 
     QPointer<TfrmPrincipal> principal;
     QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,

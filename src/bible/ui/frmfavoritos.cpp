@@ -2,6 +2,7 @@
 
 #include "base/cores.h"
 #include "base/estado.h"
+#include "base/ordem.h"
 #include "bible/favoritos.h"
 #include "bible/ui/dialogosbiblia.h"
 #include "bible/ui/frmadicionarfavoritos.h"
@@ -42,6 +43,18 @@ protected:
         }
         opcao->backgroundBrush = CorParaQColor(indice.row() % 2 == 0 ? linha1 : linha2);
         if (indice.column() == cfReferencia || indice.column() == cfDescricao) opcao->font.setBold(true);
+    }
+};
+
+// Sorted as a reader orders words ("Gênesis, Jó, João, Josué"); the code column by number.
+class ItemFavorito : public QTreeWidgetItem
+{
+public:
+    bool operator<(const QTreeWidgetItem& outro) const override
+    {
+        const int coluna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (coluna == cfCodigo) return QTreeWidgetItem::operator<(outro);
+        return ComparaPortugues(text(coluna), outro.text(coluna)) < 0;
     }
 };
 
@@ -146,7 +159,7 @@ void TfrmFavoritos::CarregaLista()
     QList<QTreeWidgetItem*> itens;
     itens.reserve(favoritos.size());
     for (const Favorito& f : favoritos) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new ItemFavorito;
         item->setText(cfReferencia, f.referencia);
         item->setText(cfDescricao, f.descricao);
         item->setData(cfCodigo, Qt::DisplayRole, f.codigo);

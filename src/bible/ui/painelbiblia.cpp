@@ -258,6 +258,11 @@ void TPainelBiblia::montaProcura()
     l->addWidget(lbReferencia, 2, 0, 1, 4);
     l->addWidget(m_cbReferencia, 3, 0, 1, 3);
     l->addWidget(m_btnLocalizar, 3, 3);
+    m_lbReferenciaNaoEncontrada = new QLabel(TextoReferenciaNaoEncontrada(), m_pnlProcura);
+    m_lbReferenciaNaoEncontrada->setObjectName(QStringLiteral("lbReferenciaNaoEncontrada"));
+    m_lbReferenciaNaoEncontrada->setWordWrap(true);
+    m_lbReferenciaNaoEncontrada->hide();
+    l->addWidget(m_lbReferenciaNaoEncontrada, 4, 0, 1, 4);
     l->setColumnStretch(0, 1);
 
     connect(m_cbTestamento, &QComboBox::currentIndexChanged, this, &TPainelBiblia::mudouTestamento);
@@ -267,6 +272,7 @@ void TPainelBiblia::montaProcura()
     connect(m_btnLer, &QPushButton::clicked, this, &TPainelBiblia::Ler);
     connect(m_btnLocalizar, &QPushButton::clicked, this, &TPainelBiblia::Localizar);
     connect(m_cbReferencia->lineEdit(), &QLineEdit::returnPressed, this, &TPainelBiblia::Localizar);
+    connect(m_cbReferencia, &QComboBox::editTextChanged, m_lbReferenciaNaoEncontrada, &QWidget::hide);
     m_cbVersiculo->installEventFilter(this);
     m_cbReferencia->installEventFilter(this);
     m_cbReferencia->lineEdit()->installEventFilter(this);
@@ -375,6 +381,7 @@ void TPainelBiblia::montaLeitura()
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         botoes->addWidget(b, 1);
     }
+    m_btnTelaCheia->setEnabled(m_telaCheiaDisponivel);
     l->addWidget(barra);
     m_paginas->addWidget(m_tsLeitura);
 
@@ -394,8 +401,9 @@ void TPainelBiblia::montaLeitura()
         const QSignalBlocker b(m_cbVersiculo);
         m_cbVersiculo->setCurrentIndex(versiculo - 1);
     });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this,
-            [this] { emit referenciasPedidas(nomeLivro(), m_cbCapitulo->currentIndex()); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_referenciasDisponiveis) emit referenciasPedidas(nomeLivro(), m_cbCapitulo->currentIndex());
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &TPainelBiblia::abreMenu);
 }
 
@@ -652,6 +660,10 @@ void TPainelBiblia::mudouTestamento()
                                                                     : true;
             m_pcLivros->setTabVisible(i, visivel);
         }
+        // The strip kept the scroll of the tabs it showed before: without scroll buttons for a
+        // moment it lays out from its first visible tab again.
+        m_pcLivros->setUsesScrollButtons(false);
+        m_pcLivros->setUsesScrollButtons(true);
     }
     m_cbLivro->setCurrentIndex(0);
     pedeLeitura();
@@ -802,8 +814,11 @@ void TPainelBiblia::Voltar()
 
 void TPainelBiblia::Localizar()
 {
+    const QString digitado = m_cbReferencia->currentText();
     const std::optional<ReferenciaLocalizada> ref =
-        LocalizaReferencia(ReferenciasDoPrograma(), m_cbReferencia->currentText());
+        LocalizaReferenciaDaCaixa(ReferenciasDoPrograma(), digitado);
+    // A silent miss left users retyping; an empty box is no miss.
+    m_lbReferenciaNaoEncontrada->setVisible(!ref && !digitado.trimmed().isEmpty());
     if (!ref) return;
     CascataBiblia cascata(this);
     m_cbTestamento->setCurrentIndex(int(FiltroTestamento::Ambos));
@@ -879,9 +894,15 @@ void TPainelBiblia::OrganizarFavoritos()
     if (abrir) AbreReferencia(*abrir);
 }
 
+void TPainelBiblia::defineTelaCheiaDisponivel(bool disponivel)
+{
+    m_telaCheiaDisponivel = disponivel;
+    m_btnTelaCheia->setEnabled(disponivel);
+}
+
 void TPainelBiblia::TelaCheia()
 {
-    if (m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
+    if (!m_telaCheiaDisponivel || m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
     emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1,
                          m_siglas);
 }

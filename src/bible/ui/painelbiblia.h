@@ -66,6 +66,12 @@ public:
     bool leituraVisivel() const;
     GridBiblia* grid() const { return m_grid; }
 
+    // Full screen (button, F5) and the double click's cross-references open windows that other
+    // parts bring: off until those parts say their window is there.
+    void defineTelaCheiaDisponivel(bool disponivel);
+    void defineReferenciasDisponiveis(bool disponivel) { m_referenciasDisponiveis = disponivel; }
+    bool telaCheiaDisponivel() const { return m_telaCheiaDisponivel; }
+
     // The copy of the grid's selected verses (the drop payload of other windows' editors).
     QString TextoCopia() const;
 
@@ -138,6 +144,7 @@ private:
     QComboBox* m_cbReferencia = nullptr;
     QPushButton* m_btnLer = nullptr;
     QPushButton* m_btnLocalizar = nullptr;
+    QLabel* m_lbReferenciaNaoEncontrada = nullptr;
     QStackedWidget* m_paginas = nullptr;
     QWidget* m_tsSelecao = nullptr;
     QWidget* m_tsLeitura = nullptr;
@@ -151,6 +158,8 @@ private:
     QPushButton* m_btnDestacar = nullptr;
     QPushButton* m_btnAnotacoes = nullptr;
     QPushButton* m_btnTelaCheia = nullptr;
+    bool m_telaCheiaDisponivel = false;
+    bool m_referenciasDisponiveis = false;
     QWidget* m_pnlBaixo = nullptr;
     QPushButton* m_btnVoltar = nullptr;
     QPushButton* m_btnAvancar = nullptr;

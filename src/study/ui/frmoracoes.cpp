@@ -348,9 +348,12 @@ bool TfrmOracoes::antesExcluir()
 
 Resultado<> TfrmOracoes::excluiNaTransacao(qint64 codigo)
 {
-    // Everything below the prayer goes with it, in the same transaction as the prayer itself.
+    // The direct sub-items go with the prayer, in the same transaction; theirs move to the top
+    // level (deleting deeper would take entries the user did not see go).
     if (!m_apagaSubitens) return {};
-    return ApagaDescendentesArvore(TabelaOracoes(), Estado().UsuarioAtual, codigo);
+    const Resultado<int> r = ApagaFilhosArvore(TabelaOracoes(), Estado().UsuarioAtual, codigo);
+    if (!r) return r.falha();
+    return {};
 }
 
 void TfrmOracoes::depoisExcluir()
