@@ -836,6 +836,7 @@ void TestPrincipal::pesquisaEReferencias()
 
     auto* painel = qobject_cast<TPainelBiblia*>(j->pnlBiblia());
     QVERIFY(painel);
+    QVERIFY(painel->referenciasDisponiveis()); // the double click is live once its window exists
     emit painel->referenciasPedidas(QStringLiteral("Gênesis"), 2);
     auto* r = qobject_cast<TfrmBibliaReferencia*>(ReferenciaJanelaUnica<TfrmBibliaReferencia>().data());
     QVERIFY(r);

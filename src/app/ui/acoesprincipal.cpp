@@ -54,6 +54,7 @@ void MontaJanelaPrincipal(TfrmPrincipal* janela)
                          if (auto* r = AbreJanelaUnica<TfrmBibliaReferencia>())
                              r->SelecionaCapitulo(nomeLivro, posicaoCapitulo);
                      });
+    painel->defineReferenciasDisponiveis(true);
     QObject::connect(painel, &TPainelBiblia::mapasPedidos, janela, [] { AbreMapas(); });
     IniciaAvisoCompromissos(janela);
 }

@@ -70,6 +70,7 @@ public:
     // parts bring: off until those parts say their window is there.
     void defineTelaCheiaDisponivel(bool disponivel);
     void defineReferenciasDisponiveis(bool disponivel) { m_referenciasDisponiveis = disponivel; }
+    bool referenciasDisponiveis() const { return m_referenciasDisponiveis; }
     bool telaCheiaDisponivel() const { return m_telaCheiaDisponivel; }
 
     // The copy of the grid's selected verses (the drop payload of other windows' editors).
