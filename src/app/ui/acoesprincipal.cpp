@@ -1,5 +1,6 @@
 #include "app/ui/acoesestudo.h"
 #include "app/ui/acoesleitura.h"
+#include "app/ui/acoesprojecao.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -27,6 +28,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
+    RegistraAcoesProjecao();
 }
 
 // Parts of the main window that other areas bring.

@@ -60,6 +60,12 @@ static QPushButton* Botao(const QString& nome, const QString& legenda, const QSt
     return b;
 }
 
+static AbridorTelaCheiaBiblia& AbridorTelaCheia()
+{
+    static AbridorTelaCheiaBiblia abridor;
+    return abridor;
+}
+
 static QString Numero2(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -880,8 +886,14 @@ void TPainelBiblia::OrganizarFavoritos()
 void TPainelBiblia::TelaCheia()
 {
     if (m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
-    emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1,
-                         m_siglas);
+    const int c = m_cbCapitulo->currentIndex() + 1, v = m_cbVersiculo->currentIndex() + 1;
+    emit telaCheiaPedida(sigla(), c, v, m_siglas);
+    if (const AbridorTelaCheiaBiblia& abre = AbridorTelaCheia()) abre(sigla(), c, v, m_siglas);
+}
+
+void DefineAbridorTelaCheiaBiblia(AbridorTelaCheiaBiblia abridor)
+{
+    AbridorTelaCheia() = std::move(abridor);
 }
 
 // ---------------------------------------------------------------------------------------
