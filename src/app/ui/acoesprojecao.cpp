@@ -1,12 +1,15 @@
 #include "app/ui/acoesprojecao.h"
 
+#include "app/ui/frmprincipal.h"
 #include "bible/ui/painelbiblia.h"
 #include "kit/abrejanela.h"
 #include "leitura/ui/leitorplano.h"
+#include "presentation/ui/frmdatashow.h"
 #include "presentation/ui/frmtelacheia.h"
 
 void RegistraAcoesProjecao()
 {
+    RegistraAcao(Comando::DataShow, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmDataShow>(); });
     DefineAbridorTelaCheiaBiblia(
         [](const QString& sigla, int capitulo, int versiculo, const QStringList& siglas) {
             AbreTelaCheiaBiblia(sigla, capitulo, versiculo, siglas);
