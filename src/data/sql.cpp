@@ -92,6 +92,11 @@ Resultado<QString> PegaCampoSQL(const QString& sql, const QString& campo, const 
     return v->toString();
 }
 
+QString ColunaOrdemInsercao()
+{
+    return QStringLiteral("rowid");
+}
+
 Resultado<qint64> UltimoCodigoInserido(const QString& conexao)
 {
     return PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, conexao);

@@ -57,6 +57,10 @@ Resultado<bool> PegaCampoBoolSQL(const QString& sql, const QString& campo, const
 Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores = {},
                                  const QString& conexao = cnxBiblia);
 
+// The column that orders a table's rows as they were inserted (SQLite's rowid), for tables
+// whose stored order is their meaning.
+QString ColunaOrdemInsercao();
+
 // The key of the row the connection inserted last (SQLite's rowid).
 Resultado<qint64> UltimoCodigoInserido(const QString& conexao = cnxBiblia);
 

@@ -837,6 +837,7 @@ void TestPrincipal::pesquisaEReferencias()
     auto* painel = qobject_cast<TPainelBiblia*>(j->pnlBiblia());
     QVERIFY(painel);
     QVERIFY(painel->referenciasDisponiveis()); // the double click is live once its window exists
+    QVERIFY(painel->telaCheiaDisponivel());    // and so is F5
     emit painel->referenciasPedidas(QStringLiteral("Gênesis"), 2);
     auto* r = qobject_cast<TfrmBibliaReferencia*>(ReferenciaJanelaUnica<TfrmBibliaReferencia>().data());
     QVERIFY(r);

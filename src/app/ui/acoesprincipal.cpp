@@ -2,6 +2,7 @@
 #include "app/ui/acoesleitura.h"
 #include "app/ui/frmopcoes.h"
 #include "app/ui/acoesplanejamento.h"
+#include "app/ui/acoesprojecao.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
@@ -40,6 +41,7 @@ void RegistraAcoesPrincipal()
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
     RegistraAcoesPlanejamento();
+    RegistraAcoesProjecao();
 }
 
 // Parts of the main window that other areas bring.

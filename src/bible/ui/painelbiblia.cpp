@@ -61,6 +61,12 @@ static QPushButton* Botao(const QString& nome, const QString& legenda, const QSt
     return b;
 }
 
+static AbridorTelaCheiaBiblia& AbridorTelaCheia()
+{
+    static AbridorTelaCheiaBiblia abridor;
+    return abridor;
+}
+
 static QString Numero2(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -381,6 +387,8 @@ void TPainelBiblia::montaLeitura()
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         botoes->addWidget(b, 1);
     }
+    // Live once the projection window has registered how to open itself.
+    m_telaCheiaDisponivel = static_cast<bool>(AbridorTelaCheia());
     m_btnTelaCheia->setEnabled(m_telaCheiaDisponivel);
     l->addWidget(barra);
     m_paginas->addWidget(m_tsLeitura);
@@ -903,8 +911,14 @@ void TPainelBiblia::defineTelaCheiaDisponivel(bool disponivel)
 void TPainelBiblia::TelaCheia()
 {
     if (!m_telaCheiaDisponivel || m_grid->linhaFocada() < 0 || sigla().isEmpty()) return;
-    emit telaCheiaPedida(sigla(), m_cbCapitulo->currentIndex() + 1, m_cbVersiculo->currentIndex() + 1,
-                         m_siglas);
+    const int c = m_cbCapitulo->currentIndex() + 1, v = m_cbVersiculo->currentIndex() + 1;
+    emit telaCheiaPedida(sigla(), c, v, m_siglas);
+    if (const AbridorTelaCheiaBiblia& abre = AbridorTelaCheia()) abre(sigla(), c, v, m_siglas);
+}
+
+void DefineAbridorTelaCheiaBiblia(AbridorTelaCheiaBiblia abridor)
+{
+    AbridorTelaCheia() = std::move(abridor);
 }
 
 // ---------------------------------------------------------------------------------------

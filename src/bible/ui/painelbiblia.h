@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class GridBiblia;
 class QAction;
@@ -14,6 +15,12 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QTabBar;
+
+// The full-screen view registers itself here (it lives above the Bible's windows); without it
+// "Tela Cheia" only emits telaCheiaPedida.
+using AbridorTelaCheiaBiblia =
+    std::function<void(const QString& sigla, int capitulo, int versiculo, const QStringList& siglas)>;
+void DefineAbridorTelaCheiaBiblia(AbridorTelaCheiaBiblia abridor);
 
 // One book tile of the selection page: name, "( Anotações:" count, chapters and verses.
 class TileLivro : public QFrame

@@ -1,0 +1,100 @@
+// Projection on the full Bible database: the Right key to the drawn frame (across chapters and
+// books), opening the full screen as the Bible panel does, and opening a data-show list of 500
+// lines.
+// Usage: bench_projecao [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "base/estado.h"
+#include "data/conexao.h"
+#include "data/sql.h"
+#include "kit/dialogos.h"
+#include "presentation/datashow.h"
+#include "presentation/ui/frmdatashow.h"
+#include "presentation/ui/frmtelacheia.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+static void Exige(const Resultado<>& r)
+{
+    if (r) return;
+    std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+    std::exit(1);
+}
+
+// Right from the last verse of Malachi walks into Matthew; each step is drawn before the next.
+static void ProximoVersiculo(benchmark::State& estado)
+{
+    TfrmTelaCheia* janela = AbreTelaCheiaBiblia(QStringLiteral("ML"), 4, 5, {});
+    janela->resize(1280, 720);
+    for (auto _ : estado) {
+        QKeyEvent direita(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(janela, &direita);
+        janela->repaint();
+        estado.PauseTiming();
+        if (janela->fonte() && janela->fonte()->quadro().referencia.startsWith(QStringLiteral("Mateus 2")))
+            janela->defineFonte(FonteBiblia(QStringLiteral("ML"), 4, 5, {}));
+        estado.ResumeTiming();
+    }
+    janela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(ProximoVersiculo)->Unit(benchmark::kMillisecond);
+
+static void AbreTelaCheia(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        TfrmTelaCheia* janela = AbreTelaCheiaBiblia(QStringLiteral("SL"), 119, 100, {});
+        janela->repaint();
+        estado.PauseTiming();
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(AbreTelaCheia)->Unit(benchmark::kMillisecond);
+
+static void AbreLista500(benchmark::State& estado)
+{
+    QList<LinhaDataShow> linhas;
+    for (int i = 0; i < 500; ++i)
+        linhas.append({QStringLiteral("Salmos 1:%1").arg(i), QStringLiteral("texto %1").arg(i), i, QString(),
+                       QStringLiteral("Salmos"), QStringLiteral("1"), QString::number(i)});
+    Exige(ExecutaSQL(
+        QStringLiteral("insert into dataShow (codigo, descricao, usuario) values (1, 'lista', 1)")));
+    Exige(GravaLinhasDataShow(1, 1, linhas));
+    TfrmDataShow janela;
+    janela.show();
+    for (auto _ : estado) {
+        janela.Abre();
+        if (janela.linhas().size() != 500) estado.SkipWithError("lista sem 500 linhas");
+    }
+}
+BENCHMARK(AbreLista500)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString origem =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
+    if (origem.isEmpty() || !QFile::exists(origem)) {
+        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
+        return 1;
+    }
+    QTemporaryDir pasta;
+    qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
+    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
+    if (!QFile::copy(origem, banco)) return 1;
+    Exige(AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino")));
+    RoteiroDialogos::Ativa();
+    Estado().UsuarioAtual = 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FechaBanco(cnxBiblia);
+    return 0;
+}

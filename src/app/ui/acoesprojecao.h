@@ -1,0 +1,4 @@
+#pragma once
+
+// The full screen of the Bible views and reading windows, and the ribbon's "Data Show".
+void RegistraAcoesProjecao();
