@@ -2,8 +2,12 @@
 
 #include "base/conversoes.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 void ForcaMaiusculas(QLineEdit* caixa)
 {
@@ -23,4 +27,22 @@ QLabel* Rotulo(const QString& texto, QWidget* pai, const char* nome, QWidget* co
     if (nome) l->setObjectName(QLatin1String(nome));
     if (companheiro) l->setBuddy(companheiro);
     return l;
+}
+
+bool CaixaEditavel(const QWidget* w)
+{
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+
+QWidget* PrimeiraCaixaEditavel(const QWidget* janela, const QWidget* conteudo)
+{
+    for (QWidget* w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain())
+        if (conteudo->isAncestorOf(w) && w->isVisibleTo(janela) && CaixaEditavel(w)) return w;
+    return nullptr;
 }

@@ -15,3 +15,8 @@ void ForcaMaiusculas(QLineEdit* caixa);
 // name; with a companion it becomes its buddy, so its accelerator focuses that control.
 QLabel* Rotulo(const QString& texto, QWidget* pai, const char* nome = nullptr,
                QWidget* companheiro = nullptr);
+
+// Whether the user can type in this control (enabled, reached by Tab, not read-only).
+bool CaixaEditavel(const QWidget* w);
+// The first such control inside conteudo in janela's tab order (visible to janela), or none.
+QWidget* PrimeiraCaixaEditavel(const QWidget* janela, const QWidget* conteudo);
