@@ -71,6 +71,18 @@ void BM_TextoSimplesRTF(benchmark::State& estado)
 }
 BENCHMARK(BM_TextoSimplesRTF)->Unit(benchmark::kMillisecond);
 
+// 16 MB of nothing but empty paragraphs: refused by the paragraph limit, it must cost about
+// the reading of its bytes, not seconds and hundreds of megabytes in the document.
+void BM_ParagrafosVaziosRecusados(benchmark::State& estado)
+{
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("\\par").repeated(4 * 1024 * 1024) + "}";
+    QTextDocument doc;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(LeRTF(rtf, &doc).ok());
+    estado.SetBytesProcessed(estado.iterations() * rtf.size());
+}
+BENCHMARK(BM_ParagrafosVaziosRecusados)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -27,6 +27,7 @@ class QTextDocumentFragment;
 // Limits against hostile input.
 inline constexpr qsizetype LimiteTamanhoRTF = qsizetype(64) * 1024 * 1024;
 inline constexpr int LimiteGruposRTF = 256;
+inline constexpr int LimiteParagrafosRTF = 200000;
 
 // Replaces the content of `destino` by the RTF document, as a fresh load: no undo history,
 // not modified. On error `destino` is left as it was and the result carries the message.

@@ -316,6 +316,8 @@ int CodigoDoCharset(int charset)
     switch (charset) {
     case 77:
         return 10000;
+    case 78:
+        return 10001;
     case 128:
         return 932;
     case 129:
@@ -360,6 +362,7 @@ const char* NomeDoConversor(int codigo)
 {
     switch (codigo) {
     case 932:
+    case 10001: // Mac Japanese: Shift-JIS with Apple's few additions
         return "windows-932";
     case 936:
         return "windows-936";

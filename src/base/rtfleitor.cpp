@@ -43,6 +43,9 @@ enum class Palavra : quint8
     Fundo,
     Simples,
     Oculto,
+    Maiusculas,
+    Upr,
+    Ud,
     Sobrescrito,
     Subscrito,
     SemSobrescrito,
@@ -167,8 +170,7 @@ const TabelaPalavras& Palavras()
                                  "passwordhash", "listpicture",
                                  "ftnsep",       "ftnsepc",
                                  "ftncn",        "aftnsep",
-                                 "aftnsepc",     "aftncn",
-                                 "ud",           "upr"})
+                                 "aftnsepc",     "aftncn"})
             t[nome] = {Palavra::Descartar};
         for (const char* nome : {"par", "sect", "row"})
             t[nome] = {Palavra::FimParagrafo};
@@ -197,6 +199,10 @@ const TabelaPalavras& Palavras()
         t["chcbpat"] = {Palavra::Fundo};
         t["plain"] = {Palavra::Simples};
         t["v"] = {Palavra::Oculto};
+        t["caps"] = {Palavra::Maiusculas, 1};
+        t["scaps"] = {Palavra::Maiusculas, 2};
+        t["upr"] = {Palavra::Upr};
+        t["ud"] = {Palavra::Ud};
         t["super"] = {Palavra::Sobrescrito};
         t["sub"] = {Palavra::Subscrito};
         t["nosupersub"] = {Palavra::SemSobrescrito};
@@ -239,14 +245,15 @@ struct EstadoCar
     int cor = 0;
     int fundo = 0;
     quint8 negrito = 0, italico = 0, sublinhado = 0, tachado = 0, vertical = 0;
-    quint8 oculto = 0; // hidden text (\v): never shown, so never read in
+    quint8 oculto = 0;     // hidden text (\v): never shown, so never read in
+    quint8 maiusculas = 0; // 1 all capitals (\caps), 2 small capitals (\scaps)
     bool operator==(const EstadoCar&) const = default;
 };
 
 size_t HashRapido(const EstadoCar& e)
 {
     const size_t marcas = size_t(e.negrito) | size_t(e.italico) << 1 | size_t(e.sublinhado) << 2 |
-                          size_t(e.tachado) << 3 | size_t(e.vertical) << 4;
+                          size_t(e.tachado) << 3 | size_t(e.vertical) << 4 | size_t(e.maiusculas) << 6;
     return size_t(e.fonte) * 7 + size_t(e.meioPontos) * 131 + size_t(e.cor) * 1031 + size_t(e.fundo) * 8191 +
            marcas * 65537;
 }
@@ -281,6 +288,11 @@ struct Estado
     EstadoPar par;
     int uc = 1;
     Destino destino = Destino::Texto;
+    // Inside {\upr{ANSI text}{\*\ud{Unicode text}}}: the ANSI group is hidden and \ud brings
+    // back the hidden state \upr found.
+    bool upr = false;
+    bool alternativaAnsi = false; // \plain inside it must not show it
+    quint8 ocultoNoUpr = 0;
 };
 
 struct FonteRTF
@@ -367,6 +379,7 @@ private:
     EstadoCar carTrecho;
     bool sujo = false; // the character state may have changed since the run began
     bool paragrafoAberto = false;
+    int paragrafos = 0;
     QHash<EstadoCar, int> indicesCar;
     std::array<int, 64> recentesCar; // by HashRapido: most runs repeat a recent format
     int fonteDoCodigo = -1, documentoDoCodigo = 0, codigoDaFonte = 0;
@@ -476,6 +489,7 @@ Resultado<> LeitorRTF::Le()
     LimpaAlto();
     FechaTrecho();
     if (paragrafoAberto) FimParagrafo(true);
+    if (!erro.isEmpty()) return Falha(erro);
     return {};
 }
 
@@ -487,6 +501,12 @@ bool LeitorRTF::AbreGrupo()
     }
     pilha.push_back(atual);
     pular = 0;
+    if (atual.upr) {
+        atual.upr = false;
+        atual.alternativaAnsi = true;
+        atual.car.oculto = 1;
+        sujo = true;
+    }
     return true;
 }
 
@@ -598,7 +618,10 @@ void LeitorRTF::Simbolo(char c)
         return;
     }
     if (c == '*') {
-        // An ignorable destination: nothing of it is text we show.
+        // An ignorable destination: nothing of it is text we show, except the Unicode
+        // alternative of \upr.
+        const QByteArrayView resto = QByteArrayView(entrada).sliced(i);
+        if (resto.startsWith("\\ud") && (resto.size() == 3 || !EhLetra(resto[3]))) return;
         DescartaGrupo();
         return;
     }
@@ -760,9 +783,21 @@ bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int para
     case Palavra::Oculto:
         car.oculto = liga();
         break;
+    case Palavra::Maiusculas:
+        car.maiusculas = liga() ? quint8(def.valor) : 0;
+        break;
+    case Palavra::Upr:
+        atual.upr = true;
+        atual.ocultoNoUpr = car.oculto;
+        return true;
+    case Palavra::Ud:
+        atual.alternativaAnsi = false;
+        car.oculto = atual.ocultoNoUpr;
+        break;
     case Palavra::Simples:
         car = EstadoCar{};
         car.fonte = modelo.fontePadrao;
+        car.oculto = atual.alternativaAnsi ? 1 : 0;
         break;
     case Palavra::Sobrescrito:
         car.vertical = liga() ? 1 : 0;
@@ -819,7 +854,7 @@ void LeitorRTF::Texto()
         EmiteByte(c);
         return;
     }
-    if (c < 0x20) {
+    if (c < 0x20 || c == 0x7F) {
         ++i;
         if (c == '\t') Emite(u'\t');
         return;
@@ -840,7 +875,7 @@ void LeitorRTF::Texto()
     qsizetype j = i + 1;
     while (j < n) {
         const uchar d = uchar(dados[j]);
-        if (d < 0x20 || d >= 0x80 || d == '\\' || d == '{' || d == '}') break;
+        if (d < 0x20 || d >= 0x7F || d == '\\' || d == '{' || d == '}') break;
         ++j;
     }
     if (atual.car.oculto) {
@@ -930,7 +965,16 @@ void LeitorRTF::EmiteTexto(char16_t c)
     case 0xFDD1:
         c = 0xFFFD;
         break;
+    case 0x0B: // vertical tab and form feed: breaks of other programs, a blank here
+    case 0x0C:
+        c = u' ';
+        break;
+    case 0x7F:
+    case 0xFFFC: // an object's place holder, with no object behind it
+        return;
     default:
+        // Other control characters (a broken double-byte pair gives \'1a) are never text.
+        if (c < 0x20 && c != u'\t') return;
         break;
     }
     Anexa(c);
@@ -984,6 +1028,15 @@ void LeitorRTF::FechaTrecho()
 
 void LeitorRTF::FimParagrafo(bool final)
 {
+    // Each paragraph costs the document far more than its bytes: a file of nothing but empty
+    // paragraphs would take minutes and gigabytes.
+    if (++paragrafos > LimiteParagrafosRTF) {
+        if (erro.isEmpty())
+            erro =
+                QStringLiteral("O texto RTF tem parágrafos demais (mais de %1 mil); ele não pode ser aberto.")
+                    .arg(LimiteParagrafosRTF / 1000);
+        return;
+    }
     LimpaAlto();
     FechaTrecho();
     modelo.pedacos.push_back({modelo.texto.size(), 0, IndiceCar(atual.car), IndicePar(atual.par), final});
@@ -1045,6 +1098,8 @@ QTextCharFormat FormatoCar(const ModeloRTF& m, const EstadoCar& e)
     if (e.tachado) f.setFontStrikeOut(true);
     if (e.vertical == 1) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (e.vertical == 2) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (e.maiusculas == 1) f.setFontCapitalization(QFont::AllUppercase);
+    if (e.maiusculas == 2) f.setFontCapitalization(QFont::SmallCaps);
     const auto cor = [&](int indice) -> QColor {
         return indice > 0 && size_t(indice) < m.cores.size() ? m.cores[size_t(indice)] : QColor();
     };

@@ -5,8 +5,12 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 void ForcaMaiusculas(QLineEdit* caixa)
 {
@@ -94,4 +98,22 @@ void MostraData(QDateEdit* caixa, const QDate& data)
         caixa->setDate(kDataVazia);
     else if (data.isValid())
         caixa->setDate(data);
+}
+
+bool CaixaEditavel(const QWidget* w)
+{
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+
+QWidget* PrimeiraCaixaEditavel(const QWidget* janela, const QWidget* conteudo)
+{
+    for (QWidget* w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain())
+        if (conteudo->isAncestorOf(w) && w->isVisibleTo(janela) && CaixaEditavel(w)) return w;
+    return nullptr;
 }

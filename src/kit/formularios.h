@@ -30,3 +30,7 @@ void LimpaData(QDateEdit* caixa);
 QDate DataDaCaixa(const QDateEdit* caixa);
 // Shows a date; an invalid one empties a box that allows it.
 void MostraData(QDateEdit* caixa, const QDate& data);
+// Whether the user can type in this control (enabled, reached by Tab, not read-only).
+bool CaixaEditavel(const QWidget* w);
+// The first such control inside conteudo in janela's tab order (visible to janela), or none.
+QWidget* PrimeiraCaixaEditavel(const QWidget* janela, const QWidget* conteudo);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlError>
@@ -122,7 +123,22 @@ void TfrmBaseCadastro::criaBarra()
         const DefinicaoBotao& d = kBotoes[static_cast<int>(b)];
         auto* botao = new QPushButton;
         botao->setObjectName(QString::fromLatin1(d.nome));
-        botao->setIcon(style()->standardIcon(d.figura));
+        // The style's own disabled glyphs are barely lighter than the grey ones it shows
+        // enabled: an off button is drawn faint so it plainly looks off.
+        const QIcon figura = style()->standardIcon(d.figura);
+        QIcon icone;
+        for (const QSize& tamanho : {QSize(22, 22), QSize(44, 44)}) {
+            const QPixmap normal = figura.pixmap(tamanho);
+            QPixmap apagado(normal.size());
+            apagado.fill(Qt::transparent);
+            QPainter p(&apagado);
+            p.setOpacity(0.3);
+            p.drawPixmap(0, 0, normal);
+            p.end();
+            icone.addPixmap(normal, QIcon::Normal);
+            icone.addPixmap(apagado, QIcon::Disabled);
+        }
+        botao->setIcon(icone);
         botao->setIconSize(QSize(22, 22));
         botao->setFixedSize(largura, 32);
         botao->setFocusPolicy(Qt::NoFocus); // the focus stays in the record's controls

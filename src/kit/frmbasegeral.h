@@ -19,6 +19,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void mostraIcone();
+    int larguraParaTitulo() const; // the window width that shows the whole title
+
     QWidget* m_pnlTitulo = nullptr;
     QLabel* m_imgBaseIcone = nullptr;
     QLabel* m_lbBaseTitulo = nullptr;

@@ -1,5 +1,6 @@
 #include "kit/frmbasemodal.h"
 
+#include "kit/formularios.h"
 #include "kit/janelas.h"
 
 #include <QAbstractSpinBox>
@@ -93,24 +94,9 @@ void TfrmBaseModal::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
 }
 
-namespace {
-bool Editavel(const QWidget* w)
-{
-    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
-    if (auto* l = qobject_cast<const QLineEdit*>(w)) return !l->isReadOnly();
-    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
-    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
-    return false;
-}
-} // namespace
-
 QWidget* TfrmBaseModal::primeiraCaixaEditavel() const
 {
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (m_pnlFundo->isAncestorOf(w) && w->isVisibleTo(this) && Editavel(w)) return w;
-    return nullptr;
+    return PrimeiraCaixaEditavel(this, m_pnlFundo);
 }
 
 void TfrmBaseModal::showEvent(QShowEvent* e)

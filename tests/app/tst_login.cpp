@@ -15,9 +15,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 // Users of every test: a hashed password, no password, a plain-text password of an older
@@ -49,6 +53,9 @@ private slots:
     void trocaSenhaHabilita_data();
     void trocaSenhaHabilita();
     void trocaSenhaSalva();
+    void trocaSenhaFaixaEFoco_data();
+    void trocaSenhaFaixaEFoco();
+    void faixaCortaNoFim();
 
 private:
     std::optional<PastaDadosTeste> m_pasta;
@@ -522,6 +529,61 @@ void TestLogin::trocaSenhaSalva()
     QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Segredo"))->resultado,
              ResultadoLogin::SenhaIncorreta);
     QCOMPARE(VerificaLogin(QStringLiteral("JOAO"), QStringLiteral("Nova"))->codigo, kJoao);
+}
+
+void TestLogin::trocaSenhaFaixaEFoco_data()
+{
+    QTest::addColumn<bool>("noMdi");
+    QTest::newRow("sozinha") << false;
+    QTest::newRow("no MDI") << true;
+}
+
+void TestLogin::trocaSenhaFaixaEFoco()
+{
+    QFETCH(bool, noMdi);
+    QMdiArea area;
+    area.resize(1200, 700);
+    auto* janela = new TfrmTrocaSenha;
+    QPointer<TfrmTrocaSenha> guarda(janela);
+    janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A program icon drawn only at 16 pixels.
+    QPixmap pequeno(16, 16);
+    pequeno.fill(Qt::red);
+    janela->setWindowIcon(QIcon(pequeno));
+    janela->resize(180, 300); // narrower than its title
+    std::unique_ptr<TfrmTrocaSenha> sozinha;
+    if (noMdi) {
+        area.show();
+        area.addSubWindow(janela)->show();
+    } else {
+        sozinha.reset(janela);
+        janela->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+
+    // The whole title fits in its label.
+    QLabel* titulo = janela->lbBaseTitulo();
+    QCOMPARE(titulo->text(), QStringLiteral("Alterar Senha do Usuário"));
+    QVERIFY2(titulo->contentsRect().width() >= titulo->fontMetrics().horizontalAdvance(titulo->text()),
+             qPrintable(QString::number(titulo->width())));
+    // The icon fills its 48-pixel place.
+    QCOMPARE(janela->imgBaseIcone()->pixmap().deviceIndependentSize().toSize(), QSize(48, 48));
+    // Typing goes to the user box.
+    QCOMPARE(janela->focusWidget(), janela->edtUsuario());
+    if (noMdi) delete guarda.data();
+}
+
+void TestLogin::faixaCortaNoFim()
+{
+    // With no room to widen, the title is cut at its end, never at its start.
+    QMdiArea area;
+    area.resize(260, 400);
+    area.show();
+    auto* janela = new TfrmTrocaSenha;
+    area.addSubWindow(janela)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    QVERIFY(janela->parentWidget()->width() <= 260);
+    QVERIFY(janela->lbBaseTitulo()->width() < janela->lbBaseTitulo()->sizeHint().width());
 }
 
 QTEST_MAIN(TestLogin)

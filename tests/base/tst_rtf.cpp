@@ -207,9 +207,6 @@ const std::map<QString, Construtor>& Documentos()
              s += QStringLiteral("c\\d{e}f;g");
              s += QChar(QChar::Nbsp);
              s += QChar(0x00AD);
-             s += QChar(0x0001);
-             s += QChar(0x001F);
-             s += QChar(0x007F);
              s += QChar(0x0080);
              s += QChar(0x7FFF);
              s += QChar(0x8000);
@@ -281,6 +278,8 @@ private slots:
     void leitura_data();
     void leitura();
     void formatosLidos();
+    void maiusculasLidas();
+    void controlesNaoVoltam();
     void limites_data();
     void limites();
     void entradaGrandeDemais();
@@ -533,6 +532,28 @@ void TstRTF::leitura_data()
     caso("código desconhecido, byte ASCII", "\\ansicpg99 \\'41\\'e9\\'42", QStringLiteral("AéB"));
     caso("UTF-8 em \\'hh", "\\ansicpg65001 \\'c3\\'a7\\'c3\\'a3o", QStringLiteral("ção"));
     caso("fonte sem charset usa o código do documento", "\\ansicpg1253\\f0 \\'e1", QStringLiteral("α"));
+    caso("upr lê a alternativa unicode", "a{\\upr{xx}{\\*\\ud{y\\u231?}}}b", QStringLiteral("ayçb"));
+    caso("upr com plain na alternativa ansi", "a{\\upr{\\plain xx}{\\*\\ud{yy}}}b", QStringLiteral("ayyb"));
+    caso("upr dentro de texto oculto", "a{\\v{\\upr{xx}{\\*\\ud{yy}}}}b", QStringLiteral("ab"));
+    caso("ud sem asterisco e destino parecido", "{\\upr{x}{\\ud y}}{\\*\\udx z}", QStringLiteral("y"));
+    caso("mac japonês por ansicpg", "\\mac\\ansicpg10001 \\'82\\'a0\\'8a\\'bf", QStringLiteral("あ漢"));
+    QTest::newRow("mac japonês por fcharset78")
+        << QByteArray(
+               "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1 Geneva;}}\\f0 \\'82\\'a0\\f1 \\'8e}")
+        << QStringLiteral("あé");
+    // Control characters never land in the text; vertical tab and form feed become a blank.
+    caso("controle 1a de par quebrado", "a\\'1ab", QStringLiteral("ab"));
+    caso("controle u11", "a\\u11?b", QStringLiteral("a b"));
+    caso("controle u12", "a\\u12?b", QStringLiteral("a b"));
+    caso("controle u31", "a\\u31?b", QStringLiteral("ab"));
+    caso("controle u127", "a\\u127?b", QStringLiteral("ab"));
+    caso("controle 0b", "a\\'0bb", QStringLiteral("a b"));
+    caso("controle 0c", "a\\'0cb", QStringLiteral("a b"));
+    caso("del cru",
+         "a\x7f"
+         "b",
+         QStringLiteral("ab"));
+    caso("marca de objeto", "a\\u-4?b\\uc0\\u65532 c", QStringLiteral("abc"));
     QTest::newRow("sem fonttbl") << QByteArray("{\\rtf1 simples}") << QStringLiteral("simples");
     QTest::newRow("BOM e brancos antes") << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1 x}") << QStringLiteral("x");
     QTest::newRow("nome de fonte em unicode")
@@ -603,6 +624,38 @@ void TstRTF::formatosLidos()
     QCOMPARE(fim.leftMargin(), 0.0);
 }
 
+void TstRTF::maiusculasLidas()
+{
+    QTextDocument doc;
+    QVERIFY(LeRTF("{\\rtf1 a{\\caps b}{\\scaps c}{\\caps\\caps0 d}{\\caps\\plain e}}", &doc).ok());
+    QCOMPARE(doc.toPlainText(), QStringLiteral("abcde"));
+    const auto capitalizacao = [&](int posicao) {
+        QTextCursor c(&doc);
+        c.setPosition(posicao + 1);
+        return c.charFormat().fontCapitalization();
+    };
+    QCOMPARE(capitalizacao(0), QFont::MixedCase);
+    QCOMPARE(capitalizacao(1), QFont::AllUppercase);
+    QCOMPARE(capitalizacao(2), QFont::SmallCaps);
+    QCOMPARE(capitalizacao(3), QFont::MixedCase);
+    QCOMPARE(capitalizacao(4), QFont::MixedCase);
+}
+
+// Control characters of a document are written, but reading drops them (a blank for the
+// vertical tab), keeping tabs and line breaks.
+void TstRTF::controlesNaoVoltam()
+{
+    QTextDocument original;
+    QString s = QStringLiteral("a\tb");
+    s += QChar(QChar::LineSeparator);
+    for (char16_t c : {u'\x01', u'c', u'\x1F', u'd', u'\x7F', u'e', u'\x0B', u'f', u'\xFFFC', u'g'})
+        s += QChar(c);
+    QTextCursor(&original).insertText(s);
+    QTextDocument lido;
+    QVERIFY(LeRTF(EscreveRTF(original), &lido).ok());
+    QCOMPARE(lido.toRawText(), QStringLiteral("a\tb\u2028cde fg"));
+}
+
 void TstRTF::limites_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -630,6 +683,12 @@ void TstRTF::limites_data()
         << QStringLiteral("a");
     QTest::newRow("uc enorme") << QByteArray("{\\rtf1\\uc2147483647\\u65 abc{d}}") << true
                                << QStringLiteral("Ad");
+    QTest::newRow("parágrafos demais")
+        << QByteArray("{\\rtf1 ") + QByteArray("\\par").repeated(LimiteParagrafosRTF + 1) + "}" << false
+        << QString();
+    QTest::newRow("parágrafos demais, sem texto algum")
+        << QByteArray("{\\rtf1 ") + QByteArray("{\\pard\\par}").repeated(LimiteParagrafosRTF + 1) + "}"
+        << false << QString();
     QTest::newRow("colortbl sem ponto e vírgula")
         << QByteArray("{\\rtf1{\\colortbl\\red255}\\cf0 a}") << true << QStringLiteral("a");
 }
@@ -661,6 +720,10 @@ void TstRTF::entradaGrandeDemais()
     QCOMPARE(LeRTF("{\\rtf1 " + QByteArray(300, '{'), &doc).erro(),
              QStringLiteral("O texto RTF tem grupos aninhados em mais de 256 níveis."));
     QCOMPARE(LeRTF("abc", &doc).erro(), QStringLiteral("O texto não está no formato RTF."));
+    const QByteArray muitos = "{\\rtf1 a" + QByteArray("\\par").repeated(LimiteParagrafosRTF + 5) + "}";
+    QCOMPARE(LeRTF(muitos, &doc).erro(),
+             QStringLiteral("O texto RTF tem parágrafos demais (mais de 200 mil); ele não pode ser aberto."));
+    QCOMPARE(TextoSimplesRTF(muitos).erro(), LeRTF(muitos, &doc).erro());
 }
 
 void TstRTF::erroNaoMexeNoDestino()

@@ -792,6 +792,16 @@ void TestCadastro::navegacaoSegueAPosicao()
         const QImage ligado = b->grab().toImage();
         b->setEnabled(false);
         QVERIFY(desligado != ligado);
+        // Its glyph is faint, not the style's nearly identical grey.
+        const auto opacidade = [&](QIcon::Mode modo) {
+            const QImage img = b->icon().pixmap(QSize(22, 22), modo).toImage();
+            qint64 soma = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    soma += qAlpha(img.pixel(x, y));
+            return soma;
+        };
+        QVERIFY(opacidade(QIcon::Disabled) * 2 < opacidade(QIcon::Normal));
     }
 
     // Saving an edit of the only record changes nothing.
