@@ -2,11 +2,11 @@
 
 #include "base/conversoes.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
