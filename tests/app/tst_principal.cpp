@@ -1,4 +1,5 @@
 #include "app/ui/acoesleitura.h"
+#include "app/ui/acoesprojecao.h"
 #include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
@@ -11,6 +12,7 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "presentation/ui/frmdatashow.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -85,6 +87,7 @@ private slots:
     void abasMenuEAcessoRapido();
     void registroDeAcoes();
     void planoLeituraAbreAssistente();
+    void dataShowAbreJanela();
     void dicasDeTeclas();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
@@ -1012,6 +1015,20 @@ void TestPrincipal::planoLeituraAbreAssistente()
     RegistraAcao(Comando::PlanoLeitura, {});
     QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmNovoPlanoLeitura")});
     QVERIFY(semPlanos);
+}
+
+// "Data Show" opens the data-show lists once, as a document window.
+void TestPrincipal::dataShowAbreJanela()
+{
+    TfrmPrincipal* j = criaJanela();
+    RegistraAcoesProjecao();
+    QAction* dataShow = j->Ribbon()->comando(QStringLiteral("btnDataShow"));
+    QVERIFY(dataShow->isEnabled());
+    dataShow->trigger();
+    QWidget* janela = ReferenciaJanelaUnica<TfrmDataShow>().data();
+    QVERIFY(janela && qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
+    dataShow->trigger();
+    QCOMPARE(ReferenciaJanelaUnica<TfrmDataShow>().data(), janela);
 }
 
 QTEST_MAIN(TestPrincipal)
