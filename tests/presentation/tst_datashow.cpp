@@ -123,8 +123,8 @@ void TesteDataShow::listaGravadaEReaberta()
 
     // Projected from the first line: its picture is gone, so its colour; Right follows the list.
     j.focaLinha(0);
-    const QSet<QWidget*> antes(QApplication::topLevelWidgets().cbegin(),
-                               QApplication::topLevelWidgets().cend());
+    const QWidgetList janelas = QApplication::topLevelWidgets(); // one list: begin and end of the same
+    const QSet<QWidget*> antes(janelas.cbegin(), janelas.cend());
     j.TelaCheia();
     QPointer<TfrmTelaCheia> tela;
     for (QWidget* w : QApplication::topLevelWidgets())
