@@ -4,7 +4,7 @@
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"
 #include "data/construtor/modulosword.h"
-#include "data/construtor/zipseguro.h"
+#include "zip/zipseguro.h"
 #include "data/esquema.h"
 #include "data/sql.h"
 

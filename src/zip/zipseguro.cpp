@@ -1,4 +1,4 @@
-#include "data/construtor/zipseguro.h"
+#include "zip/zipseguro.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
