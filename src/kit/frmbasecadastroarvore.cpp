@@ -156,6 +156,7 @@ void TfrmBaseCadastroArvore::AtualizaArvore()
     m_arvoreMontada = true;
     --m_seguindo;
     MudaCursor(false);
+    if (!r) arvoreFalhou(r.erro());
     focaNoAtual();
 }
 

@@ -60,6 +60,8 @@ protected:
     QVBoxLayout* layoutArvore() const { return m_layoutArvore; }
     // The column shown in the deletion question.
     virtual QString textoDoRegistro() const { return campo(m_tabelaArvore.colunaTexto).toString(); }
+    // A tree that could not be read stays empty; a window may tell why.
+    virtual void arvoreFalhou(const QString& erro) { Q_UNUSED(erro); }
     // Refuses a save with the window's own message when the column is empty.
     bool exigeCampo(const QString& coluna, QWidget* controle, const QString& mensagem);
 

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int IndicePersonalizar = 0;
+constexpr int PrimeiraExtra = 17; // after "Personalizar" and the sixteen standard colours
 
 QIcon Amostra(int cor)
 {
@@ -56,6 +57,28 @@ void TSeletorCor::defineCor(int cor)
         }
     defineCustomizada(cor);
     m_indiceAnterior = currentIndex();
+}
+
+void TSeletorCor::defineCoresPersonalizadas(const QList<int>& cores)
+{
+    const int atual = cor();
+    while (count() > PrimeiraExtra)
+        removeItem(count() - 1);
+    for (const int c : cores) {
+        bool existe = false;
+        for (int i = IndicePersonalizar + 1; i < count() && !existe; ++i)
+            existe = itemData(i).toInt() == c;
+        if (!existe) addItem(Amostra(c), CorParaQColor(c).name().toUpper(), c);
+    }
+    defineCor(atual);
+}
+
+QList<int> TSeletorCor::coresPersonalizadas() const
+{
+    QList<int> r;
+    for (int i = PrimeiraExtra; i < count(); ++i)
+        r << itemData(i).toInt();
+    return r;
 }
 
 void TSeletorCor::defineCustomizada(int cor)

@@ -11,8 +11,13 @@ public:
     explicit TSeletorCor(QWidget* parent = nullptr);
 
     int cor() const;
-    // Selects the standard entry of that colour, else puts it into the custom entry.
+    // Selects the standard or extra entry of that colour, else puts it into the custom entry.
     void defineCor(int cor);
+    // Extra entries after the standard ones for colours in use elsewhere (the data-show lines'
+    // backgrounds); standard colours and repeats are left out. Replaces the previous extras;
+    // the chosen colour stays chosen.
+    void defineCoresPersonalizadas(const QList<int>& cores);
+    QList<int> coresPersonalizadas() const;
 
 signals:
     void corAlterada(int cor);

@@ -12,7 +12,11 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "leitura/planos.h"
+#include "leitura/ui/frminfoleitura.h"
+#include "leitura/ui/frmleitura.h"
 #include "presentation/ui/frmdatashow.h"
+#include "presentation/ui/frmtelacheia.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -88,6 +92,7 @@ private slots:
     void registroDeAcoes();
     void planoLeituraAbreAssistente();
     void dataShowAbreJanela();
+    void leituraProjetadaPassaLinhas();
     void dicasDeTeclas();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
@@ -413,6 +418,36 @@ void TestPrincipal::registroDeAcoes()
 
     RegistraAcao(Comando::Oracoes, {});
     QVERIFY(!oracoes->isEnabled());
+}
+
+void TestPrincipal::leituraProjetadaPassaLinhas()
+{
+    // The registered hook gives the alternating plan's full screen the reading window's steps.
+    QCOMPARE(CriaBibliaFicticia(1), QString());
+    RegistraAcoesProjecao();
+    const NovoPlano plano = PlanoPadrao(TipoPlano::UmAnoAlternada);
+    const Resultado<LinhasPlano> linhas = GeraPlano(plano, QDate(2026, 3, 15), QStringLiteral("1234567"));
+    QVERIFY(linhas.ok());
+    const int n = GravaPlano(plano, *linhas, 1).valorOu(0);
+    QVERIFY(n > 0);
+    TfrmLeitura* leitura = AbreLeitura(n);
+    BT_CONTROLE(titulo, QLabel, leitura, "lbTituloLeitura");
+    leitura->TelaCheia();
+    QPointer<TfrmTelaCheia> tela = TelaCheiaAberta();
+    QVERIFY(tela && tela->isVisible());
+    QCOMPARE(tela->modo(), 2);
+    const QList<std::pair<int, QString>> passos{{Qt::Key_Left, QStringLiteral("Gênesis 1")},
+                                                {Qt::Key_Right, QStringLiteral("Gênesis 2")},
+                                                {Qt::Key_Left, QStringLiteral("Gênesis 1")}};
+    for (const auto& [tecla, capitulo] : passos) {
+        QTest::keyClick(tela, Qt::Key(tecla));
+        QCOMPARE(titulo->text(), capitulo);
+        QCOMPARE(ExigeControle<RotuloProjecao>(tela, "lbReferencia")->texto(),
+                 capitulo + QStringLiteral(":1"));
+    }
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FechaJanelaUnica(ReferenciaJanelaUnica<TfrmLeitura>());
 }
 
 void TestPrincipal::dicasDeTeclas()

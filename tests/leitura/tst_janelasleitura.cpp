@@ -110,6 +110,7 @@ private slots:
     void leituraInformacoes();
     void leituraLivroAusente();
     void leituraTelaCheia();
+    void leituraTelaCheiaPassos();
     void capituloAnteriorProximo();
     void capituloMarcaEFiguras();
 
@@ -570,6 +571,76 @@ void TesteJanelasLeitura::leituraTelaCheia()
     copiar->trigger();
     QVERIFY2(QApplication::clipboard()->text().startsWith(QStringLiteral("Gênesis 2:1")),
              qPrintable(QApplication::clipboard()->text()));
+}
+
+void TesteJanelasLeitura::leituraTelaCheiaPassos()
+{
+    // Three days over two months; the first day's first chapter has three verses and its
+    // second reading is a book this Bible lacks.
+    const int n = CriaPlano(PlanoPadrao(TipoPlano::UmAnoAlternada), QDate(2026, 3, 15));
+    struct VersiculosExtras
+    {
+        ~VersiculosExtras() { (void)ExecutaSQL(QStringLiteral("delete from biblia where codigo > 900000")); }
+    } extras;
+    for (int v : {2, 3})
+        QVERIFY(ExecutaSQL(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
+                                          "maxVersiculo) values (?, 'GN', 1, ?, ?, 1)"),
+                           {900000 + v, v, TextoFicticio(QStringLiteral("GN"), 1, v)})
+                    .ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from leitura where dataPrevista not in ('2026-03-15', "
+                                      "'2026-03-31', '2026-04-01')"))
+                .ok());
+    for (const auto& [dia, leitura] : {std::pair{"2026-03-15", "GN@1#XX@1#GN@2#"},
+                                       std::pair{"2026-03-31", "ÊX@1#"}, std::pair{"2026-04-01", "MT@1#"}})
+        QVERIFY(ExecutaSQL(QStringLiteral("update leitura set leitura = ? where dataPrevista = ?"),
+                           {QString::fromUtf8(leitura), QString::fromLatin1(dia)})
+                    .ok());
+
+    QList<PedidoTelaCheia> pedidos;
+    DefineAbridorTelaCheia([&pedidos](const PedidoTelaCheia& p) { pedidos << p; });
+    QPointer<TfrmLeitura> w = AbreLeitura(n);
+    BT_CONTROLE(titulo, QLabel, w, "lbTituloLeitura");
+    BT_CONTROLE(gridTexto, GridBiblia, w, "gridTexto");
+    w->TelaCheia();
+    QCOMPARE(pedidos.size(), 1);
+    const PedidoTelaCheia p = pedidos.at(0);
+    QVERIFY(p.atual && p.anterior && p.proximo);
+
+    const struct
+    {
+        int direcao;
+        bool anda;
+        const char* referencia;
+    } passos[] = {
+        {-1, false, "Gênesis 1:1"}, // the very first row stays put
+        {+1, true, "Gênesis 1:2"},  {+1, true, "Gênesis 1:3"},
+        {+1, true, "Gênesis 2:1"}, // over the reading without verses
+        {+1, true, "Êxodo 1:1"},   // next day
+        {+1, true, "Mateus 1:1"},  // next month
+        {+1, false, "Mateus 1:1"}, // the very last row stays put
+        {-1, true, "Êxodo 1:1"},    {-1, true, "Gênesis 2:1"},
+        {-1, true, "Gênesis 1:3"}, // the previous reading opens at its last row
+    };
+    for (const auto& passo : passos) {
+        const QString esperada = QString::fromUtf8(passo.referencia);
+        QCOMPARE(passo.direcao < 0 ? p.anterior() : p.proximo(), passo.anda);
+        QString referencia, texto;
+        QVERIFY(p.atual(referencia, texto));
+        QCOMPARE(referencia, esperada);
+        // The reading window follows.
+        QCOMPARE(titulo->text() + QLatin1Char(':') +
+                     QString::number(gridTexto->modelo()->linha(gridTexto->linhaFocada()).versiculo),
+                 esperada);
+    }
+
+    // Once the reading window is closed the steps do nothing.
+    FechaJanelaUnica(ReferenciaJanelaUnica<TfrmLeitura>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QString referencia, texto;
+    QVERIFY(!p.atual(referencia, texto));
+    QVERIFY(!p.proximo());
+    QVERIFY(!p.anterior());
 }
 
 void TesteJanelasLeitura::capituloAnteriorProximo()

@@ -30,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void listaGravadaEReaberta();
     void comandosSemLinha();
+    void coresUsadasNoSeletor();
 
 private:
     PastaDadosTeste m_pasta;
@@ -165,6 +166,54 @@ void TesteDataShow::comandosSemLinha()
                           "Você deve selecionar um texto da lista para poder exibí-lo em tela cheia."}));
     RoteiroDialogos::RespondeMensagem(mrSim);
     (void)j.Cancela();
+}
+
+void TesteDataShow::coresUsadasNoSeletor()
+{
+    // Another list already uses two colours of its own and a standard one.
+    const QList<LinhaDataShow> outras{{QStringLiteral("a"), {}, 0x123456, {}, {}, {}, {}},
+                                      {QStringLiteral("b"), {}, 0x0A0B0C, {}, {}, {}, {}},
+                                      {QStringLiteral("c"), {}, 0x0000FF, {}, {}, {}, {}}};
+    QVERIFY(GravaLinhasDataShow(9999, Estado().UsuarioAtual, outras).ok());
+
+    TfrmDataShow j;
+    j.show();
+    QVERIFY(j.coresUsadas().contains(0x123456));
+    QVERIFY(j.coresUsadas().contains(0x0A0B0C));
+    QVERIFY(j.Insere());
+
+    // What the picker offers, and the entry a colour lands in (0 is "Personalizar").
+    QList<QList<int>> oferecidas;
+    QList<int> indices;
+    auto escolhe = [&](int cor) {
+        RoteiroJanelas::Enfileira([&, cor](QDialog& d) {
+            auto* seletor = ExigeControle<TSeletorCor>(&d, "cbCorTelaCheia");
+            oferecidas << seletor->coresPersonalizadas();
+            seletor->defineCor(cor);
+            indices << seletor->currentIndex();
+            return int(QDialog::Accepted);
+        });
+    };
+    escolhe(0x445566); // a new colour: the custom entry
+    j.Novo();
+    escolhe(0x445566); // now one of the colours in use
+    j.Novo();
+    QCOMPARE(oferecidas.size(), 2);
+    for (const QList<int>& cores : oferecidas) {
+        QVERIFY(cores.contains(0x123456) && cores.contains(0x0A0B0C));
+        QVERIFY(!cores.contains(0x0000FF)); // standard colours are not repeated
+        QCOMPARE(QSet<int>(cores.cbegin(), cores.cend()).size(), cores.size());
+    }
+    QVERIFY(!oferecidas.at(0).contains(0x445566));
+    QVERIFY(oferecidas.at(1).contains(0x445566));
+    QCOMPARE(indices.at(0), 0);
+    QVERIFY(indices.at(1) > 16);
+    QCOMPARE(j.linhas().size(), 2);
+    QCOMPARE(j.linhas().at(1).cor, 0x445566);
+
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    (void)j.Cancela();
+    QVERIFY(ExcluiLinhasDataShow(9999, Estado().UsuarioAtual).ok());
 }
 
 QTEST_MAIN(TesteDataShow)

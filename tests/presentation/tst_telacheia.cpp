@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase();
 
     void setasPassamVersiculos();
+    void setasPassamLinhasDoAbridor();
     void teclasQueFecham_data();
     void teclasQueFecham();
     void cliqueFecha();
@@ -119,6 +120,50 @@ void TesteTelaCheia::setasPassamVersiculos()
     QCOMPARE(AbreTelaCheiaBiblia(QStringLiteral("ML"), 4, 3, antigo), j.data());
     QTest::keyClick(j, Qt::Key_Right);
     QCOMPARE(Referencia(j), QStringLiteral("Malaquias 4:3"));
+}
+
+void TesteTelaCheia::setasPassamLinhasDoAbridor()
+{
+    // The opener's three rows; the window only asks and draws.
+    const QStringList linhas{QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")};
+    int atual = 0;
+    bool aberto = true;
+    PassosProjecao passos;
+    passos.atual = [&](QString& referencia, QString& texto) {
+        if (!aberto) return false;
+        referencia = QStringLiteral("Leitura:%1").arg(atual + 1);
+        texto = linhas.at(atual);
+        return true;
+    };
+    auto passo = [&](int direcao) {
+        if (!aberto || atual + direcao < 0 || atual + direcao >= linhas.size()) return false;
+        atual += direcao;
+        return true;
+    };
+    passos.anterior = [&] { return passo(-1); };
+    passos.proximo = [&] { return passo(1); };
+
+    QPointer<TfrmTelaCheia> j = new TfrmTelaCheia;
+    j->defineFonte(FontePassos(2, passos, QStringLiteral("Leitura:1"), linhas.at(0)));
+    j->exibe();
+    QCOMPARE(j->modo(), 2);
+    const QList<std::pair<int, QString>> teclas{
+        {Qt::Key_Left, QStringLiteral("Um")},    {Qt::Key_Right, QStringLiteral("Dois")},
+        {Qt::Key_Right, QStringLiteral("Três")}, {Qt::Key_Right, QStringLiteral("Três")},
+        {Qt::Key_Tab, QStringLiteral("Três")},   {Qt::Key_Left, QStringLiteral("Dois")},
+    };
+    for (const auto& [tecla, esperado] : teclas) {
+        QTest::keyClick(j, Qt::Key(tecla));
+        QVERIFY(j);
+        QCOMPARE(Versiculo(j), esperado);
+    }
+    QCOMPARE(Referencia(j), QStringLiteral("Leitura:2"));
+    // The opener gone: the last frame stays.
+    aberto = false;
+    QTest::keyClick(j, Qt::Key_Right);
+    QCOMPARE(Versiculo(j), QStringLiteral("Dois"));
+    QCOMPARE(Referencia(j), QStringLiteral("Leitura:2"));
+    Fecha(j);
 }
 
 void TesteTelaCheia::teclasQueFecham_data()

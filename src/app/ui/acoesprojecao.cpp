@@ -19,9 +19,11 @@ void RegistraAcoesProjecao()
             AbreTelaCheiaBiblia(p.sigla, p.capitulo, p.versiculo, p.siglas);
             return;
         }
-        // The alternating plan's rows: shown as handed over (the reading window has no
-        // stepping hook yet).
+        // The alternating plan: the arrows step through the reading window's rows.
         TfrmTelaCheia* janela = AbreTelaCheiaBiblia(p.sigla, p.capitulo, p.versiculo, p.siglas);
-        janela->defineFonte(FonteFixa(2, p.referencia, p.texto));
+        if (p.atual)
+            janela->defineFonte(FontePassos(2, {p.atual, p.anterior, p.proximo}, p.referencia, p.texto));
+        else
+            janela->defineFonte(FonteFixa(2, p.referencia, p.texto));
     });
 }

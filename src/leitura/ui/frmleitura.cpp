@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -271,6 +272,15 @@ void TfrmLeitura::TelaCheia()
     p.sigla = item->text(clLivro);
     p.capitulo = item->text(clCapitulo).toInt();
     p.referencia = m_leitor->titulo()->text() + QLatin1Char(':') + QString::number(p.versiculo);
+    if (p.modo == 2) {
+        // The full screen steps through this window's rows; once it is gone, nothing moves.
+        QPointer<TLeitorPlano> leitor(m_leitor);
+        p.atual = [leitor](QString& referencia, QString& texto) {
+            return leitor && leitor->quadroTelaCheia(referencia, texto);
+        };
+        p.anterior = [leitor] { return leitor && leitor->passoTelaCheia(-1); };
+        p.proximo = [leitor] { return leitor && leitor->passoTelaCheia(1); };
+    }
     if (const AbridorTelaCheia& abre = AbridorDeTelaCheia()) abre(p);
 }
 

@@ -249,6 +249,7 @@ void TLeitorPlano::adicionaEscolha(QWidget* controle, int estica)
 
 void TLeitorPlano::mostraCapitulo(QList<LinhaCapitulo> linhas, const QString& titulo)
 {
+    ++m_capitulosMostrados;
     m_lbTituloLeitura->setText(titulo);
     const bool vazio = linhas.isEmpty();
     m_grid->defineCapitulo(std::move(linhas), titulo);
@@ -342,4 +343,39 @@ bool TLeitorPlano::versiculoParaTelaCheia(int& versiculo, QString& texto)
     versiculo = m_grid->modelo()->linha(linha).versiculo;
     texto = m_grid->modelo()->linha(linha).texto;
     return true;
+}
+
+bool TLeitorPlano::quadroTelaCheia(QString& referencia, QString& texto) const
+{
+    const int linha = m_grid->linhaFocada();
+    if (linha < 0) return false;
+    const LinhaCapitulo& l = m_grid->modelo()->linha(linha);
+    referencia = m_lbTituloLeitura->text() + QLatin1Char(':') + QString::number(l.versiculo);
+    texto = l.texto;
+    return true;
+}
+
+bool TLeitorPlano::passoTelaCheia(int direcao)
+{
+    const int linha = m_grid->linhaFocada();
+    const int alvo = linha + direcao;
+    if (linha >= 0 && alvo >= 0 && alvo < m_grid->modelo()->rowCount()) {
+        m_grid->focaLinha(alvo);
+        return true;
+    }
+    QPushButton* botao = direcao < 0 ? m_btnAnterior : m_btnProximo;
+    while (botao->isEnabled()) {
+        const int antes = m_capitulosMostrados;
+        if (direcao < 0)
+            emit anteriorPedido();
+        else
+            emit proximoPedido();
+        if (m_capitulosMostrados == antes) return false; // the window stayed where it was
+        const int linhas = m_grid->modelo()->rowCount();
+        if (linhas > 0) {
+            m_grid->focaLinha(direcao < 0 ? linhas - 1 : 0);
+            return true;
+        }
+    }
+    return false;
 }

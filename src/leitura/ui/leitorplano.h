@@ -27,6 +27,11 @@ struct PedidoTelaCheia
     int versiculo = 0;
     QString referencia; // title + ":" + verse
     QString texto;      // the verse as stored
+    // Mode 2: the reading window's own stepping, for as long as that window lives. atual gives
+    // what the full screen shows now; anterior/proximo answer false at either end.
+    std::function<bool(QString& referencia, QString& texto)> atual;
+    std::function<bool()> anterior;
+    std::function<bool()> proximo;
 };
 // The projection window registers itself here; without it "Tela Cheia" does nothing.
 using AbridorTelaCheia = std::function<void(const PedidoTelaCheia&)>;
@@ -63,6 +68,13 @@ public:
     // The focused verse for the full-screen view: focuses the first row when none is; false
     // (after the warning) when the grid is empty.
     bool versiculoParaTelaCheia(int& versiculo, QString& texto);
+    // The focused row as the full screen shows it: title + ":" + number, and the text.
+    bool quadroTelaCheia(QString& referencia, QString& texto) const;
+    // One full-screen step over the verse rows (-1 or +1). Past the chapter's first or last row
+    // the window's "Anterior"/"Próximo" runs, when its button allows, and the new chapter's
+    // last or first row is focused; readings without verses are passed over. False when
+    // nothing is left that way.
+    bool passoTelaCheia(int direcao);
 
 signals:
     void anteriorPedido();
@@ -104,4 +116,5 @@ private:
     QString m_sigla;
     QString m_nomeLivro;
     int m_capitulo = 0;
+    int m_capitulosMostrados = 0; // tells whether "Anterior"/"Próximo" moved the window
 };

@@ -161,6 +161,15 @@ TfrmDataShow::TfrmDataShow(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("d
 
     vinculaCampo(QStringLiteral("codigo"), m_edtCodigo);
     vinculaCampo(QStringLiteral("descricao"), m_edtDescricao);
+
+    // Without them the picker still offers the standard colours.
+    for (const qint64 cor : CoresDataShow().valorOu({}))
+        juntaCor(int(cor));
+}
+
+void TfrmDataShow::juntaCor(int cor)
+{
+    if (!m_coresUsadas.contains(cor)) m_coresUsadas << cor;
 }
 
 int TfrmDataShow::linhaFocada() const
@@ -243,7 +252,9 @@ bool TfrmDataShow::exigeLinha(const QString& acao)
 void TfrmDataShow::Novo()
 {
     TfrmIncluindoTexto dialogo(this);
+    dialogo.defineCoresUsadas(m_coresUsadas);
     if (ExecutaJanela(dialogo) != QDialog::Accepted) return;
+    juntaCor(int(dialogo.escolha().cor));
     if (!pedeEdicao()) return;
     const Resultado<QList<LinhaDataShow>> novas = LinhasDaEscolha(dialogo.escolha());
     if (!novas) {
@@ -260,8 +271,10 @@ void TfrmDataShow::Alterar()
     if (!exigeLinha(QStringLiteral("alterá-lo"))) return;
     const int r = linhaFocada();
     TfrmIncluindoTexto dialogo(this);
+    dialogo.defineCoresUsadas(m_coresUsadas);
     dialogo.mostraLinha(m_linhas.at(r));
     if (ExecutaJanela(dialogo) != QDialog::Accepted) return;
+    juntaCor(int(dialogo.escolha().cor));
     if (!pedeEdicao()) return;
     EscolhaVersiculos e = dialogo.escolha();
     e.ultimo = e.primeiro; // one line stays one line

@@ -18,6 +18,8 @@ public:
     const QList<LinhaDataShow>& linhas() const { return m_linhas; }
     int linhaFocada() const; // -1 when none
     void focaLinha(int linha);
+    // The colour column's custom colours: every colour stored in a line, plus those chosen since.
+    const QList<int>& coresUsadas() const { return m_coresUsadas; }
 
 public slots:
     void Novo();
@@ -39,9 +41,11 @@ private:
     void preencheGrade(int foco);
     bool exigeLinha(const QString& acao);
     void move(int passo);
+    void juntaCor(int cor);
 
     QTableWidget* m_gridLista;
     QLineEdit* m_edtCodigo;
     QLineEdit* m_edtDescricao;
     QList<LinhaDataShow> m_linhas;
+    QList<int> m_coresUsadas;
 };

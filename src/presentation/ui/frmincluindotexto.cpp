@@ -223,6 +223,11 @@ void TfrmIncluindoTexto::mostraLinha(const LinhaDataShow& linha)
     m_cbVersiculoFi->setEnabled(false);
 }
 
+void TfrmIncluindoTexto::defineCoresUsadas(const QList<int>& cores)
+{
+    m_cbCorTelaCheia->defineCoresPersonalizadas(cores);
+}
+
 EscolhaVersiculos TfrmIncluindoTexto::escolha() const
 {
     EscolhaVersiculos e;

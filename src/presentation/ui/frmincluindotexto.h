@@ -21,6 +21,8 @@ public:
 
     // Changing a line: its values, one verse (the last-verse list is off).
     void mostraLinha(const LinhaDataShow& linha);
+    // The colours the lists already use, offered after the standard ones.
+    void defineCoresUsadas(const QList<int>& cores);
     // What was chosen, for LinhasDaEscolha.
     EscolhaVersiculos escolha() const;
 

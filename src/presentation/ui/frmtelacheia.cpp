@@ -79,6 +79,45 @@ private:
     QString m_texto;
 };
 
+class FontePassosProjecao : public FonteProjecao
+{
+public:
+    FontePassosProjecao(int modo, PassosProjecao passos, const QString& referencia, const QString& texto)
+        : m_modo(modo), m_passos(std::move(passos)), m_referencia(referencia), m_texto(texto)
+    {
+    }
+    int modo() const override { return m_modo; }
+    QuadroProjecao quadro() override
+    {
+        QString referencia, texto;
+        if (m_passos.atual && m_passos.atual(referencia, texto)) {
+            m_referencia = referencia;
+            m_texto = texto;
+        }
+        QuadroProjecao q;
+        q.referencia = m_referencia;
+        q.texto = m_texto;
+        return q;
+    }
+    // A step that cannot be made leaves the screen as it is.
+    Resultado<> anterior() override
+    {
+        if (m_passos.anterior) (void)m_passos.anterior();
+        return {};
+    }
+    Resultado<> proximo() override
+    {
+        if (m_passos.proximo) (void)m_passos.proximo();
+        return {};
+    }
+
+private:
+    int m_modo;
+    PassosProjecao m_passos;
+    QString m_referencia;
+    QString m_texto;
+};
+
 QPointer<TfrmTelaCheia>& TelaCheiaDasBiblias()
 {
     static QPointer<TfrmTelaCheia> janela;
@@ -96,6 +135,12 @@ std::unique_ptr<FonteProjecao> FonteBiblia(const QString& sigla, int capitulo, i
 std::unique_ptr<FonteProjecao> FonteFixa(int modo, const QString& referencia, const QString& texto)
 {
     return std::make_unique<FonteFixaProjecao>(modo, referencia, texto);
+}
+
+std::unique_ptr<FonteProjecao> FontePassos(int modo, PassosProjecao passos, const QString& referencia,
+                                           const QString& texto)
+{
+    return std::make_unique<FontePassosProjecao>(modo, std::move(passos), referencia, texto);
 }
 
 // ---------------------------------------------------------------------------------------

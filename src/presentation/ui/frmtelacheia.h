@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -48,6 +49,17 @@ std::unique_ptr<FonteProjecao> FonteBiblia(const QString& sigla, int capitulo, i
                                            const QStringList& siglas);
 // A fixed text without stepping.
 std::unique_ptr<FonteProjecao> FonteFixa(int modo, const QString& referencia, const QString& texto);
+// Stepping done by the opener over its own rows (the reading window, mode 2): atual answers
+// what is focused there, anterior/proximo move it (false at either end). When atual cannot
+// answer (the opener closed, nothing focused) the last frame stays on the screen.
+struct PassosProjecao
+{
+    std::function<bool(QString& referencia, QString& texto)> atual;
+    std::function<bool()> anterior;
+    std::function<bool()> proximo;
+};
+std::unique_ptr<FonteProjecao> FontePassos(int modo, PassosProjecao passos, const QString& referencia,
+                                           const QString& texto);
 
 // One text drawn in a font spec: centred and wrapped (the verse) or on one line (the
 // reference), with its shadow; a text too big for the label gets a smaller font, step by
