@@ -17,6 +17,7 @@ ParametrosPrograma LeParametros(const QString& arquivo)
     p.site = s.value(QStringLiteral("Programa/Site"), p.site).toString();
     p.enderecoMapas = s.value(QStringLiteral("Mapas/Endereco")).toString();
     p.chaveMapas = s.value(QStringLiteral("Mapas/Chave")).toString();
+    p.enderecoServicos = s.value(QStringLiteral("Servicos/Endereco")).toString().trimmed();
     p.carregado = s.status() == QSettings::NoError && !p.chaveConfig.isEmpty();
     return p;
 }

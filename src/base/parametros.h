@@ -12,8 +12,10 @@ struct ParametrosPrograma
     QByteArray chavePadraoCriptografia; // key used when CriptografaTexto gets none (38 bytes)
     // The product's web address (home page, signature of reports); the file may leave it out.
     QString site = QStringLiteral("https://www.bibliatessar.com.br/");
-    QString enderecoMapas;  // script address of the web map service of the route page
-    QString chaveMapas;     // its key (empty: the page is written without one)
+    QString enderecoMapas; // script address of the web map service of the route page
+    QString chaveMapas;    // its key (empty: the page is written without one)
+    // Base address of the publisher's news service; empty: no request leaves the machine.
+    QString enderecoServicos;
     bool carregado = false; // false when the file was missing or unreadable
     QString arquivo;
 };

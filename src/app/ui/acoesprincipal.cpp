@@ -7,12 +7,14 @@
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
 #include "app/ui/frmusuarios.h"
+#include "app/ui/integracaobnm.h"
 #include "bible/ui/frmbiblia.h"
 #include "bible/ui/frmbibliareferencia.h"
 #include "bible/ui/frmfonte.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
+#include "kit/janelas.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "tools/ui/frmconversor.h"
 #include "tools/ui/frminformacoes.h"
@@ -37,6 +39,11 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
     RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });
     RegistraAcao(Comando::InformacoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmInformacoes>(); });
+    RegistraAcao(Comando::NovidadesTessar, [](TfrmPrincipal* p) {
+        MudaCursor(true);
+        ChamaIntegracaoBNM(ModoBNM::AbreUltima, nullptr, quintptr(p->winId()));
+        MudaCursor(false);
+    });
     RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();

@@ -41,7 +41,8 @@ constexpr DefinicaoComando kComandos[] = {
     {Comando::Suporte, "btnSuporte", "Suporte", "suporte",
      "Clique para abrir uma nova mensagem de e-mail para o suporte da Bíblia Tessar", false},
     {Comando::SobreBibliaTessar, "btnSobreBibliaTessar", "Sobre a Bíblia Tessar", "sobre", "", true},
-    {Comando::NovidadesTessar, "btnNovidadesTessar", "Novidades do Tessar", "novidades", "", true},
+    {Comando::NovidadesTessar, "btnNovidadesTessar", "Novidades do Tessar", "novidades",
+     "Novidades do Tessar", true},
     // Does what "Abrir" does (the registration of Abrir serves both).
     {Comando::Relatorios, "btnRelatorios", "Relatórios", "relatorio", "", true},
     {Comando::Calendario, "btnCalendario", "Calendário", "calendario", "", true},

@@ -1,6 +1,7 @@
 #include "app/ui/frmprincipal.h"
 
 #include "app/ui/icones.h"
+#include "app/ui/integracaobnm.h"
 #include "app/ui/ribbon.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
@@ -42,7 +43,6 @@
 namespace {
 
 const int ContextoAjuda = 50;
-const int OitoHoras = 8 * 60 * 60 * 1000;
 
 struct Registro
 {
@@ -183,7 +183,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     m_tmrNews = new QTimer(this);
     m_tmrNews->setObjectName(QStringLiteral("tmrNews"));
-    connect(m_tmrNews, &QTimer::timeout, this, [this] { m_tmrNews->setInterval(OitoHoras); });
+    // The fetch re-arms the timer for eight hours.
+    connect(m_tmrNews, &QTimer::timeout, this, [this] {
+        m_tmrNews->stop();
+        ChamaIntegracaoBNM(ModoBNM::PegaMensagem, m_tmrNews, quintptr(winId()));
+    });
 
     criaRibbon();
     criaStatusBar();
@@ -702,6 +706,7 @@ void TfrmPrincipal::showEvent(QShowEvent* e)
     aplicaLarguraPainel();
     posicionaBotaoSplit();
     emit exibida();
+    ChamaIntegracaoBNM(ModoBNM::LogaConexao, nullptr, quintptr(winId()));
     m_tmrNews->start(4000);
 }
 

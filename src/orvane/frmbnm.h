@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QTextBrowser>
+
+class LojaBNM;
+class QPushButton;
+class QTextEdit;
+
+// F1 on the window opens the help page of the news windows beside the program.
+void LigaAjudaBNM(QWidget* janela);
+
+// A browser that shows pages of one folder only: nothing is fetched from the network.
+class NavegadorLocalBNM : public QTextBrowser
+{
+public:
+    NavegadorLocalBNM(const QString& pasta, QWidget* pai);
+    QVariant loadResource(int tipo, const QUrl& endereco) override;
+
+private:
+    QString m_pasta;
+};
+
+// "Atenção!": shows a stored news page or text and pages through the others.
+class TfrmBNM : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmBNM(LojaBNM& loja, QWidget* pai = nullptr);
+
+    // Opens the stored message with that web identifier; false when it cannot be shown.
+    bool abre(int idWeb);
+    int atual() const { return m_atual; }
+    QString erro() const { return m_erro; }
+
+    void anterior();
+    void proxima();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void descartaNavegador();
+
+    LojaBNM& m_loja;
+    int m_atual = 0;
+    QString m_erro;
+    QWidget* m_pnlFundo = nullptr;
+    QTextEdit* m_mmo = nullptr;
+    NavegadorLocalBNM* m_web = nullptr;
+};
