@@ -234,6 +234,94 @@ TituloSalmo TituloCanonico(const QString& bruto)
 
 std::atomic<pid_t> g_leitor{0};
 
+quint32 Le32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 Le16(const uchar* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+QByteArray LeArquivo(const QString& caminho, qint64 limite, bool* ok)
+{
+    QFile f(caminho);
+    *ok = f.size() <= limite && f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+// The index files are checked against their data file before libsword trusts them: a damaged
+// index can point past the data or announce a block of gigabytes, which libsword then allocates.
+// Missing files are left to the text check (a testament the module does not have).
+Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
+{
+    constexpr qint64 kIndiceMaximo = 64LL * 1024 * 1024;
+    constexpr quint32 kBlocoMaximo = 32U * 1024 * 1024;
+    const QDir dir(pasta);
+    const bool comprimido = driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive);
+    const bool largo = driver.endsWith(QLatin1Char('4'));
+    auto danificado = [](const QString& arquivo, const QString& motivo) {
+        return Falha(QStringLiteral("O módulo está danificado: o índice \"%1\" %2.").arg(arquivo, motivo));
+    };
+    for (const char* t : {"ot", "nt"}) {
+        const QString testamento = QString::fromLatin1(t);
+        bool ok = false;
+        if (comprimido) {
+            const QString bzs = dir.filePath(testamento + QStringLiteral(".bzs"));
+            const QString bzv = dir.filePath(testamento + QStringLiteral(".bzv"));
+            const QString bzz = dir.filePath(testamento + QStringLiteral(".bzz"));
+            if (!QFileInfo::exists(bzs) && !QFileInfo::exists(bzv) && !QFileInfo::exists(bzz)) continue;
+            const qint64 dados = QFileInfo(bzz).size();
+            const QByteArray blocos = LeArquivo(bzs, kIndiceMaximo, &ok);
+            if (!ok || blocos.size() % 12 != 0)
+                return danificado(QFileInfo(bzs).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* b = reinterpret_cast<const uchar*>(blocos.constData());
+            const qsizetype nBlocos = blocos.size() / 12;
+            for (qsizetype i = 0; i < nBlocos; ++i) {
+                const quint32 inicio = Le32(b + i * 12), tamanho = Le32(b + i * 12 + 4),
+                              descomprimido = Le32(b + i * 12 + 8);
+                if (qint64(inicio) + tamanho > dados || descomprimido > kBlocoMaximo)
+                    return danificado(QFileInfo(bzs).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (bloco %1)").arg(i + 1));
+            }
+            const QByteArray versos = LeArquivo(bzv, kIndiceMaximo, &ok);
+            const int passo = largo ? 12 : 10;
+            if (!ok || versos.size() % passo != 0)
+                return danificado(QFileInfo(bzv).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* v = reinterpret_cast<const uchar*>(versos.constData());
+            for (qsizetype i = 0; i < versos.size() / passo; ++i) {
+                const uchar* e = v + i * passo;
+                const quint32 bloco = Le32(e), deslocamento = Le32(e + 4);
+                const quint32 tamanho = largo ? Le32(e + 8) : Le16(e + 8);
+                if (tamanho == 0) continue;
+                if (bloco >= quint64(nBlocos) ||
+                    qint64(deslocamento) + tamanho > qint64(Le32(b + qsizetype(bloco) * 12 + 8)))
+                    return danificado(QFileInfo(bzv).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (entrada %1)").arg(i + 1));
+            }
+        } else {
+            const QString dadosArq = dir.filePath(testamento);
+            const QString vss = dir.filePath(testamento + QStringLiteral(".vss"));
+            if (!QFileInfo::exists(vss) && !QFileInfo::exists(dadosArq)) continue;
+            const qint64 dados = QFileInfo(dadosArq).size();
+            const QByteArray versos = LeArquivo(vss, kIndiceMaximo, &ok);
+            const int passo = largo ? 8 : 6;
+            if (!ok || versos.size() % passo != 0)
+                return danificado(QFileInfo(vss).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* v = reinterpret_cast<const uchar*>(versos.constData());
+            for (qsizetype i = 0; i < versos.size() / passo; ++i) {
+                const uchar* e = v + i * passo;
+                const quint32 tamanho = largo ? Le32(e + 4) : Le16(e + 4);
+                if (tamanho != 0 && qint64(Le32(e)) + tamanho > dados)
+                    return danificado(QFileInfo(vss).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (entrada %1)").arg(i + 1));
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString TextoVersiculoBanco(const QString& texto)
@@ -328,6 +416,12 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
     if (dados.isEmpty() || !(resolvido + QLatin1Char('/')).startsWith(raizReal))
         return falha(QStringLiteral("O DataPath do módulo \"%1\" (%2) aponta para fora da pasta do módulo.")
                          .arg(b.nome, entrada("DataPath")));
+
+    const QString driver = entrada("ModDrv");
+    if (driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive) ||
+        driver.startsWith(QLatin1String("RawText"), Qt::CaseInsensitive))
+        if (const Resultado<> r = VerificaIndices(dadosReais.isEmpty() ? resolvido : dadosReais, driver); !r)
+            return falha(r.erro());
 
     if (modulo->getConfigEntry("CipherKey")) {
         b.cifrado = true;

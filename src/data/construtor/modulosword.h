@@ -60,7 +60,7 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
 struct LimitesLeitura
 {
     qint64 memoriaBytes = 2LL * 1024 * 1024 * 1024;
-    int segundos = 120;
+    int segundos = 60;
 };
 
 // LeModuloBiblia in a child process under a memory and time limit: a module that exceeds them is
