@@ -15,6 +15,7 @@
 #include "kit/janelamodal.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "tools/ui/frmconversor.h"
+#include "tools/ui/frmimportarbiblia.h"
 #include "tools/ui/frminformacoes.h"
 
 #include <QLineEdit>
@@ -37,6 +38,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
     RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });
     RegistraAcao(Comando::InformacoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmInformacoes>(); });
+    RegistraAcao(Comando::ImportarBiblia, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmImportarBiblia>(); });
     RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();
