@@ -9,6 +9,35 @@
 
 namespace {
 
+// The exit codes of unzip's manual that a user can act on.
+QString MotivoCodigoUnzip(int codigo)
+{
+    switch (codigo) {
+    case 2:
+    case 3:
+        return QStringLiteral("o arquivo zip está corrompido");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return QStringLiteral("faltou memória para descompactar");
+    case 9:
+        return QStringLiteral("o arquivo não é um zip");
+    case 50:
+        return QStringLiteral("o disco ficou cheio");
+    case 51:
+        return QStringLiteral("o arquivo zip terminou antes do esperado");
+    case 80:
+        return QStringLiteral("a descompactação foi interrompida");
+    case 81:
+        return QStringLiteral("o arquivo usa uma compressão ou criptografia que o unzip não conhece");
+    case 82:
+        return QStringLiteral("a senha do arquivo está errada");
+    default:
+        return {};
+    }
+}
+
 // What unzip printed on its standard output.
 Resultado<QByteArray> RodaUnzip(const QStringList& argumentos, int limiteMs, bool limitaArquivos)
 {
@@ -36,8 +65,18 @@ Resultado<QByteArray> RodaUnzip(const QStringList& argumentos, int limiteMs, boo
         return Falha(QStringLiteral("O unzip demorou demais e foi interrompido."));
     }
     const QByteArray saida = p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return Falha(QString::fromLocal8Bit(p.readAllStandardError()).simplified());
+    if (p.exitStatus() != QProcess::NormalExit)
+        return Falha(QStringLiteral("o unzip foi interrompido (%1)").arg(p.errorString()));
+    if (p.exitCode() != 0) {
+        // unzip writes most of its complaints to standard output.
+        QString motivo = QString::fromLocal8Bit(p.readAllStandardError()).simplified();
+        if (motivo.isEmpty()) motivo = QString::fromLocal8Bit(saida).simplified().right(300);
+        const QString codigo = MotivoCodigoUnzip(p.exitCode());
+        if (!codigo.isEmpty())
+            motivo = motivo.isEmpty() ? codigo : codigo + QStringLiteral(" (") + motivo + QLatin1Char(')');
+        if (motivo.isEmpty()) motivo = QStringLiteral("o unzip terminou com o código %1").arg(p.exitCode());
+        return Falha(motivo);
+    }
     return saida;
 }
 
@@ -100,8 +139,10 @@ Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta)
         if (!NomeEntradaZipSeguro(nome))
             return falha(QStringLiteral("O arquivo \"%1\" tem uma entrada com caminho inseguro: \"%2\".")
                              .arg(arquivoZip, QString::fromUtf8(nome)));
+        // '?': an entry without file-type bits, as some zip writers leave them; unzip makes it a
+        // plain file (or a folder, by its trailing slash). Links carry their own type bits.
         const QChar tipo = m.captured(1).at(0);
-        if (tipo != QLatin1Char('-') && tipo != QLatin1Char('d'))
+        if (tipo != QLatin1Char('-') && tipo != QLatin1Char('d') && tipo != QLatin1Char('?'))
             return falha(QStringLiteral("O arquivo \"%1\" tem uma entrada que não é arquivo nem pasta "
                                         "(por exemplo, um link): \"%2\".")
                              .arg(arquivoZip, QString::fromUtf8(nome)));

@@ -231,6 +231,8 @@ void TestPrincipal::botoesDoRibbon_data()
           {}, false);
     linha("btnInformacoesSistema", QStringLiteral("Informações do Sistema"), "grpFerramentas",
           "tabUtilitarios", {}, false);
+    linha("btnImportarBiblia", QStringLiteral("Importar Bíblia"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para trocar o texto da Bíblia por um módulo SWORD"), false);
     linha("btnMapasRotas", QStringLiteral("Mapas e Rotas"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para visualizar mapas e rotas da bíblia"), false, false);
     linha("btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "grpConfiguracoes",

@@ -71,6 +71,7 @@ void TestePesquisaBiblicaCompleto::igualAoComando_data()
     QTest::addColumn<int>("quantos");
     QTest::addColumn<QString>("primeira");
     QTest::addColumn<QString>("ultima");
+    // Counts of the full database, whose Psalms keep their canonical titles.
 
     QTest::newRow("luz, qualquer parte") << Def({Contem("luz")}) << 310 << "Gênesis 1:3"
                                          << "Apocalipse 22:5";
@@ -78,9 +79,9 @@ void TestePesquisaBiblicaCompleto::igualAoComando_data()
                                           << "Apocalipse 22:5";
     QTest::newRow("e, qualquer parte") << Def({Contem("e")}) << 31062 << "Gênesis 1:1"
                                        << "Apocalipse 22:21";
-    QTest::newRow("e, palavra inteira") << Def({Contem("e")}, false) << 23559 << "Gênesis 1:1"
+    QTest::newRow("e, palavra inteira") << Def({Contem("e")}, false) << 23568 << "Gênesis 1:1"
                                         << "Apocalipse 22:19";
-    QTest::newRow("não contém e, palavra inteira") << Def({NaoContem("e")}, false) << 7545 << "Gênesis 2:6"
+    QTest::newRow("não contém e, palavra inteira") << Def({NaoContem("e")}, false) << 7536 << "Gênesis 2:6"
                                                    << "Apocalipse 22:21";
     QTest::newRow("luz OU trevas E dia")
         << Def({Contem("luz"), Contem("trevas", C::Ou), Contem("dia", C::E)}, false) << 313 << "Gênesis 1:3"
@@ -90,7 +91,7 @@ void TestePesquisaBiblicaCompleto::igualAoComando_data()
         << "Apocalipse 21:4";
     QTest::newRow("frase") << Def({Contem("no princípio")}, false) << 27 << "Gênesis 1:1"
                            << "Hebreus 1:10";
-    QTest::newRow("maiúsculas") << Def({Contem("SENHOR")}, false) << 6748 << "Gênesis 2:4"
+    QTest::newRow("maiúsculas") << Def({Contem("SENHOR")}, false) << 6749 << "Gênesis 2:4"
                                 << "Apocalipse 22:21";
     {
         DefinicaoPesquisa d = Def({Contem("amor")});
@@ -98,7 +99,7 @@ void TestePesquisaBiblicaCompleto::igualAoComando_data()
         QTest::newRow("amor, Novo Testamento") << d << 121 << "Mateus 24:12"
                                                << "Apocalipse 21:4";
         d.testamento = FiltroTestamento::Antigo;
-        QTest::newRow("amor, Antigo Testamento") << d << 208 << "Gênesis 10:16"
+        QTest::newRow("amor, Antigo Testamento") << d << 209 << "Gênesis 10:16"
                                                  << "Sofonias 3:17";
     }
     {

@@ -1,10 +1,13 @@
 #include "base/estado.h"
 #include "base/versao.h"
+#include "data/modulobiblia.h"
 #include "data/sql.h"
 #include "kit/dialogos.h"
 #include "support/ambiente.h"
+#include "support/bibliaficticia.h"
 #include "support/controles.h"
 #include "tools/ui/frmconversor.h"
+#include "tools/ui/frmimportarbiblia.h"
 #include "tools/ui/frminformacoes.h"
 
 #include <QApplication>
@@ -13,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -30,6 +35,9 @@ private slots:
     void calculadora();
     void informacoesCopiadas();
     void sobreMostraCreditos();
+    void importarBibliaTrocaOTexto();
+    void importarBibliaCancelada();
+    void sobreMostraOModuloImportado();
 
 private:
     std::unique_ptr<PastaDadosTeste> m_pasta;
@@ -169,6 +177,108 @@ void TestJanelasFerramentas::sobreMostraCreditos()
     QVERIFY(lbSite->text().contains(QStringLiteral("href=\"") + SiteProduto));
     QVERIFY(lbEmail->text().contains(QStringLiteral("mailto:") + EmailSuporte));
     QVERIFY(lbSite->openExternalLinks() && lbEmail->openExternalLinks());
+}
+
+namespace {
+
+// A database with the made-up Bible and a highlight on a verse whose code differs in the module.
+qint64 PreparaBancoComDestaque(const QString& banco)
+{
+    if (!CriaBancoTeste(banco).isEmpty() || !CriaBibliaFicticia(3).isEmpty()) return -1;
+    Estado().CaminhoBanco = banco;
+    const qint64 codigo = CodigoVersiculo(QStringLiteral("SL"), 23, 1);
+    if (!ExecutaSQL(
+            QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) values (?, 1, 255)"),
+            {codigo}))
+        return -1;
+    return codigo;
+}
+
+qint64 CodigoDoDestaque()
+{
+    return PegaInteiroSQL(QStringLiteral("select codigoVersiculo from coresDestaque where cor = 255"))
+        .valorOu(-1);
+}
+
+} // namespace
+
+void TestJanelasFerramentas::importarBibliaTrocaOTexto()
+{
+    const QString modulo = qEnvironmentVariable("BT_MODULO_TESTE");
+    if (!QFileInfo::exists(modulo)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
+    QVERIFY(PreparaBancoComDestaque(m_pasta->caminho() + QStringLiteral("BibliaTessar.db")) > 0);
+
+    TfrmImportarBiblia janela;
+    BT_CONTROLE(edArquivo, QLineEdit, janela, "edArquivo");
+    BT_CONTROLE(btnImportar, QPushButton, janela, "btnImportar");
+    BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
+    BT_CONTROLE(pbProgresso, QProgressBar, janela, "pbProgresso");
+    BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    QVERIFY(!btnImportar->isEnabled() && !btnCancelar->isEnabled());
+    edArquivo->setText(modulo);
+    QVERIFY(btnImportar->isEnabled());
+
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrOk);
+    btnImportar->click();
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 2);
+    const QString final = RoteiroDialogos::Mensagens().last().texto;
+    QVERIFY2(final.contains(QStringLiteral("<b>PorBLivre</b>")) && final.contains(QStringLiteral("31104")),
+             qPrintable(final));
+    QCOMPARE(lbStatus->text(), QStringLiteral("Importação concluída."));
+    QCOMPARE(pbProgresso->value(), 100);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu(-1), 31104);
+    // The highlight is on the same verse, under the module's code for it.
+    QCOMPARE(CodigoDoDestaque(), CodigoVersiculo(QStringLiteral("SL"), 23, 1));
+
+    TfrmInformacoes info;
+    BT_CONTROLE(lbModuloBiblia, QLabel, info, "lbModuloBiblia");
+    QVERIFY2(lbModuloBiblia->text().startsWith(QStringLiteral("PorBLivre 1.0.1")),
+             qPrintable(lbModuloBiblia->text()));
+    QVERIFY(lbModuloBiblia->text().contains(QStringLiteral("licença: Creative Commons")));
+}
+
+void TestJanelasFerramentas::importarBibliaCancelada()
+{
+    const QString modulo = qEnvironmentVariable("BT_MODULO_TESTE");
+    if (!QFileInfo::exists(modulo)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
+    const qint64 destaque = PreparaBancoComDestaque(m_pasta->caminho() + QStringLiteral("BibliaTessar.db"));
+    QVERIFY(destaque > 0);
+
+    TfrmImportarBiblia janela;
+    BT_CONTROLE(edArquivo, QLineEdit, janela, "edArquivo");
+    BT_CONTROLE(btnImportar, QPushButton, janela, "btnImportar");
+    BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
+    BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    edArquivo->setText(modulo);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    // Pressed while the module is being read.
+    bool cancelavel = false;
+    QTimer::singleShot(0, btnCancelar, [&] {
+        cancelavel = btnCancelar->isEnabled();
+        btnCancelar->click();
+    });
+    btnImportar->click();
+    QVERIFY(cancelavel);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1); // only the question
+    QCOMPARE(lbStatus->text(), QStringLiteral("Importação cancelada; o texto anterior foi mantido."));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu(-1), 3 * 1189);
+    QCOMPARE(CodigoDoDestaque(), destaque);
+    QVERIFY(btnImportar->isEnabled() && !btnCancelar->isEnabled());
+}
+
+void TestJanelasFerramentas::sobreMostraOModuloImportado()
+{
+    QVERIFY(CriaBancoTeste(m_pasta->caminho() + QStringLiteral("BibliaTessar.db")).isEmpty());
+    InformacoesModulo m;
+    m.nome = QStringLiteral("Neutro");
+    m.versao = QStringLiteral("2.0");
+    m.descricao = QStringLiteral("Texto neutro");
+    m.licenca = QStringLiteral("Domínio público");
+    QVERIFY(GravaInformacoesModulo(m).ok());
+    TfrmSobre sobre;
+    BT_CONTROLE(lbCreditoBiblia, QLabel, sobre, "lbCreditoBiblia");
+    QCOMPARE(lbCreditoBiblia->text(), QStringLiteral("Neutro 2.0 (Texto neutro), licença: Domínio público"));
 }
 
 QTEST_MAIN(TestJanelasFerramentas)

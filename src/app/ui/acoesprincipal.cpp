@@ -17,6 +17,7 @@
 #include "kit/janelas.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "tools/ui/frmconversor.h"
+#include "tools/ui/frmimportarbiblia.h"
 #include "tools/ui/frminformacoes.h"
 
 #include <QLineEdit>
@@ -44,6 +45,7 @@ void RegistraAcoesPrincipal()
         ChamaIntegracaoBNM(ModoBNM::AbreUltima, nullptr, quintptr(p->winId()));
         MudaCursor(false);
     });
+    RegistraAcao(Comando::ImportarBiblia, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmImportarBiblia>(); });
     RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();

@@ -27,6 +27,8 @@ constexpr DefinicaoComando kComandos[] = {
     {Comando::DataShow, "btnDataShow", "Data Show", "datashow", "", true},
     {Comando::ConversorUnidades, "btnConversorUnidades", "Conversor de Unidades", "conversor", "", true},
     {Comando::InformacoesSistema, "btnInformacoesSistema", "Informações do Sistema", "informacoes", "", true},
+    {Comando::ImportarBiblia, "btnImportarBiblia", "Importar Bíblia", "importarbiblia",
+     "Clique para trocar o texto da Bíblia por um módulo SWORD", true},
     {Comando::MapasRotas, "btnMapasRotas", "Mapas e Rotas", "mapas",
      "Clique para visualizar mapas e rotas da bíblia", true},
     {Comando::ConfiguracoesSistema, "btnConfiguracoesSistema", "Configurações do Sistema", "configuracoes",

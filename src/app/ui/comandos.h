@@ -33,6 +33,7 @@ enum class Comando
     DataShow,
     ConversorUnidades,
     InformacoesSistema,
+    ImportarBiblia,
     MapasRotas,
     ConfiguracoesSistema,
     ConfigurarImpressora,

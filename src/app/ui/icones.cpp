@@ -33,6 +33,7 @@ QColor CorDoIcone(const QString& nome)
         {QStringLiteral("datashow"), QColor(0x44, 0x4f, 0x5a)},
         {QStringLiteral("conversor"), QColor(0x7b, 0x3f, 0x8c)},
         {QStringLiteral("informacoes"), QColor(0x1f, 0x6f, 0xb5)},
+        {QStringLiteral("importarbiblia"), QColor(0x8b, 0x3a, 0x2e)},
         {QStringLiteral("mapas"), QColor(0x3d, 0x8b, 0x3d)},
         {QStringLiteral("configuracoes"), QColor(0x5a, 0x64, 0x70)},
         {QStringLiteral("impressora"), QColor(0x4a, 0x55, 0x60)},
@@ -74,7 +75,8 @@ QPainterPath Pessoa(qreal cx, qreal cy, qreal escala)
     QPainterPath p;
     p.addEllipse(QPointF(cx, cy - 5 * escala), 3.6 * escala, 3.6 * escala);
     p.moveTo(cx - 7 * escala, cy + 8 * escala);
-    p.cubicTo(cx - 7 * escala, cy + 0.5 * escala, cx + 7 * escala, cy + 0.5 * escala, cx + 7 * escala, cy + 8 * escala);
+    p.cubicTo(cx - 7 * escala, cy + 0.5 * escala, cx + 7 * escala, cy + 0.5 * escala, cx + 7 * escala,
+              cy + 8 * escala);
     p.closeSubpath();
     return p;
 }
@@ -86,8 +88,10 @@ QPainterPath Estrela(QPointF c, qreal r1, qreal r2)
         const qreal r = (i % 2) ? r2 : r1;
         const qreal a = qDegreesToRadians(-90.0 + 36.0 * i);
         const QPointF ponto(c.x() + r * qCos(a), c.y() + r * qSin(a));
-        if (i == 0) p.moveTo(ponto);
-        else p.lineTo(ponto);
+        if (i == 0)
+            p.moveTo(ponto);
+        else
+            p.lineTo(ponto);
     }
     p.closeSubpath();
     return p;
@@ -119,10 +123,20 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
         p.drawLine(QPointF(12.5, 12.5), QPointF(19.5, 12.5));
         p.setPen(QPen(fundo, 1));
         p.drawLine(QPointF(10.5, 24), QPointF(23.5, 24));
+    } else if (nome == QLatin1String("importarbiblia")) {
+        // The Bible's book with an arrow coming into it.
+        p.drawRoundedRect(QRectF(11.5, 5.5, 14, 21), 2, 2);
+        p.setPen(QPen(fundo, 2.2));
+        p.drawLine(QPointF(18.5, 9), QPointF(18.5, 18));
+        p.drawLine(QPointF(15.5, 12), QPointF(21.5, 12));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(3, 19, 7, 3));
+        p.drawPolygon(QPolygonF({QPointF(14, 20.5), QPointF(9, 16), QPointF(9, 25)}));
     } else if (nome == QLatin1String("estudos")) {
         p.drawRoundedRect(QRectF(6, 5, 15, 21), 1.5, 1.5);
         p.setPen(tracoFundo);
-        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(9, 10 + 4 * i), QPointF(18, 10 + 4 * i));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(9, 10 + 4 * i), QPointF(18, 10 + 4 * i));
         p.setPen(QPen(fundo, 6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(14, 25), QPointF(25.5, 12.5));
         p.setPen(QPen(branco, 3.4, Qt::SolidLine, Qt::RoundCap));
@@ -139,7 +153,8 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
         p.drawRect(QRectF(6, 8, 20, 5));
         p.setBrush(fundo);
         for (int l = 0; l < 3; ++l)
-            for (int c = 0; c < 4; ++c) p.drawRect(QRectF(8.5 + 4.2 * c, 15 + 3.6 * l, 2.4, 2.2));
+            for (int c = 0; c < 4; ++c)
+                p.drawRect(QRectF(8.5 + 4.2 * c, 15 + 3.6 * l, 2.4, 2.2));
         p.setPen(QPen(branco, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(11, 5.5), QPointF(11, 10));
         p.drawLine(QPointF(21, 5.5), QPointF(21, 10));
@@ -219,7 +234,8 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
     } else if (nome == QLatin1String("imagens")) {
         p.drawRoundedRect(QRectF(5, 7, 22, 18), 2, 2);
         p.setBrush(fundo);
-        p.drawPolygon(QPolygonF({QPointF(7, 23), QPointF(13, 14), QPointF(17, 19), QPointF(20, 16), QPointF(25, 23)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(7, 23), QPointF(13, 14), QPointF(17, 19), QPointF(20, 16), QPointF(25, 23)}));
         p.drawEllipse(QPointF(21, 11.5), 2, 2);
     } else if (nome == QLatin1String("datashow")) {
         p.drawRect(QRectF(5, 6, 22, 14));
@@ -307,8 +323,8 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(16, 18), QPointF(26, 10)}));
     } else if (nome == QLatin1String("novidades")) {
-        p.drawPolygon(QPolygonF({QPointF(6, 13), QPointF(12, 13), QPointF(23, 6), QPointF(23, 26), QPointF(12, 19),
-                                 QPointF(6, 19)}));
+        p.drawPolygon(QPolygonF({QPointF(6, 13), QPointF(12, 13), QPointF(23, 6), QPointF(23, 26),
+                                 QPointF(12, 19), QPointF(6, 19)}));
         p.drawRect(QRectF(9, 19, 4, 7));
         p.setPen(QPen(branco, 1.8, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(25.5, 13), QPointF(28, 12));
@@ -325,8 +341,8 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
     } else if (nome == QLatin1String("sair")) {
         p.setPen(QPen(branco, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({QPointF(17, 10), QPointF(17, 6), QPointF(7, 6), QPointF(7, 26), QPointF(17, 26),
-                                  QPointF(17, 22)}));
+        p.drawPolyline(QPolygonF({QPointF(17, 10), QPointF(17, 6), QPointF(7, 6), QPointF(7, 26),
+                                  QPointF(17, 26), QPointF(17, 22)}));
         p.setPen(QPen(branco, 2.8, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 16), QPointF(23, 16));
         p.setPen(Qt::NoPen);
@@ -383,7 +399,8 @@ QIcon IconePrograma(const QString& nome)
     auto it = cache.constFind(nome);
     if (it != cache.constEnd()) return *it;
     QIcon icone;
-    for (int tamanho : {16, 20, 24, 32, 40, 48, 64}) icone.addPixmap(DesenhaIcone(nome, tamanho));
+    for (int tamanho : {16, 20, 24, 32, 40, 48, 64})
+        icone.addPixmap(DesenhaIcone(nome, tamanho));
     cache.insert(nome, icone);
     return icone;
 }
@@ -395,7 +412,8 @@ QPixmap FiguraFundo()
     pm.fill(QColor(0xf1, 0xee, 0xe6));
     QPainter p(&pm);
     p.setPen(QColor(0xe9, 0xe5, 0xda));
-    for (int i = -64; i < 64; i += 8) p.drawLine(i, 0, i + 64, 64);
+    for (int i = -64; i < 64; i += 8)
+        p.drawLine(i, 0, i + 64, 64);
     return pm;
 }
 

@@ -4,17 +4,25 @@
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"
 #include "data/construtor/modulosword.h"
-#include "zip/zipseguro.h"
 #include "data/esquema.h"
+#include "data/modulobiblia.h"
 #include "data/sql.h"
+#include "zip/zipseguro.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <signal.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +31,71 @@ namespace {
 
 const QString kConexaoBiblia = QStringLiteral("construtorBiblia");
 const QString kConexaoSistema = QStringLiteral("construtorSistema");
+
+// What an interrupted run must remove, kept where a signal handler can reach it without
+// allocating: files and folders in the order they were made (removed in reverse).
+struct ItemLimpeza
+{
+    char caminho[4096];
+    bool pasta;
+};
+constexpr int kItensLimpeza = 256;
+ItemLimpeza g_limpeza[kItensLimpeza];
+volatile std::sig_atomic_t g_itensLimpeza = 0;
+
+void RegistraLimpeza(const QString& caminho, bool pasta)
+{
+    const QByteArray c = QFile::encodeName(caminho);
+    const int n = g_itensLimpeza;
+    if (n >= kItensLimpeza || c.size() >= qsizetype(sizeof g_limpeza[0].caminho)) return;
+    std::memcpy(g_limpeza[n].caminho, c.constData(), size_t(c.size()) + 1);
+    g_limpeza[n].pasta = pasta;
+    g_itensLimpeza = n + 1;
+}
+
+void EsqueceLimpeza(const QString& caminho)
+{
+    const QByteArray c = QFile::encodeName(caminho);
+    for (int i = 0; i < g_itensLimpeza; ++i)
+        if (c == g_limpeza[i].caminho) g_limpeza[i].caminho[0] = 0;
+}
+
+extern "C" void LimpaAoReceberSinal(int sinal)
+{
+    EncerraLeituraModulo();
+    for (int i = g_itensLimpeza - 1; i >= 0; --i) {
+        if (!g_limpeza[i].caminho[0]) continue;
+        if (g_limpeza[i].pasta)
+            ::rmdir(g_limpeza[i].caminho);
+        else
+            ::unlink(g_limpeza[i].caminho);
+    }
+    std::signal(sinal, SIG_DFL);
+    std::raise(sinal);
+}
+
+// Files and folders unpacked under pasta, so that a signal can remove them.
+void RegistraConteudo(const QString& pasta)
+{
+    QStringList pastas, arquivos;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.nextFileInfo());
+        (info.isDir() && !info.isSymLink() ? pastas : arquivos) << info.absoluteFilePath();
+    }
+    // Parents sort before their children, so reverse removal empties a folder before it.
+    pastas.sort();
+    for (const QString& p : std::as_const(pastas))
+        RegistraLimpeza(p, true);
+    for (const QString& a : std::as_const(arquivos))
+        RegistraLimpeza(a, false);
+}
+
+bool ProcessoVivo(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 // The databases under construction: closed and removed unless they reached their final names.
 class BancosTemporarios
@@ -35,10 +108,21 @@ public:
         for (const QString& c : std::as_const(m_caminhos)) {
             QFile::remove(c);
             QFile::remove(c + QStringLiteral("-journal"));
+            EsqueceLimpeza(c);
+            EsqueceLimpeza(c + QStringLiteral("-journal"));
         }
     }
-    void adiciona(const QString& caminho) { m_caminhos << caminho; }
-    void entregue(const QString& caminho) { m_caminhos.removeAll(caminho); }
+    void adiciona(const QString& caminho)
+    {
+        m_caminhos << caminho;
+        RegistraLimpeza(caminho, false);
+        RegistraLimpeza(caminho + QStringLiteral("-journal"), false);
+    }
+    void entregue(const QString& caminho)
+    {
+        m_caminhos.removeAll(caminho);
+        EsqueceLimpeza(caminho);
+    }
 
 private:
     QStringList m_caminhos;
@@ -46,8 +130,10 @@ private:
 
 QString NomeTemporario(const QDir& pasta, const QString& nome)
 {
-    return pasta.absoluteFilePath(QStringLiteral(".%1.%2.tmp")
+    // The process number lets a later run tell a leftover from a run still going.
+    return pasta.absoluteFilePath(QStringLiteral(".%1.%2-%3.tmp")
                                       .arg(nome)
+                                      .arg(QCoreApplication::applicationPid())
                                       .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
 }
 
@@ -119,6 +205,16 @@ Resultado<> GravaBiblia(const BibliaModulo& b, const QString& conexao)
             if (!q.exec()) return Falha(TextoErroSQL(q));
         }
     }
+    {
+        InformacoesModulo info;
+        info.nome = b.nome;
+        info.descricao = b.descricao;
+        info.versao = b.versao;
+        info.licenca = b.licenca;
+        info.versificacao = b.versificacao;
+        info.livrosSemTexto = LivrosSemTexto(b);
+        if (const Resultado<> r = GravaInformacoesModulo(info, conexao); !r) return r;
+    }
     if (const Resultado<> r = InsereCatalogoPesquisa(conexao); !r) return r;
     // A first user without a password, so that a computer that asks no login can start; the
     // users counter continues after it.
@@ -173,9 +269,30 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
     const QFileInfo destino(opcoes.destino);
     if (destino.exists() && !destino.isDir())
         return falha(QStringLiteral("O destino \"%1\" não é uma pasta.").arg(opcoes.destino));
+    // Folders this run creates are removed again when it fails.
+    QStringList criadas;
+    for (QFileInfo f(QFileInfo(opcoes.destino).absoluteFilePath()); !f.exists() && !f.isRoot();
+         f = QFileInfo(f.absolutePath()))
+        criadas.prepend(f.absoluteFilePath());
+    struct PastasCriadas
+    {
+        QStringList pastas;
+        bool manter = false;
+        ~PastasCriadas()
+        {
+            for (qsizetype i = pastas.size() - 1; i >= 0; --i) {
+                EsqueceLimpeza(pastas[i]);
+                if (!manter) QDir().rmdir(pastas[i]);
+            }
+        }
+    } pastasCriadas;
     if (!QDir().mkpath(opcoes.destino))
         return falha(QStringLiteral("Não foi possível criar a pasta de destino \"%1\".").arg(opcoes.destino));
+    pastasCriadas.pastas = criadas;
+    for (const QString& c : std::as_const(criadas))
+        RegistraLimpeza(c, true);
     const QDir pasta(opcoes.destino);
+    LimpaRestosDeExecucoes(pasta.absolutePath());
     r.bancoBiblia = pasta.absoluteFilePath(NomeBancoBiblia);
     r.bancoSistema = pasta.absoluteFilePath(NomeBancoSistema);
     for (const QString& final : {r.bancoBiblia, r.bancoSistema}) {
@@ -202,17 +319,27 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
     QString pastaModulo = modulo.absoluteFilePath();
     std::optional<QTemporaryDir> extraido;
     if (!modulo.isDir()) {
-        extraido.emplace();
+        extraido.emplace(QDir::temp().filePath(
+            QStringLiteral("bibliatessar-db-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
+        RegistraLimpeza(extraido->path(), true);
         if (!extraido->isValid())
             return falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
                              .arg(extraido->errorString()));
         if (const Resultado<> e = ExtraiZipSeguro(modulo.absoluteFilePath(), extraido->path()); !e)
             return e.falha();
+        RegistraConteudo(extraido->path());
         pastaModulo = extraido->path();
     }
-    const Resultado<BibliaModulo> lido = LeModuloBiblia(pastaModulo, opcoes.nome);
+    const Resultado<BibliaModulo> lido = LeModuloBibliaIsolado(pastaModulo, opcoes.nome);
     if (!lido) return lido.falha();
     const BibliaModulo& biblia = *lido;
+    if (const Resultado<> v = VerificaTextoModulo(biblia, opcoes.parcial); !v) {
+        QString erro = v.erro();
+        if (!biblia.errosSword.isEmpty())
+            erro += QStringLiteral(" Mensagens do libsword: %1")
+                        .arg(biblia.errosSword.join(QStringLiteral("; ")));
+        return falha(erro);
+    }
 
     if (const Resultado<> g = GravaBiblia(biblia, kConexaoBiblia); !g)
         return falha(QStringLiteral("Não foi possível gravar o banco da Bíblia: %1").arg(g.erro()));
@@ -239,13 +366,58 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
         return falha(QStringLiteral("Não foi possível criar \"%1\": %2").arg(r.bancoBiblia, n.erro()));
     temporarios.entregue(tmpBiblia);
     Sincroniza(pasta.absolutePath());
+    pastasCriadas.manter = true;
 
     r.modulo = biblia.nome;
     r.descricao = biblia.descricao;
     r.versificacao = biblia.versificacao;
+    r.versao = biblia.versao;
+    r.licenca = biblia.licenca;
+    r.marcacoesRemovidas = biblia.marcacoesRemovidas;
+    r.titulosSalmos = biblia.titulosSalmos;
+    r.livrosDeixados = biblia.livrosDeixados;
+    r.livrosSemTexto = LivrosSemTexto(biblia);
+    r.errosSword = biblia.errosSword;
     r.livros = NumeroLivros;
     for (const LivroModulo& l : biblia.livros)
         r.capitulos += l.capitulos;
     r.versiculos = static_cast<int>(biblia.versiculos.size());
     return r;
+}
+
+void PreparaLimpezaAoInterromper()
+{
+    struct sigaction acao
+    {
+    };
+    acao.sa_handler = LimpaAoReceberSinal;
+    sigemptyset(&acao.sa_mask);
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sinal, &acao, nullptr);
+    LimpaRestosDeExecucoes(QString());
+}
+
+void LimpaRestosDeExecucoes(const QString& destino)
+{
+    auto pid = [](const QRegularExpressionMatch& m) { return m.captured(1).toLongLong(); };
+    if (!destino.isEmpty()) {
+        // Written by an earlier run; without a process number, by a version that did not keep one.
+        static const QRegularExpression temporario(
+            QStringLiteral("^\\.(?:BibliaTessar|syscfn)\\.db\\.(?:(\\d+)-)?[0-9a-f]{8}\\.tmp(?:-journal)?$"));
+        const QDir pasta(destino);
+        for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch m = temporario.match(nome);
+            if (m.hasMatch() && !ProcessoVivo(pid(m))) QFile::remove(pasta.filePath(nome));
+        }
+        return;
+    }
+    static const QRegularExpression desempacotado(QStringLiteral("^bibliatessar-db-(\\d+)-\\w{6}$"));
+    const QDir tmp = QDir::temp();
+    for (const QString& nome : tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QRegularExpressionMatch m = desempacotado.match(nome);
+        if (!m.hasMatch() || ProcessoVivo(pid(m))) continue;
+        const QFileInfo info(tmp.filePath(nome));
+        if (info.isSymLink() || info.ownerId() != ::getuid()) continue;
+        QDir(info.absoluteFilePath()).removeRecursively();
+    }
 }

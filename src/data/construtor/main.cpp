@@ -31,6 +31,8 @@ QString Uso()
         "  --nome <módulo>     módulo a importar (padrão: a primeira Bíblia encontrada)\n"
         "  --senha <senha>     senha dos bancos (padrão: a do arquivo parametros.ini)\n"
         "  --substituir        substitui os bancos que já existirem no destino\n"
+        "  --parcial           aceita um módulo com livros sem texto (um só Testamento, por\n"
+        "                      exemplo); os livros sem texto ficam registrados no banco\n"
         "  -h, --help          mostra esta ajuda\n");
 }
 
@@ -78,6 +80,8 @@ int main(int argc, char* argv[])
             senhaInformada = true;
         } else if (arg == QLatin1String("--substituir") && !temValor) {
             opcoes.substituir = true;
+        } else if (arg == QLatin1String("--parcial") && !temValor) {
+            opcoes.parcial = true;
         } else {
             Escreve(stderr,
                     QStringLiteral("Opção desconhecida: %1\nUse --help para ver as opções.\n").arg(args[i]));
@@ -104,6 +108,7 @@ int main(int argc, char* argv[])
         }
     }
 
+    PreparaLimpezaAoInterromper();
     const Resultado<BancosConstruidos> construcao = ConstroiBancos(opcoes);
     if (!construcao) {
         Escreve(stderr, QStringLiteral("Erro: %1\n").arg(construcao.erro()));
@@ -117,5 +122,26 @@ int main(int argc, char* argv[])
                 .arg(r.modulo, r.descricao, r.versificacao, pt.toString(r.livros), pt.toString(r.capitulos),
                      pt.toString(r.versiculos), r.bancoBiblia, r.bancoSistema,
                      pt.toString(relogio.elapsed() / 1000.0, 'f', 2)));
+    if (!r.versao.isEmpty() || !r.licenca.isEmpty())
+        Escreve(stdout, QStringLiteral("Versão do módulo: %1; licença: %2.\n")
+                            .arg(r.versao.isEmpty() ? QStringLiteral("-") : r.versao,
+                                 r.licenca.isEmpty() ? QStringLiteral("-") : r.licenca));
+    if (r.titulosSalmos > 0)
+        Escreve(
+            stdout,
+            QStringLiteral("Títulos de Salmos mantidos no texto: %1.\n").arg(pt.toString(r.titulosSalmos)));
+    if (r.marcacoesRemovidas > 0)
+        Escreve(stdout,
+                QStringLiteral("Marcações removidas do texto (tags, números de Strong, morfologia): %1.\n")
+                    .arg(pt.toString(r.marcacoesRemovidas)));
+    if (!r.livrosDeixados.isEmpty())
+        Escreve(stdout, QStringLiteral("Livros do módulo que ficaram de fora (fora dos 66 livros): %1.\n")
+                            .arg(r.livrosDeixados.join(QStringLiteral(", "))));
+    if (!r.livrosSemTexto.isEmpty())
+        Escreve(stdout, QStringLiteral("Importação parcial: livros sem texto: %1.\n")
+                            .arg(r.livrosSemTexto.join(QStringLiteral(", "))));
+    if (!r.errosSword.isEmpty())
+        Escreve(stdout, QStringLiteral("Mensagens do libsword durante a leitura:\n  %1\n")
+                            .arg(r.errosSword.join(QStringLiteral("\n  "))));
     return 0;
 }

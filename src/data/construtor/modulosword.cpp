@@ -1,14 +1,54 @@
 #include "data/construtor/modulosword.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <gbffootnotes.h>
+#include <gbfheadings.h>
+#include <gbfmorph.h>
+#include <gbfplain.h>
+#include <gbfredletterwords.h>
+#include <gbfstrongs.h>
 #include <memory>
+#include <new>
+#include <osisfootnotes.h>
+#include <osisglosses.h>
+#include <osisheadings.h>
+#include <osislemma.h>
+#include <osismorph.h>
+#include <osismorphsegmentation.h>
+#include <osisplain.h>
+#include <osisredletterwords.h>
+#include <osisscripref.h>
+#include <osisstrongs.h>
+#include <osisxlit.h>
+#include <poll.h>
+#include <signal.h>
 #include <swkey.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
+#include <swoptfilter.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thmlfootnotes.h>
+#include <thmlheadings.h>
+#include <thmllemma.h>
+#include <thmlmorph.h>
+#include <thmlplain.h>
+#include <thmlscripref.h>
+#include <thmlstrongs.h>
+#include <unistd.h>
 #include <versekey.h>
 #include <versificationmgr.h>
 
@@ -61,11 +101,259 @@ QString NomesModulos(const sword::SWMgr& mgr)
     return nomes.join(QStringLiteral(", "));
 }
 
+enum class Marcacao
+{
+    Nenhuma,
+    OSIS,
+    GBF,
+    ThML
+};
+
+Marcacao MarcacaoDeclarada(const sword::SWModule* m)
+{
+    const char* fonte = m->getConfigEntry("SourceType");
+    if (!fonte) return Marcacao::Nenhuma;
+    if (qstricmp(fonte, "OSIS") == 0 || qstricmp(fonte, "TEI") == 0) return Marcacao::OSIS;
+    if (qstricmp(fonte, "GBF") == 0) return Marcacao::GBF;
+    if (qstricmp(fonte, "ThML") == 0) return Marcacao::ThML;
+    return Marcacao::Nenhuma;
+}
+
+// A module whose .conf declares no markup may still carry it: the raw text tells which.
+Marcacao MarcacaoDoTexto(const QByteArray& bruto)
+{
+    if (bruto.contains("<w ") || bruto.contains("<note") || bruto.contains("<title") ||
+        bruto.contains("osisID") || bruto.contains("<transChange") || bruto.contains("<divineName"))
+        return Marcacao::OSIS;
+    if (bruto.contains("<scripRef") || bruto.contains("<sync ") || bruto.contains("<div class"))
+        return Marcacao::ThML;
+    static const QRegularExpression gbf(QStringLiteral("<(W[HGT]|RF|TS|FI|FR|CM)"));
+    if (gbf.match(QString::fromLatin1(bruto)).hasMatch()) return Marcacao::GBF;
+    return Marcacao::Nenhuma;
+}
+
+// Every option filter of the module's markup, switched off whatever the .conf declares, plus its
+// strip filter when the .conf names no markup (libsword adds none then).
+class FiltrosLimpeza
+{
+public:
+    void aplica(sword::SWModule* m, Marcacao tipo, bool comStrip)
+    {
+        switch (tipo) {
+        case Marcacao::OSIS:
+            opcao<sword::OSISStrongs>(m);
+            opcao<sword::OSISMorph>(m);
+            opcao<sword::OSISFootnotes>(m);
+            opcao<sword::OSISHeadings>(m);
+            opcao<sword::OSISScripref>(m);
+            opcao<sword::OSISRedLetterWords>(m);
+            opcao<sword::OSISLemma>(m);
+            opcao<sword::OSISMorphSegmentation>(m);
+            opcao<sword::OSISGlosses>(m);
+            opcao<sword::OSISXlit>(m);
+            if (comStrip) strip<sword::OSISPlain>(m);
+            break;
+        case Marcacao::GBF:
+            opcao<sword::GBFStrongs>(m);
+            opcao<sword::GBFMorph>(m);
+            opcao<sword::GBFFootnotes>(m);
+            opcao<sword::GBFHeadings>(m);
+            opcao<sword::GBFRedLetterWords>(m);
+            if (comStrip) strip<sword::GBFPlain>(m);
+            break;
+        case Marcacao::ThML:
+            opcao<sword::ThMLStrongs>(m);
+            opcao<sword::ThMLMorph>(m);
+            opcao<sword::ThMLFootnotes>(m);
+            opcao<sword::ThMLHeadings>(m);
+            opcao<sword::ThMLScripref>(m);
+            opcao<sword::ThMLLemma>(m);
+            if (comStrip) strip<sword::ThMLPlain>(m);
+            break;
+        case Marcacao::Nenhuma:
+            break;
+        }
+    }
+
+private:
+    template <class F> void opcao(sword::SWModule* m)
+    {
+        auto f = std::make_unique<F>();
+        // One the .conf declared is already there, switched off with the global options.
+        for (sword::SWOptionFilter* existente : m->getOptionFilters())
+            if (std::strcmp(existente->getOptionName(), f->getOptionName()) == 0) return;
+        for (const sword::SWBuf& v : f->getOptionValues())
+            if (v == "Off") f->setOptionValue("Off");
+        m->addOptionFilter(f.get());
+        m_filtros.push_back(std::move(f));
+    }
+    template <class F> void strip(sword::SWModule* m)
+    {
+        auto f = std::make_unique<F>();
+        m->addStripFilter(f.get());
+        m_filtros.push_back(std::move(f));
+    }
+    std::vector<std::unique_ptr<sword::SWFilter>> m_filtros;
+};
+
+// A Psalm title the module marks as canonical text, with what separates it from the verse in
+// the module (a blank or nothing).
+struct TituloSalmo
+{
+    QString texto;
+    QString separador;
+};
+
+QString SemTags(QString s)
+{
+    static const QRegularExpression quebra(QStringLiteral("<lb\\b[^>]*>"));
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    s.replace(quebra, QStringLiteral(" "));
+    s.remove(tag);
+    return s;
+}
+
+TituloSalmo TituloCanonico(const QString& bruto)
+{
+    static const QRegularExpression titulo(QStringLiteral("<title\\b([^>]*)>(.*?)</title>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression canonico(QStringLiteral("canonical\\s*=\\s*[\"']true[\"']"));
+    static const QRegularExpression salmo(QStringLiteral("type\\s*=\\s*[\"']psalm[\"']"));
+    QRegularExpressionMatchIterator it = titulo.globalMatch(bruto);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!canonico.match(m.captured(1)).hasMatch() || !salmo.match(m.captured(1)).hasMatch()) continue;
+        TituloSalmo t;
+        t.texto = SemTags(m.captured(2)).simplified();
+        const QString depois = SemTags(bruto.mid(m.capturedEnd()));
+        t.separador = !depois.isEmpty() && depois.at(0).isSpace() ? QStringLiteral(" ") : QString();
+        return t;
+    }
+    return {};
+}
+
+std::atomic<pid_t> g_leitor{0};
+
+quint32 Le32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 Le16(const uchar* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+QByteArray LeArquivo(const QString& caminho, qint64 limite, bool* ok)
+{
+    QFile f(caminho);
+    *ok = f.size() <= limite && f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+// The index files are checked against their data file before libsword trusts them: a damaged
+// index can point past the data or announce a block of gigabytes, which libsword then allocates.
+// Missing files are left to the text check (a testament the module does not have).
+Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
+{
+    constexpr qint64 kIndiceMaximo = 64LL * 1024 * 1024;
+    constexpr quint32 kBlocoMaximo = 32U * 1024 * 1024;
+    const QDir dir(pasta);
+    const bool comprimido = driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive);
+    const bool largo = driver.endsWith(QLatin1Char('4'));
+    auto danificado = [](const QString& arquivo, const QString& motivo) {
+        return Falha(QStringLiteral("O módulo está danificado: o índice \"%1\" %2.").arg(arquivo, motivo));
+    };
+    for (const char* t : {"ot", "nt"}) {
+        const QString testamento = QString::fromLatin1(t);
+        bool ok = false;
+        if (comprimido) {
+            const QString bzs = dir.filePath(testamento + QStringLiteral(".bzs"));
+            const QString bzv = dir.filePath(testamento + QStringLiteral(".bzv"));
+            const QString bzz = dir.filePath(testamento + QStringLiteral(".bzz"));
+            if (!QFileInfo::exists(bzs) && !QFileInfo::exists(bzv) && !QFileInfo::exists(bzz)) continue;
+            const qint64 dados = QFileInfo(bzz).size();
+            const QByteArray blocos = LeArquivo(bzs, kIndiceMaximo, &ok);
+            if (!ok || blocos.size() % 12 != 0)
+                return danificado(QFileInfo(bzs).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* b = reinterpret_cast<const uchar*>(blocos.constData());
+            const qsizetype nBlocos = blocos.size() / 12;
+            for (qsizetype i = 0; i < nBlocos; ++i) {
+                const quint32 inicio = Le32(b + i * 12), tamanho = Le32(b + i * 12 + 4),
+                              descomprimido = Le32(b + i * 12 + 8);
+                if (qint64(inicio) + tamanho > dados || descomprimido > kBlocoMaximo)
+                    return danificado(QFileInfo(bzs).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (bloco %1)").arg(i + 1));
+            }
+            const QByteArray versos = LeArquivo(bzv, kIndiceMaximo, &ok);
+            const int passo = largo ? 12 : 10;
+            if (!ok || versos.size() % passo != 0)
+                return danificado(QFileInfo(bzv).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* v = reinterpret_cast<const uchar*>(versos.constData());
+            for (qsizetype i = 0; i < versos.size() / passo; ++i) {
+                const uchar* e = v + i * passo;
+                const quint32 bloco = Le32(e), deslocamento = Le32(e + 4);
+                const quint32 tamanho = largo ? Le32(e + 8) : Le16(e + 8);
+                if (tamanho == 0) continue;
+                if (bloco >= quint64(nBlocos) ||
+                    qint64(deslocamento) + tamanho > qint64(Le32(b + qsizetype(bloco) * 12 + 8)))
+                    return danificado(QFileInfo(bzv).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (entrada %1)").arg(i + 1));
+            }
+        } else {
+            const QString dadosArq = dir.filePath(testamento);
+            const QString vss = dir.filePath(testamento + QStringLiteral(".vss"));
+            if (!QFileInfo::exists(vss) && !QFileInfo::exists(dadosArq)) continue;
+            const qint64 dados = QFileInfo(dadosArq).size();
+            const QByteArray versos = LeArquivo(vss, kIndiceMaximo, &ok);
+            const int passo = largo ? 8 : 6;
+            if (!ok || versos.size() % passo != 0)
+                return danificado(QFileInfo(vss).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            const auto* v = reinterpret_cast<const uchar*>(versos.constData());
+            for (qsizetype i = 0; i < versos.size() / passo; ++i) {
+                const uchar* e = v + i * passo;
+                const quint32 tamanho = largo ? Le32(e + 4) : Le16(e + 4);
+                if (tamanho != 0 && qint64(Le32(e)) + tamanho > dados)
+                    return danificado(QFileInfo(vss).fileName(),
+                                      QStringLiteral("aponta para fora dos dados (entrada %1)").arg(i + 1));
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString TextoVersiculoBanco(const QString& texto)
 {
     return QLatin1Char(' ') + texto.simplified() + QLatin1Char(' ');
+}
+
+int RemoveMarcacao(QString& texto)
+{
+    // Tags, Strong's numbers ("H2416", "G5547", bracketed or bare), morphology codes in the
+    // forms libsword writes them ("strongMorph:TH8799", "robinson:V-PAI-3S", "(8799)").
+    static const QRegularExpression padroes[] = {
+        QRegularExpression(QStringLiteral("<[^<>]*>")),
+        QRegularExpression(QStringLiteral("\\b(?:strong|strongMorph|robinson|packard|oshm|x-[A-Za-z]+|"
+                                          "lemma(?:\\.[A-Za-z]+)?|morph):\\S+"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("\\b[HG]\\d{1,5}[a-z]?\\b")),
+        QRegularExpression(QStringLiteral("\\bTH\\d{4}\\b")),
+        QRegularExpression(QStringLiteral("\\(\\s*8\\d{3}\\s*\\)")),
+    };
+    int removidas = 0;
+    for (const QRegularExpression& re : padroes) {
+        if (!texto.contains(re)) continue;
+        QRegularExpressionMatchIterator it = re.globalMatch(texto);
+        while (it.hasNext()) {
+            it.next();
+            ++removidas;
+        }
+        texto.replace(re, QStringLiteral(" "));
+    }
+    if (removidas) texto = texto.simplified();
+    return removidas;
 }
 
 Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome)
@@ -76,7 +364,8 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
 
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
     // No home folder and no system configuration: only the modules of the given tree.
-    const QByteArray caminho = QFile::encodeName(QDir(pasta).absolutePath() + QLatin1Char('/'));
+    const QString raiz = QDir(pasta).absolutePath() + QLatin1Char('/');
+    const QByteArray caminho = QFile::encodeName(raiz);
     sword::SWMgr mgr(caminho.constData(), true, nullptr, false, false);
     if (mgr.getModules().empty())
         return falha(QStringLiteral("Nenhum módulo SWORD foi encontrado em \"%1\".").arg(pasta));
@@ -104,11 +393,56 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
             return falha(QStringLiteral("Nenhum dos módulos encontrados é uma Bíblia (módulos: %1).")
                              .arg(NomesModulos(mgr)));
     }
-    DesligaOpcoes(mgr);
 
     BibliaModulo b;
     b.nome = QString::fromUtf8(modulo->getName());
     b.descricao = QString::fromUtf8(modulo->getDescription());
+    auto entrada = [modulo](const char* chave) {
+        const char* v = modulo->getConfigEntry(chave);
+        return v ? QString::fromUtf8(v).trimmed() : QString();
+    };
+    b.versao = entrada("Version");
+    b.licenca = entrada("DistributionLicense");
+
+    // The data must come from inside the tree: a DataPath with ".." could read any folder.
+    const QString dados = entrada("AbsoluteDataPath");
+    const QString dadosReais = QFileInfo(dados).canonicalFilePath();
+    const QString raizReal = QFileInfo(raiz).canonicalFilePath() + QLatin1Char('/');
+    // A path that does not exist is judged by its text (libsword then reads nothing from it).
+    const QString resolvido = dadosReais.isEmpty()
+                                  ? QDir::cleanPath(QFileInfo(raiz).canonicalFilePath() + QLatin1Char('/') +
+                                                    QDir(raiz).relativeFilePath(QDir::cleanPath(dados)))
+                                  : dadosReais;
+    if (dados.isEmpty() || !(resolvido + QLatin1Char('/')).startsWith(raizReal))
+        return falha(QStringLiteral("O DataPath do módulo \"%1\" (%2) aponta para fora da pasta do módulo.")
+                         .arg(b.nome, entrada("DataPath")));
+
+    const QString driver = entrada("ModDrv");
+    if (driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive) ||
+        driver.startsWith(QLatin1String("RawText"), Qt::CaseInsensitive))
+        if (const Resultado<> r = VerificaIndices(dadosReais.isEmpty() ? resolvido : dadosReais, driver); !r)
+            return falha(r.erro());
+
+    if (modulo->getConfigEntry("CipherKey")) {
+        b.cifrado = true;
+        if (entrada("CipherKey").isEmpty())
+            return falha(QStringLiteral("O módulo \"%1\" está bloqueado: falta a chave (CipherKey) que o "
+                                        "desbloqueia.")
+                             .arg(b.nome));
+    }
+
+    const QString declarada = entrada("Versification");
+    if (!declarada.isEmpty()) {
+        bool conhecida = false;
+        for (const sword::SWBuf& s :
+             sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystems())
+            if (declarada == QString::fromUtf8(s.c_str())) conhecida = true;
+        if (!conhecida)
+            return falha(QStringLiteral("A versificação \"%1\" do módulo \"%2\" é desconhecida.")
+                             .arg(declarada, b.nome));
+    }
+
+    DesligaOpcoes(mgr);
     const char* codificacao = modulo->getConfigEntry("Encoding");
     const bool utf8 = codificacao && qstricmp(codificacao, "UTF-8") == 0;
 
@@ -123,36 +457,56 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
     if (!sistema)
         return falha(QStringLiteral("A versificação \"%1\" do módulo é desconhecida.").arg(b.versificacao));
     const int* maximos = sistema->getBMAX();
-    if (sistema->getBookCount() != NumeroLivros || maximos[0] != 39 || maximos[1] != 27)
-        return falha(
-            QStringLiteral("A versificação \"%1\" do módulo não tem os 66 livros (39 do Antigo e 27 do Novo "
-                           "Testamento); tem %2.")
-                .arg(b.versificacao)
-                .arg(sistema->getBookCount()));
-    for (int i = 0; i < NumeroLivros; ++i)
-        if (std::strcmp(sistema->getBook(i)->getOSISName(), kOsis[i]) != 0)
-            return falha(
-                QStringLiteral(
-                    "A versificação \"%1\" do módulo traz os livros em outra ordem (posição %2: %3).")
-                    .arg(b.versificacao)
-                    .arg(i + 1)
-                    .arg(QString::fromUtf8(sistema->getBook(i)->getOSISName())));
 
+    // Our books by their OSIS names; deuterocanonical books of the versification are left out.
+    int posicoes[NumeroLivros];
+    QSet<int> usados;
+    QHash<QByteArray, int> porNome;
+    for (int n = 0; n < sistema->getBookCount(); ++n)
+        porNome.insert(QByteArray(sistema->getBook(n)->getOSISName()), n);
+    for (int i = 0; i < NumeroLivros; ++i) {
+        posicoes[i] = porNome.value(QByteArray(kOsis[i]), -1);
+        if (posicoes[i] < 0)
+            return falha(QStringLiteral("A versificação \"%1\" do módulo não tem o livro %2 (%3).")
+                             .arg(b.versificacao, NomeLivro(TabelaLivros[i]), QString::fromLatin1(kOsis[i])));
+        usados.insert(posicoes[i]);
+    }
+    for (int n = 0; n < sistema->getBookCount(); ++n)
+        if (!usados.contains(n)) b.livrosDeixados << QString::fromUtf8(sistema->getBook(n)->getOSISName());
+
+    auto posiciona = [&](int livro, int c, int v) {
+        const int n = posicoes[livro];
+        const int testamento = n < maximos[0] ? 1 : 2;
+        chave->setTestament(static_cast<char>(testamento));
+        chave->setBook(static_cast<char>(testamento == 1 ? n + 1 : n + 1 - maximos[0]));
+        chave->setChapter(c);
+        chave->setVerse(v);
+    };
+
+    Marcacao tipo = MarcacaoDeclarada(modulo);
+    const bool semTipo = tipo == Marcacao::Nenhuma;
+    if (semTipo) {
+        for (const auto& [livro, cap] :
+             {std::pair{0, 1}, std::pair{18, 1}, std::pair{39, 1}, std::pair{42, 1}}) {
+            posiciona(livro, cap, 1);
+            tipo = MarcacaoDoTexto(QByteArray(modulo->getRawEntry()));
+            if (tipo != Marcacao::Nenhuma) break;
+        }
+    }
+    FiltrosLimpeza filtros;
+    filtros.aplica(modulo, tipo, semTipo);
+
+    const int salmos = 18;
     int comTexto = 0;
     b.versiculos.reserve(32000);
     for (int i = 0; i < NumeroLivros; ++i) {
-        const sword::VersificationMgr::Book* livro = sistema->getBook(i);
-        const int testamento = i < maximos[0] ? 1 : 2;
-        const int posicao = testamento == 1 ? i + 1 : i + 1 - maximos[0];
+        const sword::VersificationMgr::Book* livro = sistema->getBook(posicoes[i]);
         b.livros[i].capitulos = livro->getChapterMax();
         for (int c = 1; c <= livro->getChapterMax(); ++c) {
             const int versos = livro->getVerseMax(c);
             b.livros[i].versiculos += versos;
             for (int v = 1; v <= versos; ++v) {
-                chave->setTestament(static_cast<char>(testamento));
-                chave->setBook(static_cast<char>(posicao));
-                chave->setChapter(c);
-                chave->setVerse(v);
+                posiciona(i, c, v);
                 const char* bruto = modulo->stripText();
                 VersiculoModulo verso;
                 verso.livro = i;
@@ -160,13 +514,327 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
                 verso.versiculo = v;
                 verso.maxVersiculo = versos;
                 verso.texto = (utf8 ? QString::fromUtf8(bruto) : QString::fromLatin1(bruto)).simplified();
-                if (!verso.texto.isEmpty()) ++comTexto;
+                b.marcacoesRemovidas += RemoveMarcacao(verso.texto);
+                if (i == salmos) {
+                    const char* cru = modulo->getRawEntry();
+                    if (std::strstr(cru, "canonical")) {
+                        const TituloSalmo t =
+                            TituloCanonico(utf8 ? QString::fromUtf8(cru) : QString::fromLatin1(cru));
+                        if (!t.texto.isEmpty() && !verso.texto.startsWith(t.texto)) {
+                            verso.texto = (t.texto + t.separador + verso.texto).simplified();
+                            ++b.titulosSalmos;
+                        }
+                    }
+                }
+                if (!verso.texto.isEmpty()) {
+                    ++comTexto;
+                    ++b.livros[i].comTexto;
+                }
                 b.versiculos.push_back(std::move(verso));
             }
         }
     }
-    if (comTexto == 0)
+    if (comTexto == 0) {
+        if (b.cifrado)
+            return falha(QStringLiteral("O módulo \"%1\" está bloqueado: a chave (CipherKey) não o "
+                                        "desbloqueia.")
+                             .arg(b.nome));
         return falha(
             QStringLiteral("O módulo \"%1\" não tem texto: nenhum versículo pôde ser lido.").arg(b.nome));
+    }
     return b;
+}
+
+namespace {
+
+QDataStream& operator<<(QDataStream& s, const BibliaModulo& b)
+{
+    s << b.nome << b.descricao << b.versificacao << b.versao << b.licenca << b.cifrado;
+    for (const LivroModulo& l : b.livros)
+        s << qint32(l.capitulos) << qint32(l.versiculos) << qint32(l.comTexto);
+    s << quint32(b.versiculos.size());
+    for (const VersiculoModulo& v : b.versiculos)
+        s << qint8(v.livro) << qint16(v.capitulo) << qint16(v.versiculo) << qint16(v.maxVersiculo) << v.texto;
+    s << b.livrosDeixados << qint32(b.marcacoesRemovidas) << qint32(b.titulosSalmos);
+    return s;
+}
+
+QDataStream& operator>>(QDataStream& s, BibliaModulo& b)
+{
+    s >> b.nome >> b.descricao >> b.versificacao >> b.versao >> b.licenca >> b.cifrado;
+    for (LivroModulo& l : b.livros) {
+        qint32 c, v, t;
+        s >> c >> v >> t;
+        l = {c, v, t};
+    }
+    quint32 n = 0;
+    s >> n;
+    if (n > 100000) {
+        s.setStatus(QDataStream::ReadCorruptData);
+        return s;
+    }
+    b.versiculos.resize(n);
+    for (VersiculoModulo& v : b.versiculos) {
+        qint8 livro;
+        qint16 c, ve, m;
+        s >> livro >> c >> ve >> m >> v.texto;
+        v.livro = livro;
+        v.capitulo = c;
+        v.versiculo = ve;
+        v.maxVersiculo = m;
+        if (v.livro < 0 || v.livro >= NumeroLivros) s.setStatus(QDataStream::ReadCorruptData);
+    }
+    qint32 marcacoes, titulos;
+    s >> b.livrosDeixados >> marcacoes >> titulos;
+    b.marcacoesRemovidas = marcacoes;
+    b.titulosSalmos = titulos;
+    return s;
+}
+
+bool EscreveTudo(int fd, const char* dados, size_t tamanho)
+{
+    while (tamanho > 0) {
+        const ssize_t n = ::write(fd, dados, tamanho);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        dados += n;
+        tamanho -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+qint64 AgoraMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// libsword's lines, summarised: each distinct line once with how often it came.
+QStringList ResumeErros(const QByteArray& saida)
+{
+    QStringList ordem;
+    QHash<QString, int> vezes;
+    for (const QByteArray& l : saida.split('\n')) {
+        const QString linha = QString::fromUtf8(l).simplified();
+        if (linha.isEmpty()) continue;
+        if (!vezes.contains(linha)) ordem << linha;
+        ++vezes[linha];
+    }
+    QStringList r;
+    for (const QString& l : std::as_const(ordem).mid(0, 20))
+        r << (vezes[l] > 1 ? QStringLiteral("%1 (%2 vezes)").arg(l).arg(vezes[l]) : l);
+    if (ordem.size() > 20) r << QStringLiteral("… e mais %1 mensagens diferentes").arg(ordem.size() - 20);
+    return r;
+}
+
+} // namespace
+
+void EncerraLeituraModulo()
+{
+    const pid_t p = g_leitor.load();
+    if (p > 0) ::kill(p, SIGKILL);
+}
+
+Resultado<BibliaModulo> LeModuloBibliaIsolado(const QString& pasta, const QString& nome,
+                                              const LimitesLeitura& limites,
+                                              const std::function<bool()>& continuar)
+{
+    const QString danificado = QStringLiteral("O módulo está danificado: ");
+    int canal[2];
+    if (::pipe2(canal, O_CLOEXEC) != 0)
+        return Falha(QStringLiteral("Não foi possível ler o módulo: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    std::FILE* erros = std::tmpfile(); // already unlinked: nothing stays behind
+    const pid_t filho = ::fork();
+    if (filho < 0) {
+        ::close(canal[0]);
+        ::close(canal[1]);
+        if (erros) std::fclose(erros);
+        return Falha(QStringLiteral("Não foi possível ler o módulo: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (filho == 0) {
+        ::close(canal[0]);
+        if (erros) ::dup2(::fileno(erros), STDERR_FILENO);
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit memoria{static_cast<rlim_t>(limites.memoriaBytes),
+                             static_cast<rlim_t>(limites.memoriaBytes)};
+        ::setrlimit(RLIMIT_AS, &memoria);
+#endif
+        const rlimit cpu{static_cast<rlim_t>(limites.segundos), static_cast<rlim_t>(limites.segundos) + 1};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        int codigo = 0;
+        try {
+            QByteArray saida;
+            {
+                QDataStream s(&saida, QIODevice::WriteOnly);
+                const Resultado<BibliaModulo> r = LeModuloBiblia(pasta, nome);
+                s << r.ok();
+                if (r.ok())
+                    s << *r;
+                else
+                    s << r.erro();
+            }
+            const quint64 tamanho = quint64(saida.size());
+            codigo = EscreveTudo(canal[1], reinterpret_cast<const char*>(&tamanho), sizeof tamanho) &&
+                             EscreveTudo(canal[1], saida.constData(), size_t(saida.size()))
+                         ? 0
+                         : 4;
+        } catch (const std::bad_alloc&) {
+            codigo = 3;
+        } catch (...) {
+            codigo = 5;
+        }
+        std::fflush(stderr);
+        ::_exit(codigo);
+    }
+    g_leitor.store(filho);
+    ::close(canal[1]);
+
+    QByteArray recebido;
+    bool estourou = false, cancelado = false;
+    const qint64 prazo = AgoraMs() + qint64(limites.segundos) * 1000;
+    char bloco[65536];
+    for (;;) {
+        const qint64 resta = prazo - AgoraMs();
+        if (resta <= 0) {
+            estourou = true;
+            break;
+        }
+        if (continuar && !continuar()) {
+            cancelado = true;
+            break;
+        }
+        pollfd p{canal[0], POLLIN, 0};
+        const int n = ::poll(&p, 1, int(std::min<qint64>(resta, 100)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) continue;
+        const ssize_t lidos = ::read(canal[0], bloco, sizeof bloco);
+        if (lidos < 0 && errno == EINTR) continue;
+        if (lidos <= 0) break;
+        recebido.append(bloco, lidos);
+        if (recebido.size() > 512LL * 1024 * 1024) {
+            estourou = true;
+            break;
+        }
+    }
+    ::close(canal[0]);
+    if (estourou || cancelado) ::kill(filho, SIGKILL);
+    int status = 0;
+    while (::waitpid(filho, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_leitor.store(0);
+
+    QByteArray mensagens;
+    if (erros) {
+        std::fflush(erros);
+        std::rewind(erros);
+        char linha[4096];
+        size_t n;
+        while (mensagens.size() < 4 * 1024 * 1024 && (n = std::fread(linha, 1, sizeof linha, erros)) > 0)
+            mensagens.append(linha, qsizetype(n));
+        std::fclose(erros);
+    }
+    const QStringList errosSword = ResumeErros(mensagens);
+    auto comErros = [&](QString texto) {
+        if (!errosSword.isEmpty())
+            texto += QStringLiteral(" Mensagens do libsword: %1").arg(errosSword.join(QStringLiteral("; ")));
+        return texto;
+    };
+
+    if (cancelado) return Falha(QStringLiteral("A leitura do módulo foi cancelada."));
+    if (estourou)
+        return Falha(comErros(
+            danificado +
+            QStringLiteral("a leitura passou de %1 segundos e foi interrompida.").arg(limites.segundos)));
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 3)) {
+        const int sinal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        QString motivo;
+        if (sinal == SIGXCPU || sinal == SIGKILL)
+            motivo = QStringLiteral("a leitura passou do limite de tempo e foi interrompida.");
+        else if (sinal == 0 || sinal == SIGABRT || sinal == SIGSEGV)
+            motivo = QStringLiteral("a leitura passou do limite de %1 MiB de memória ou falhou.")
+                         .arg(limites.memoriaBytes / (1024 * 1024));
+        else
+            motivo = QStringLiteral("a leitura terminou com o sinal %1.").arg(sinal);
+        return Falha(comErros(danificado + motivo));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || recebido.size() < qsizetype(sizeof(quint64)))
+        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
+
+    quint64 tamanho = 0;
+    std::memcpy(&tamanho, recebido.constData(), sizeof tamanho);
+    if (tamanho != quint64(recebido.size()) - sizeof tamanho)
+        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
+    QDataStream s(recebido.mid(sizeof tamanho));
+    bool ok = false;
+    s >> ok;
+    if (!ok) {
+        QString erro;
+        s >> erro;
+        return Falha(comErros(erro));
+    }
+    BibliaModulo b;
+    s >> b;
+    if (s.status() != QDataStream::Ok)
+        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
+    b.errosSword = errosSword;
+    return b;
+}
+
+QStringList LivrosSemTexto(const BibliaModulo& b)
+{
+    QStringList r;
+    for (int i = 0; i < NumeroLivros; ++i)
+        if (b.livros[i].comTexto == 0) r << SiglaLivro(TabelaLivros[i]);
+    return r;
+}
+
+Resultado<> VerificaTextoModulo(const BibliaModulo& b, bool parcial)
+{
+    // A real Bible leaves a handful of verses empty (the default module: 2 of 31,104), where
+    // its text tradition omits them; damage leaves whole blocks empty.
+    constexpr double kVaziosAceitos = 0.01;
+    QStringList vazios;
+    qint64 versos = 0, comTexto = 0;
+    for (int i = 0; i < NumeroLivros; ++i) {
+        if (b.livros[i].comTexto == 0) {
+            vazios << NomeLivro(TabelaLivros[i]);
+            continue;
+        }
+        versos += b.livros[i].versiculos;
+        comTexto += b.livros[i].comTexto;
+    }
+    const QString bloqueado =
+        b.cifrado ? QStringLiteral(" O módulo está bloqueado: a chave (CipherKey) não o desbloqueia.")
+                  : QString();
+    if (!vazios.isEmpty() && !parcial)
+        return Falha(QStringLiteral("O módulo \"%1\" está danificado ou incompleto: %2 sem texto: %3. Para "
+                                    "importar um módulo parcial, use --parcial.%4")
+                         .arg(b.nome,
+                              vazios.size() == 1 ? QStringLiteral("1 livro")
+                                                 : QStringLiteral("%1 livros").arg(vazios.size()),
+                              vazios.join(QStringLiteral(", ")), bloqueado));
+    const qint64 semTexto = versos - comTexto;
+    if (versos > 0 && double(semTexto) > kVaziosAceitos * double(versos)) {
+        QStringList livros;
+        for (int i = 0; i < NumeroLivros; ++i) {
+            const LivroModulo& l = b.livros[i];
+            if (l.comTexto > 0 && l.versiculos - l.comTexto > qMax(2, l.versiculos / 20))
+                livros << QStringLiteral("%1 (%2 de %3)")
+                              .arg(NomeLivro(TabelaLivros[i]))
+                              .arg(l.versiculos - l.comTexto)
+                              .arg(l.versiculos);
+        }
+        return Falha(
+            QStringLiteral("O módulo \"%1\" está danificado: %2 de %3 versículos estão sem texto%4.%5")
+                .arg(b.nome)
+                .arg(semTexto)
+                .arg(versos)
+                .arg(livros.isEmpty() ? QString()
+                                      : QStringLiteral(" (%1)").arg(livros.join(QStringLiteral(", "))),
+                     bloqueado));
+    }
+    return {};
 }

@@ -4,7 +4,9 @@
 #include "bible/livros.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 // A Bible read from a SWORD module, in our 66-book order. Only this file's .cpp sees libsword.
@@ -21,6 +23,7 @@ struct LivroModulo
 {
     int capitulos = 0;
     int versiculos = 0;
+    int comTexto = 0; // verses that have any text
 };
 
 struct BibliaModulo
@@ -28,16 +31,52 @@ struct BibliaModulo
     QString nome;         // the module's name ("PorBLivre")
     QString descricao;    // its Description line
     QString versificacao; // "NRSV", "KJV", ...
+    QString versao;       // its Version line
+    QString licenca;      // its DistributionLicense line
+    bool cifrado = false; // the .conf has a CipherKey line
     std::array<LivroModulo, NumeroLivros> livros{};
     std::vector<VersiculoModulo> versiculos; // canonical order, every verse of the versification
+    QStringList livrosDeixados;              // books of the versification beyond our 66 (OSIS names)
+    int marcacoesRemovidas = 0;              // markup pieces the plain text still held
+    int titulosSalmos = 0;                   // canonical Psalm titles kept
+    QStringList errosSword;                  // what libsword printed while reading, one line each
 };
 
 // Plain verse text as stored in the database: runs of blanks collapsed, trimmed, then one blank
 // before and one after.
 QString TextoVersiculoBanco(const QString& texto);
 
+// Removes markup a plain text must not hold (tags, Strong's and morphology codes); returns how
+// many pieces were removed.
+int RemoveMarcacao(QString& texto);
+
 // Opens the SWORD module tree at pasta (a folder with mods.d/) and reads the module named nome
 // (case-insensitive), or the first Bible text module when nome is empty. Refuses a module that
-// is not a Bible text, a versification that is not the 66 books (39 + 27) in our order, and a
-// module without any text.
+// is not a Bible text, a versification without our 66 books, a DataPath outside the tree, a
+// locked module and a module without any text. Runs in this process: a damaged module can make
+// libsword allocate without bound, so outside input goes through LeModuloBibliaIsolado.
 Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome);
+
+struct LimitesLeitura
+{
+    qint64 memoriaBytes = 2LL * 1024 * 1024 * 1024;
+    int segundos = 60;
+};
+
+// LeModuloBiblia in a child process under a memory and time limit: a module that exceeds them is
+// reported as damaged. libsword's own messages come back in errosSword.
+// continuar, when set, is asked a few times a second; false kills the child (a cancel).
+Resultado<BibliaModulo> LeModuloBibliaIsolado(const QString& pasta, const QString& nome,
+                                              const LimitesLeitura& limites = {},
+                                              const std::function<bool()>& continuar = {});
+
+// Damage check of what was read: books without any text, or a share of empty verses no real
+// Bible has. With parcial, books without text are accepted (the share check still applies to
+// the books that have text). The message names the empty books.
+Resultado<> VerificaTextoModulo(const BibliaModulo& b, bool parcial);
+
+// Our abbreviations of the books that have no text at all.
+QStringList LivrosSemTexto(const BibliaModulo& b);
+
+// Kills a reading child still running (async-signal-safe, for an interrupted run).
+void EncerraLeituraModulo();

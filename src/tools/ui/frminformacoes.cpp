@@ -2,6 +2,7 @@
 
 #include "base/estado.h"
 #include "base/versao.h"
+#include "data/modulobiblia.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
@@ -65,6 +66,11 @@ TfrmInformacoes::TfrmInformacoes(QWidget* parent) : TfrmBaseGeral(parent)
     p.setColor(QPalette::Base, palette().color(QPalette::Window));
     local->setPalette(p);
     fb->addRow(QStringLiteral("Localização :"), local);
+    const QString credito = TextoCreditoModulo(LeInformacoesModulo());
+    auto* modulo =
+        Valor(credito.isEmpty() ? QStringLiteral("não informado") : credito, "lbModuloBiblia", gbBanco);
+    modulo->setWordWrap(true);
+    fb->addRow(QStringLiteral("Texto bíblico :"), modulo);
     l->addWidget(gbBanco);
     l->addStretch();
 
@@ -132,9 +138,15 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TfrmBaseModal(parent)
 
     auto* texto = new QLabel(QStringLiteral("<b>Texto bíblico</b>"), pnlFundo());
     l->addWidget(texto);
-    auto* lbBiblia = new QLabel(CreditoBibliaLivre.toHtmlEscaped() +
-                                    QStringLiteral("<br><a href=\"%1\">%1</a>").arg(LicencaBibliaLivre),
-                                pnlFundo());
+    // The default text's attribution, or the credit of the module a user imported instead.
+    const InformacoesModulo modulo = LeInformacoesModulo();
+    const bool padrao =
+        modulo.vazio() || modulo.nome.compare(QLatin1String("PorBLivre"), Qt::CaseInsensitive) == 0;
+    auto* lbBiblia =
+        new QLabel(padrao ? CreditoBibliaLivre.toHtmlEscaped() +
+                                QStringLiteral("<br><a href=\"%1\">%1</a>").arg(LicencaBibliaLivre)
+                          : TextoCreditoModulo(modulo).toHtmlEscaped(),
+                   pnlFundo());
     lbBiblia->setObjectName(QStringLiteral("lbCreditoBiblia"));
     lbBiblia->setWordWrap(true);
     lbBiblia->setOpenExternalLinks(true);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/resultado.h"
+#include "data/construtor/modulosword.h"
+#include "data/sql.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A Bible module installed under one of the usual SWORD folders.
+struct ModuloInstalado
+{
+    QString nome, idioma, descricao;
+    QString pasta; // the SWORD tree (the folder holding mods.d/)
+};
+
+// The usual SWORD folders: $SWORD_PATH, ~/.sword, /usr/share/sword, /usr/local/share/sword.
+QStringList PastasSwordPadrao();
+// Bible text modules declared in pastas' mods.d/*.conf, sorted by name. Only the .conf lines are
+// read; the module itself is read when chosen.
+QList<ModuloInstalado> ListaModulosInstalados(const QStringList& pastas = PastasSwordPadrao());
+
+// Returns false to stop the work (the cancel button).
+using ContinuaLeitura = std::function<bool()>;
+
+// Reads a module from a .zip (unpacked into a temporary folder removed afterwards) or a SWORD
+// tree, in a child process under limits, and checks its text as the builder does.
+Resultado<BibliaModulo> LeModuloParaImportar(const QString& caminho, const QString& nome,
+                                             const ContinuaLeitura& continuar = {});
+
+struct RelatorioSubstituicao
+{
+    int versiculos = 0;         // verses written
+    int linhasLigadas = 0;      // user rows by verse code moved to the new codes
+    int linhasSemVersiculo = 0; // user rows whose verse the new text lacks (kept)
+    QStringList semVersiculo;   // "tabela: livro capítulo:versículo", a few, for the message
+};
+
+// (done, total) while rewriting; returning false cancels.
+using ProgressoSubstituicao = std::function<bool(int feito, int total)>;
+
+// Replaces the Bible text of the open database with b, in one transaction: books' counts, the
+// verses, the module's details. User rows that point at a verse by its code (annotations,
+// highlights) are moved to the code of the same book, chapter and verse; rows whose verse the
+// new text lacks are kept under a negative code remembered in versiculosAusentes, so that a
+// later import that has the verse attaches them again. Rows that name book, chapter and verse
+// stay as they are and are counted when the verse is missing. A failure or a cancel leaves the
+// old text.
+Resultado<RelatorioSubstituicao> SubstituiBiblia(const BibliaModulo& b,
+                                                 const ProgressoSubstituicao& progresso = {},
+                                                 const QString& conexao = cnxBiblia);
