@@ -16,6 +16,7 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {2600, QStringLiteral("conversor"), QStringLiteral("conversor.html")},
         {2700, QStringLiteral("opcoes"), QStringLiteral("opcoes.html")},
         {0, QStringLiteral("informacoes"), QStringLiteral("informacoes.html")},
+        {0, QStringLiteral("imprimirtrecho"), QStringLiteral("imprimirtrecho.html")},
     };
     return paginas;
 }
