@@ -103,6 +103,7 @@ TfrmVisualizacao::TfrmVisualizacao(DocumentoRelatorio documento, QWidget* parent
     m_edtProcura = new QLineEdit(this);
     m_edtProcura->setObjectName(QStringLiteral("edtProcura"));
     m_edtProcura->setPlaceholderText(QStringLiteral("Procurar texto"));
+    m_edtProcura->setMinimumWidth(180);
     auto* btnProcura = Botao(QStringLiteral("&Procurar"), "btnProcura", this);
     auto* btnFechar = Botao(QStringLiteral("&Fechar"), "btnFechar", this);
     for (QWidget* w : std::initializer_list<QWidget*>{btnImprimir, btnSalvar, btnLargura, btnInteira,
@@ -119,6 +120,7 @@ TfrmVisualizacao::TfrmVisualizacao(DocumentoRelatorio documento, QWidget* parent
     m_lstPaginas->setViewMode(QListView::IconMode);
     m_lstPaginas->setFlow(QListView::TopToBottom);
     m_lstPaginas->setIconSize(QSize(96, 136));
+    m_lstPaginas->setGridSize(QSize(120, 165));
     m_lstPaginas->setFixedWidth(150);
     m_lstPaginas->setMovement(QListView::Static);
     m_rolagem = new QScrollArea(this);
