@@ -269,6 +269,7 @@ private:
                        double& alturaLinha) const;
     QImage imagem(const QString& arquivo);
     void defineCampos(const QVariantList* linha);
+    Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
 
     const ObjetoModelo& m_raiz;
     QString m_pasta;
@@ -282,7 +283,15 @@ private:
     bool m_paginaAberta = false;
     bool m_colunasDefinidas = false;
     QHash<QString, QImage> m_imagens;
+    struct FonteMedida
+    {
+        QFont fonte;
+        std::shared_ptr<QFontMetricsF> medidas;
+    };
+    mutable QHash<QString, FonteMedida> m_fontes;
     QString m_dataHora;
+    const QVariantList* m_linhaScript = nullptr;
+    const QVariantList* m_linhaDefinida = nullptr;
 };
 
 QString TextoValor(const QVariant& v)
@@ -293,23 +302,52 @@ QString TextoValor(const QVariant& v)
 
 void Montador::defineCampos(const QVariantList* linha)
 {
-    if (!m_script || !linha || !m_dados) return;
-    for (int i = 0; i < m_dados->colunas.size() && i < linha->size(); ++i)
-        m_script->defineGlobal(m_dados->colunas.at(i), linha->at(i));
+    // Handed to the script only when an expression runs: most rows run none.
+    m_linhaScript = linha;
+}
+
+Resultado<QVariant> Montador::avalia(const QString& codigo, const QString& onde)
+{
+    if (!m_script) return Falha(QStringLiteral("Sem o motor de scripts."));
+    if (m_linhaScript && m_dados && m_linhaScript != m_linhaDefinida) {
+        for (int i = 0; i < m_dados->colunas.size() && i < m_linhaScript->size(); ++i)
+            m_script->defineGlobal(m_dados->colunas.at(i), m_linhaScript->at(i));
+        m_linhaDefinida = m_linhaScript;
+    }
+    return m_script->avalia(codigo, onde);
 }
 
 QStringList Montador::quebra(const QString& texto, const FonteItem& fonte, double largura,
                              double& alturaLinha) const
 {
-    QFont f(fonte.familia);
-    f.setPointSizeF(fonte.pontos);
-    f.setBold(fonte.negrito);
-    f.setItalic(fonte.italico);
-    const QFont fd(f, &Medida());
-    const QFontMetricsF m(fd, &Medida());
+    // One font and its measures per distinct font of the template, not per row.
+    const QString chave = QStringLiteral("%1|%2|%3|%4")
+                              .arg(fonte.familia)
+                              .arg(fonte.pontos)
+                              .arg(fonte.negrito)
+                              .arg(fonte.italico);
+    auto it = m_fontes.find(chave);
+    if (it == m_fontes.end()) {
+        QFont f(fonte.familia);
+        f.setPointSizeF(fonte.pontos);
+        f.setBold(fonte.negrito);
+        f.setItalic(fonte.italico);
+        const QFont fd(f, &Medida());
+        it = m_fontes.insert(chave, {fd, std::make_shared<QFontMetricsF>(fd, &Medida())});
+    }
+    const QFont& fd = it->fonte;
+    const QFontMetricsF& m = *it->medidas;
     alturaLinha = m.lineSpacing() * 25.4 / kDpiMedida;
     const double larguraPx = largura * kDpiMedida / 25.4;
     QStringList linhas;
+    // Most texts fit on one line: no layout needed.
+    if (!texto.contains(QLatin1Char('\n')) && m.horizontalAdvance(texto) <= larguraPx) {
+        QString t = texto;
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        linhas << t;
+        return linhas;
+    }
     const QStringList paragrafos =
         QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     for (const QString& p : paragrafos) {
@@ -414,8 +452,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
         }
         const QString expressao = e.texto(QStringLiteral("Expressao"));
         if (!expressao.isEmpty()) {
-            if (!m_script) return Falha(QStringLiteral("Sem o motor de scripts."));
-            const Resultado<QVariant> r = m_script->avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
+            const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
             if (!r) return r.falha();
             valor = *r;
             it.texto = TextoValor(valor);
@@ -450,8 +487,7 @@ Resultado<BandaPronta> Montador::prepara(const ObjetoModelo* banda, const QVaria
     b.altura = banda->numero(QStringLiteral("Altura"), 10);
     const QString evento = banda->texto(QStringLiteral("AoImprimir"));
     if (!evento.isEmpty() && m_script) {
-        const Resultado<QVariant> r =
-            m_script->avalia(evento, banda->nome.isEmpty() ? banda->tipo : banda->nome);
+        const Resultado<QVariant> r = avalia(evento, banda->nome.isEmpty() ? banda->tipo : banda->nome);
         if (!r) return r.falha();
     }
     QVariantList valores;
@@ -617,7 +653,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
     if (m_script) {
         const QString inicial = m_raiz.texto(QStringLiteral("Script"));
         if (!inicial.isEmpty())
-            if (auto r = m_script->avalia(inicial, QStringLiteral("relatório")); !r) return r.falha();
+            if (auto r = avalia(inicial, QStringLiteral("relatório")); !r) return r.falha();
     }
     if (auto r = novaPagina(); !r) return r.falha();
     if (auto r = imprime(titulo, nullptr); !r) return r.falha();
