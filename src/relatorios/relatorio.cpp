@@ -281,6 +281,7 @@ private:
     const ObjetoModelo* m_cabecalho = nullptr;
     const ObjetoModelo* m_rodape = nullptr;
     bool m_paginaAberta = false;
+    bool m_colocandoCabecalho = false;
     bool m_colunasDefinidas = false;
     QHash<QString, QImage> m_imagens;
     struct FonteMedida
@@ -521,7 +522,10 @@ void Montador::coloca(const BandaPronta& b)
                 const double topo = primeiro ? m.topo : 0;
                 if (feitas.at(i) < m.linhas.size() && topo + m.alturaLinha <= restante) podeDividir = true;
             }
-        const bool paginaVazia = m_y <= m_topoConteudo + 1e-6;
+        // The page header is placed while a page opens: it is never split (that would open
+        // another page from inside this one).
+        if (m_colocandoCabecalho) podeDividir = false;
+        const bool paginaVazia = m_y <= m_topoConteudo + 1e-6 || m_colocandoCabecalho;
         if (!cabe && !podeDividir && !paginaVazia) {
             (void)novaPagina();
             continue;
@@ -592,7 +596,9 @@ Resultado<> Montador::novaPagina()
     if (m_cabecalho) {
         Resultado<BandaPronta> b = prepara(m_cabecalho, nullptr, false);
         if (!b) return b.falha();
+        m_colocandoCabecalho = true;
         coloca(*b);
+        m_colocandoCabecalho = false;
         m_topoConteudo = m_y;
     }
     return {};
@@ -675,6 +681,13 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
                     if (auto r = imprime(grupos.at(g).rodape, anterior); !r) return r.falha();
                 defineCampos(&linha);
             }
+            // A group header never ends a page alone: it needs room for a detail row too.
+            double juntos = detalhe ? detalhe->numero(QStringLiteral("Altura"), 10) : 0;
+            for (int g = quebra; g < grupos.size(); ++g)
+                if (grupos.at(g).cabecalho)
+                    juntos += grupos.at(g).cabecalho->numero(QStringLiteral("Altura"), 10);
+            if (m_y + juntos > m_limite + 1e-6 && m_y > m_topoConteudo + 1e-6)
+                if (auto r = novaPagina(); !r) return r.falha();
             for (int g = quebra; g < grupos.size(); ++g) {
                 grupos[g].atual = linha.value(dados.coluna(grupos.at(g).campo));
                 if (auto r = imprime(grupos.at(g).cabecalho, &linha); !r) return r.falha();

@@ -485,11 +485,16 @@ void TesteRelatorios::trechoPaginado()
         QVERIFY(t.contains(QStringLiteral("Bíblia Tessar")));
         QVERIFY(t.contains(QStringLiteral("04/03/2026 10:20")));
         capitulos += t.filter(QRegularExpression(QStringLiteral("^Capítulo \\d+$"))).size();
+        double ultimaCaixa = -1, ultimoVersiculo = -1;
         for (const ItemImpresso& it : d->paginas.at(i).itens) {
+            if (it.nome == QLatin1String("shpCapitulo")) ultimaCaixa = it.retangulo.y();
+            if (it.nome == QLatin1String("dbTexto")) ultimoVersiculo = it.retangulo.y();
             if (it.nome == QLatin1String("shpCapitulo")) ++caixas;
             QVERIFY2(it.retangulo.bottom() <= 297 - 5.027 + 0.01,
                      qPrintable(it.nome)); // nothing below the margin
         }
+        QVERIFY2(ultimoVersiculo > ultimaCaixa,
+                 "a chapter box ends a page alone"); // kept with its first verse
     }
     QCOMPARE(capitulos, 50);
     QCOMPARE(caixas, 50);
@@ -564,6 +569,13 @@ void TesteRelatorios::memoLongoAtravessaPaginas()
             junto += it.texto + QLatin1Char(' ');
         }
     QCOMPARE(junto.simplified(), texto.simplified());
+
+    // The same memo in the page header, which is never split: one overfull page, no endless paging.
+    ModeloRelatorio cabecalho = m;
+    cabecalho.raiz.filhos.first().tipo = QStringLiteral("TppHeaderBand");
+    const Resultado<DocumentoRelatorio> c = Relatorio::deModelo(cabecalho)->gera();
+    QVERIFY2(c.ok(), qPrintable(c.erro()));
+    QCOMPARE(c->paginas.size(), 1);
 }
 
 QString TesteRelatorios::executa(const QString& programa, const QStringList& args)
