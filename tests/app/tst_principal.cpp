@@ -17,6 +17,7 @@
 #include "leitura/ui/frmleitura.h"
 #include "presentation/ui/frmdatashow.h"
 #include "presentation/ui/frmtelacheia.h"
+#include "relatorios/ui/frmimprimirtrecho.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -93,6 +94,7 @@ private slots:
     void planoLeituraAbreAssistente();
     void dataShowAbreJanela();
     void leituraProjetadaPassaLinhas();
+    void imprimirTrechoAbreJanela();
     void dicasDeTeclas();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
@@ -1066,6 +1068,23 @@ void TestPrincipal::dataShowAbreJanela()
     QVERIFY(janela && qobject_cast<QMdiSubWindow*>(janela->parentWidget()));
     dataShow->trigger();
     QCOMPARE(ReferenciaJanelaUnica<TfrmDataShow>().data(), janela);
+}
+
+// "Imprimir Trecho" opens the passage printing window once, with the first book listed.
+void TestPrincipal::imprimirTrechoAbreJanela()
+{
+    QCOMPARE(CriaBibliaFicticia(1), QString());
+    TfrmPrincipal* j = criaJanela();
+    RegistraAcoesPrincipal();
+    QAction* trecho = j->Ribbon()->comando(QStringLiteral("btnImprimirTrecho"));
+    QVERIFY(trecho->isEnabled());
+    trecho->trigger();
+    auto* janela = qobject_cast<TfrmImprimirTrecho*>(ReferenciaJanelaUnica<TfrmImprimirTrecho>().data());
+    QVERIFY(janela);
+    QCOMPARE(janela->windowTitle(), QStringLiteral("Imprimir Trecho da Bíblia"));
+    QCOMPARE(janela->cbbLivro()->currentText(), QStringLiteral("Gênesis"));
+    trecho->trigger();
+    QCOMPARE(ReferenciaJanelaUnica<TfrmImprimirTrecho>().data(), janela);
 }
 
 QTEST_MAIN(TestPrincipal)

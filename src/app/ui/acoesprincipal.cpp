@@ -15,6 +15,7 @@
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
+#include "relatorios/ui/frmimprimirtrecho.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "tools/ui/frmconversor.h"
 #include "tools/ui/frmimportarbiblia.h"
@@ -36,6 +37,7 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Favoritos, [](TfrmPrincipal* p) { AbreFavoritos(p); });
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcao(Comando::PesquisaBiblica, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmPesquisaBiblica>(); });
+    RegistraAcao(Comando::ImprimirTrecho, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmImprimirTrecho>(); });
     RegistraAcao(Comando::BibliaReferencias, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmBibliaReferencia>(); });
     RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
     RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });

@@ -1,0 +1,156 @@
+// The report engine on the full Bible database: Gênesis 1 to 50 (1,533 verses, the passage
+// report) laid out and written as PDF, a 10,000-row report written as PDF and as .xlsx, and the
+// preview window up to its first page on screen.
+// Usage: bench_relatorios [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "data/conexao.h"
+#include "relatorios/dispositivos.h"
+#include "relatorios/relatorio.h"
+#include "relatorios/trecho.h"
+#include "relatorios/ui/frmvisualizacao.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir* Pasta()
+{
+    static QTemporaryDir pasta;
+    return &pasta;
+}
+
+Relatorio Genesis()
+{
+    Resultado<Relatorio> r =
+        RelatorioTrecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1});
+    if (!r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+        std::exit(1);
+    }
+    return *r;
+}
+
+DocumentoRelatorio Gera(const Relatorio& r)
+{
+    Resultado<DocumentoRelatorio> d = r.gera();
+    if (!d) {
+        std::fprintf(stderr, "%s\n", qPrintable(d.erro()));
+        std::exit(1);
+    }
+    return *d;
+}
+
+// Ten thousand verses in rows of three columns: reference, number and text.
+Relatorio DezMil()
+{
+    const QByteArray modelo =
+        "NOME=Dez mil linhas\n"
+        "object TppReport r\n"
+        "  object TdaDataView v\n"
+        "    Tabela = 'biblia'\n"
+        "    Ordem = 'codigo'\n"
+        "    object TdaSelectField\n      Campo = 'livro'\n    end\n"
+        "    object TdaSelectField\n      Campo = 'capitulo'\n    end\n"
+        "    object TdaSelectField\n      Campo = 'texto'\n    end\n"
+        "    object TdaCriteria\n      Operador = 'BETWEEN'\n      Valor = '1,10000'\n"
+        "      object TdaField\n        Campo = 'codigo'\n        Tipo = dtInteger\n      end\n    end\n"
+        "  end\n"
+        "  object TppDetailBand d\n    Altura = 5\n"
+        "    object TppDBText l\n      Largura = 15\n      Campo = 'livro'\n    end\n"
+        "    object TppDBText c\n      Esquerda = 15\n      Largura = 10\n      Campo = 'capitulo'\n    end\n"
+        "    object TppDBMemo t\n      Esquerda = 25\n      Largura = 170\n      Campo = 'texto'\n    end\n"
+        "  end\n"
+        "  object TppFooterBand f\n    Altura = 8\n"
+        "    object TppSystemVariable p\n      Largura = 190\n      Alinhamento = taCenter\n    end\n"
+        "  end\n"
+        "end\n";
+    const Resultado<ModeloRelatorio> m = LeModelo(modelo);
+    Resultado<Relatorio> r = m ? Relatorio::deModelo(*m) : Resultado<Relatorio>(m.falha());
+    if (!r) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.erro()));
+        std::exit(1);
+    }
+    return *r;
+}
+
+void Layout_Genesis(benchmark::State& estado)
+{
+    const Relatorio r = Genesis();
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(Gera(r).paginas.size());
+    estado.counters["paginas"] = double(Gera(r).paginas.size());
+}
+BENCHMARK(Layout_Genesis)->Unit(benchmark::kMillisecond);
+
+void PDF_Genesis(benchmark::State& estado)
+{
+    const Relatorio r = Genesis();
+    const QString arquivo = Pasta()->filePath(QStringLiteral("genesis.pdf"));
+    for (auto _ : estado)
+        if (!SalvaPDF(Gera(r), arquivo)) estado.SkipWithError("PDF");
+}
+BENCHMARK(PDF_Genesis)->Unit(benchmark::kMillisecond);
+
+void PDF_DezMilLinhas(benchmark::State& estado)
+{
+    const Relatorio r = DezMil();
+    const QString arquivo = Pasta()->filePath(QStringLiteral("dezmil.pdf"));
+    for (auto _ : estado)
+        if (!SalvaPDF(Gera(r), arquivo)) estado.SkipWithError("PDF");
+}
+BENCHMARK(PDF_DezMilLinhas)->Unit(benchmark::kMillisecond);
+
+void XLSX_DezMilLinhas(benchmark::State& estado)
+{
+    const Relatorio r = DezMil();
+    const QString arquivo = Pasta()->filePath(QStringLiteral("dezmil.xlsx"));
+    for (auto _ : estado)
+        if (!SalvaXLSX(Gera(r), arquivo)) estado.SkipWithError("xlsx");
+}
+BENCHMARK(XLSX_DezMilLinhas)->Unit(benchmark::kMillisecond);
+
+// From the laid-out document to the preview's first page painted on screen.
+void Visualizacao_PrimeiraPagina(benchmark::State& estado)
+{
+    const DocumentoRelatorio doc = Gera(Genesis());
+    for (auto _ : estado) {
+        TfrmVisualizacao* v = VisualizaDocumento(doc);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(v->imgPagina()->pixmap().width());
+        estado.PauseTiming();
+        delete v;
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(Visualizacao_PrimeiraPagina)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString origem =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
+    if (origem.isEmpty() || !QFile::exists(origem)) {
+        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
+        return 1;
+    }
+    QTemporaryDir pasta;
+    qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
+    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
+    if (!QFile::copy(origem, banco)) return 1;
+    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
+    if (!a.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,270 @@
+#include "relatorios/dados.h"
+
+#include "data/sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+int DadosRelatorio::coluna(const QString& nome) const
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas.at(i).compare(nome, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+namespace {
+
+bool EhCriterio(const ObjetoModelo& o)
+{
+    return o.tipo == QLatin1String("TdaCriteria");
+}
+
+const ObjetoModelo* CampoDoCriterio(const ObjetoModelo& c)
+{
+    for (const ObjetoModelo& f : c.filhos)
+        if (f.tipo == QLatin1String("TdaField")) return &f;
+    return nullptr;
+}
+
+bool NomeColuna(const QString& s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(s).hasMatch();
+}
+
+// A table or a join: names, dots, commas, "=", parentheses and join words only.
+bool FonteValida(const QString& s)
+{
+    static const QRegularExpression palavra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    static const QRegularExpression permitido(QStringLiteral("^[A-Za-z0-9_.,=()\\s]+$"));
+    if (s.trimmed().isEmpty() || !permitido.match(s).hasMatch()) return false;
+    static const QStringList reservadas = {QStringLiteral("select"), QStringLiteral("union"),
+                                           QStringLiteral("where"),  QStringLiteral("attach"),
+                                           QStringLiteral("pragma"), QStringLiteral("values")};
+    auto it = palavra.globalMatch(s);
+    while (it.hasNext())
+        if (reservadas.contains(it.next().captured(0), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+bool OrdemValida(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?(\\s*,"
+                                                      "\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(asc|desc))?)*\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(s).hasMatch();
+}
+
+QString Operador(const QString& s)
+{
+    static const QStringList validos = {
+        QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),    QStringLiteral("<="),
+        QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("LIKE"), QStringLiteral("BETWEEN")};
+    const QString o = s.trimmed().toUpper();
+    return validos.contains(o) ? o : QString();
+}
+
+// A typed value as the database keeps it (dates ISO, booleans 0/1).
+Resultado<QVariant> ValorTipado(const QString& tipo, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (tipo == QLatin1String("dtDate") || tipo == QLatin1String("dtDateTime") ||
+        tipo == QLatin1String("dtTime")) {
+        if (tipo == QLatin1String("dtDateTime")) {
+            QDateTime d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!d.isValid()) d = QDateTime(QDate::fromString(t, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (!d.isValid()) return Falha(QStringLiteral("Data inválida: %1").arg(texto));
+            return QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) return Falha(QStringLiteral("Data inválida: %1").arg(texto));
+        return QVariant(d.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (tipo == QLatin1String("dtInteger") || tipo == QLatin1String("dtLongint") ||
+        tipo == QLatin1String("dtLargeInt")) {
+        bool ok = false;
+        const qlonglong v = t.toLongLong(&ok);
+        if (!ok) return Falha(QStringLiteral("Número inválido: %1").arg(texto));
+        return QVariant(v);
+    }
+    if (tipo == QLatin1String("dtDouble") || tipo == QLatin1String("dtCurrency") ||
+        tipo == QLatin1String("dtExtended") || tipo == QLatin1String("dtSingle")) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok) return Falha(QStringLiteral("Número inválido: %1").arg(texto));
+        return QVariant(v);
+    }
+    if (tipo == QLatin1String("dtBoolean"))
+        return QVariant(t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0);
+    return QVariant(texto);
+}
+
+} // namespace
+
+QList<CriterioPesquisa> CriteriosVisao(const ObjetoModelo& visao)
+{
+    QList<CriterioPesquisa> lista;
+    for (const ObjetoModelo& c : visao.filhos) {
+        if (!EhCriterio(c)) continue;
+        const ObjetoModelo* campo = CampoDoCriterio(c);
+        if (!campo) continue;
+        CriterioPesquisa p;
+        p.indice = lista.size();
+        p.campo = campo->texto(QStringLiteral("Campo"));
+        p.tipo = campo->texto(QStringLiteral("Tipo"), QStringLiteral("dtString"));
+        p.aux = campo->texto(QStringLiteral("Aux"));
+        p.operador = c.texto(QStringLiteral("Operador"), QStringLiteral("="));
+        p.valor = c.texto(QStringLiteral("Valor"));
+        p.autoPesquisa = c.logico(QStringLiteral("AutoPesquisa"));
+        p.todosValores = c.logico(QStringLiteral("TodosValores"));
+        lista.append(p);
+    }
+    return lista;
+}
+
+void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioPesquisa>& criterios)
+{
+    int i = 0;
+    for (ObjetoModelo& c : visao.filhos) {
+        if (!EhCriterio(c) || !CampoDoCriterio(c)) continue;
+        if (i >= criterios.size()) break;
+        const CriterioPesquisa& p = criterios.at(i++);
+        c.define(QStringLiteral("Valor"), p.valor);
+        c.define(QStringLiteral("Operador"), p.operador);
+        c.define(QStringLiteral("TodosValores"),
+                 p.todosValores ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+Resultado<ConsultaVisao> MontaConsulta(const ObjetoModelo& visao, int usuario)
+{
+    const QString fonte = visao.texto(QStringLiteral("Tabela"));
+    if (!FonteValida(fonte))
+        return Falha(
+            QStringLiteral("Linha %1: tabela da visão de dados inválida: %2").arg(visao.linha).arg(fonte));
+    QStringList campos;
+    for (const ObjetoModelo& f : visao.filhos) {
+        if (f.tipo != QLatin1String("TdaSelectField")) continue;
+        const QString campo = f.texto(QStringLiteral("Campo"));
+        QString apelido = f.texto(QStringLiteral("Apelido"));
+        if (apelido.isEmpty()) apelido = campo.section(QLatin1Char('.'), -1);
+        if (!NomeColuna(campo) || !NomeColuna(apelido) || apelido.contains(QLatin1Char('.')))
+            return Falha(QStringLiteral("Linha %1: campo inválido: %2").arg(f.linha).arg(campo));
+        campos << campo + QStringLiteral(" as ") + apelido;
+    }
+    if (campos.isEmpty())
+        return Falha(QStringLiteral("Linha %1: a visão de dados não tem campos.").arg(visao.linha));
+
+    ConsultaVisao c;
+    QString onde;
+    QString conector; // before the next condition
+    int abertos = 0;
+    bool precisaConector = false;
+    for (const ObjetoModelo& o : visao.filhos) {
+        if (!EhCriterio(o)) continue;
+        const QString tipo = o.texto(QStringLiteral("CriteriaType"), QStringLiteral("dacrField"));
+        if (tipo == QLatin1String("dacrOR") || tipo == QLatin1String("dacrAND")) {
+            conector = tipo == QLatin1String("dacrOR") ? QStringLiteral(" or ") : QStringLiteral(" and ");
+            continue;
+        }
+        if (tipo == QLatin1String("dacrBegin")) {
+            onde +=
+                (precisaConector ? (conector.isEmpty() ? QStringLiteral(" and ") : conector) : QString()) +
+                QStringLiteral("(");
+            conector.clear();
+            precisaConector = false;
+            ++abertos;
+            continue;
+        }
+        if (tipo == QLatin1String("dacrEnd")) {
+            if (abertos == 0)
+                return Falha(QStringLiteral("Linha %1: fim de grupo de critérios sem início.").arg(o.linha));
+            if (!precisaConector) onde += QStringLiteral("1=1");
+            onde += QStringLiteral(")");
+            --abertos;
+            precisaConector = true;
+            continue;
+        }
+        const ObjetoModelo* campo = CampoDoCriterio(o);
+        if (!campo) return Falha(QStringLiteral("Linha %1: critério sem campo.").arg(o.linha));
+        if (o.logico(QStringLiteral("TodosValores"))) continue;
+        const QString nome = campo->texto(QStringLiteral("Campo"));
+        if (!NomeColuna(nome))
+            return Falha(QStringLiteral("Linha %1: campo inválido: %2").arg(campo->linha).arg(nome));
+        const QString op = Operador(o.texto(QStringLiteral("Operador"), QStringLiteral("=")));
+        if (op.isEmpty()) return Falha(QStringLiteral("Linha %1: operador desconhecido.").arg(o.linha));
+        const QString tipoCampo = campo->texto(QStringLiteral("Tipo"), QStringLiteral("dtString"));
+        const QString valor = o.texto(QStringLiteral("Valor"));
+        QString condicao;
+        if (op == QLatin1String("BETWEEN")) {
+            const qsizetype virgula = valor.indexOf(QLatin1Char(','));
+            const QString a = virgula < 0 ? valor : valor.left(virgula);
+            const QString b = virgula < 0 ? valor : valor.mid(virgula + 1);
+            const auto va = ValorTipado(tipoCampo, a);
+            const auto vb = ValorTipado(tipoCampo, b);
+            if (!va) return va.falha();
+            if (!vb) return vb.falha();
+            condicao = nome + QStringLiteral(" between ? and ?");
+            c.valores << *va << *vb;
+        } else {
+            const auto v = ValorTipado(tipoCampo, valor);
+            if (!v) return v.falha();
+            condicao = nome + QLatin1Char(' ') + op.toLower() + QStringLiteral(" ?");
+            c.valores << *v;
+        }
+        if (precisaConector) onde += conector.isEmpty() ? QStringLiteral(" and ") : conector;
+        onde += condicao;
+        conector.clear();
+        precisaConector = true;
+    }
+    if (abertos != 0) return Falha(QStringLiteral("Linha %1: grupo de critérios sem fim.").arg(visao.linha));
+    if (usuario > 0) {
+        // The first table's own alias (or name) holds the user column.
+        static const QRegularExpression primeira(
+            QStringLiteral(
+                "^\\s*([A-Za-z_][A-Za-z0-9_]*)(\\s+(?!inner|left|join|on)([A-Za-z_][A-Za-z0-9_]*))?"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = primeira.match(fonte);
+        const QString prefixo = m.captured(3).isEmpty() ? m.captured(1) : m.captured(3);
+        const QString condicao = prefixo + QStringLiteral(".usuario = ?");
+        onde = onde.isEmpty() ? condicao : QStringLiteral("(") + onde + QStringLiteral(") and ") + condicao;
+        c.valores << usuario;
+    }
+    c.sql = QStringLiteral("select ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" from ") + fonte;
+    if (!onde.isEmpty()) c.sql += QStringLiteral(" where ") + onde;
+    const QString ordem = visao.texto(QStringLiteral("Ordem"));
+    if (!ordem.isEmpty()) {
+        if (!OrdemValida(ordem))
+            return Falha(QStringLiteral("Linha %1: ordem inválida: %2").arg(visao.linha).arg(ordem));
+        c.sql += QStringLiteral(" order by ") + ordem;
+    }
+    return c;
+}
+
+Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario)
+{
+    const Resultado<ConsultaVisao> c = MontaConsulta(visao, usuario);
+    if (!c) return c.falha();
+    QSqlQuery q = CriaQuery();
+    q.setForwardOnly(true);
+    if (!q.prepare(c->sql))
+        return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, TextoErroSQL(q)));
+    for (const QVariant& v : c->valores)
+        q.addBindValue(v);
+    if (!q.exec()) return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, TextoErroSQL(q)));
+    DadosRelatorio d;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        d.colunas << r.fieldName(i);
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            linha << q.value(i);
+        d.linhas.append(std::move(linha));
+    }
+    return d;
+}

@@ -1,0 +1,62 @@
+#include "relatorios/script.h"
+
+#include "relatorios/funcoes.h"
+
+#include <QDateTime>
+
+ScriptRelatorio::ScriptRelatorio(int limiteMs) : m_limiteMs(limiteMs)
+{
+    m_motor.installExtensions(QJSEngine::ConsoleExtension);
+    RegistraFuncoesRelatorio(m_motor);
+    m_vigia = std::thread([this] { vigia(); });
+}
+
+ScriptRelatorio::~ScriptRelatorio()
+{
+    {
+        std::lock_guard<std::mutex> t(m_trava);
+        m_parar = true;
+    }
+    m_aviso.notify_all();
+    m_vigia.join();
+}
+
+void ScriptRelatorio::vigia()
+{
+    std::unique_lock<std::mutex> t(m_trava);
+    while (!m_parar) {
+        m_aviso.wait_for(t, std::chrono::milliseconds(qBound(5, m_limiteMs / 10, 100)));
+        const qint64 inicio = m_inicio.load();
+        if (inicio != 0 && QDateTime::currentMSecsSinceEpoch() - inicio > m_limiteMs) {
+            m_estourou = true;
+            m_motor.setInterrupted(true);
+        }
+    }
+}
+
+Resultado<QVariant> ScriptRelatorio::avalia(const QString& codigo, const QString& onde)
+{
+    m_estourou = false;
+    m_motor.setInterrupted(false);
+    m_inicio = QDateTime::currentMSecsSinceEpoch();
+    const QJSValue r = m_motor.evaluate(codigo);
+    m_inicio = 0;
+    if (m_estourou || m_motor.isInterrupted()) {
+        m_motor.setInterrupted(false);
+        return Falha(QStringLiteral("O script de %1 foi interrompido: passou de %2 segundos.")
+                         .arg(onde)
+                         .arg(m_limiteMs / 1000.0, 0, 'g', 3));
+    }
+    if (r.isError())
+        return Falha(QStringLiteral("Erro no script de %1 (linha %2): %3")
+                         .arg(onde)
+                         .arg(r.property(QStringLiteral("lineNumber")).toInt())
+                         .arg(r.toString()));
+    if (r.isUndefined() || r.isNull()) return QVariant();
+    return r.toVariant();
+}
+
+void ScriptRelatorio::defineGlobal(const QString& nome, const QVariant& valor)
+{
+    m_motor.globalObject().setProperty(nome, m_motor.toScriptValue(valor));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/resultado.h"
+
+#include <QJSEngine>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The script engine of one generation: the report functions registered, the fields of the
+// current row as global names, and a watchdog that stops a script running past the limit.
+class ScriptRelatorio
+{
+public:
+    explicit ScriptRelatorio(int limiteMs = 5000);
+    ~ScriptRelatorio();
+    ScriptRelatorio(const ScriptRelatorio&) = delete;
+    ScriptRelatorio& operator=(const ScriptRelatorio&) = delete;
+
+    // Runs code; `onde` names the element or band for the message.
+    Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
+    void defineGlobal(const QString& nome, const QVariant& valor);
+    QJSEngine& motor() { return m_motor; }
+
+private:
+    void vigia();
+
+    QJSEngine m_motor;
+    int m_limiteMs;
+    std::atomic<qint64> m_inicio{0}; // ms since epoch of the running evaluation, 0 when idle
+    std::atomic<bool> m_parar{false};
+    std::atomic<bool> m_estourou{false};
+    std::mutex m_trava;
+    std::condition_variable m_aviso;
+    std::thread m_vigia;
+};

@@ -1,0 +1,691 @@
+// The report engine without windows: the report functions, the template text form, data views
+// as bound statements, the layout into pages, and each file device read back by a reader of
+// its own (pdftotext, pandoc, openpyxl).
+#include "base/relogio.h"
+#include "data/sql.h"
+#include "relatorios/dados.h"
+#include "relatorios/dispositivos.h"
+#include "relatorios/funcoes.h"
+#include "relatorios/modelo.h"
+#include "relatorios/relatorio.h"
+#include "relatorios/script.h"
+#include "relatorios/trecho.h"
+#include "support/ambiente.h"
+#include "support/bibliaficticia.h"
+#include "support/discocheio.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TesteRelatorios : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void extenso_data();
+    void extenso();
+    void justPPMemo_data();
+    void justPPMemo();
+    void variaveisTemporarias();
+    void numeros_data();
+    void numeros();
+    void poeTrail();
+    void funcoesNoScript_data();
+    void funcoesNoScript();
+    void scriptSemFimInterrompido();
+    void execSQL_data();
+    void execSQL();
+    void modeloIdaEVolta();
+    void modeloMalformado_data();
+    void modeloMalformado();
+    void consultaComValoresVinculados();
+    void visaoInvalida_data();
+    void visaoInvalida();
+    void tituloTrecho_data();
+    void tituloTrecho();
+    void trechoPaginado();
+    void trechoSemLinhas();
+    void memoLongoAtravessaPaginas();
+    void pdfLidoPeloPdftotext();
+    void rtfLidoPeloPandoc();
+    void xlsxLidoPeloOpenpyxl();
+    void htmlEImagens();
+    void discoCheioNaoDeixaMeioArquivo();
+
+private:
+    Relatorio trecho(const PedidoTrecho& p);
+    static QString executa(const QString& programa, const QStringList& args);
+
+    PastaDadosTeste m_pasta;
+};
+
+void TesteRelatorios::initTestCase()
+{
+    QVERIFY(m_pasta.valido());
+    QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
+    QCOMPARE(CriaBibliaFicticia(3), QString());
+    Relogio::Fixa(QDateTime(QDate(2026, 3, 4), QTime(10, 20)));
+}
+
+void TesteRelatorios::extenso_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("1234,56") << "1234,56"
+                             << QStringLiteral(
+                                    "Hum Mil Duzentos e Trinta e Quatro Reais e Cinqüenta e Seis Centavos");
+    QTest::newRow("150") << "150" << QStringLiteral("Cento e Cinqüenta  Reais");
+    QTest::newRow("1,5") << "1,5" << QStringLiteral("Hum Real e Cinqüenta  Centavos");
+    QTest::newRow("1000") << "1000" << QStringLiteral("Hum Mil  Reais");
+    QTest::newRow("0,001") << "0,001" << QString();
+    QTest::newRow("0") << "0" << QString();
+    QTest::newRow("ponto vira vírgula") << "2.5" << QStringLiteral("Dois Reais e Cinqüenta  Centavos");
+    QTest::newRow("só centavos") << "0,01" << QStringLiteral("Hum Centavo");
+    QTest::newRow("milhões") << "2000001" << QStringLiteral("Dois Milhões Hum Reais");
+    QTest::newRow("acima do limite") << "2147483647" << QString();
+    QTest::newRow("não é número") << "abc" << QString();
+}
+
+void TesteRelatorios::extenso()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, esperado);
+    QCOMPARE(Extenso(valor), esperado);
+}
+
+void TesteRelatorios::justPPMemo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("maximo");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("a b c, 7") << "a b c" << 7 << "a  b  c";
+    QTest::newRow("a b c, 8") << "a b c" << 8 << "a   b  c";
+    QTest::newRow("abc, 5") << "abc" << 5 << "abc  ";
+    QTest::newRow("a b c d, 8") << "a b c d" << 8 << "a b c d ";
+    QTest::newRow("maior que o máximo é cortado") << "abcdef" << 4 << "abcd";
+    // Without the trailing blanks there is room to fill; the padding overshoots and is cut.
+    QTest::newRow("brancos no fim saem antes") << "a b   " << 5 << "a  b ";
+    QTest::newRow("vazio") << "" << 10 << "";
+}
+
+void TesteRelatorios::justPPMemo()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, maximo);
+    QFETCH(QString, esperado);
+    QCOMPARE(JustPPMemo(texto, maximo), esperado);
+}
+
+void TesteRelatorios::variaveisTemporarias()
+{
+    LimpaTempVars();
+    QCOMPARE(GetTempVar(QStringLiteral("Nada")), QStringLiteral("0"));
+    SetTempVar(QStringLiteral("Total"), QStringLiteral("10"));
+    QCOMPARE(GetTempVar(QStringLiteral("total")), QStringLiteral("10")); // lookup ignores case
+    SetTempVar(QStringLiteral("total"), QStringLiteral("7"));            // storing does not
+    QCOMPARE(GetTempVar(QStringLiteral("TOTAL")), QStringLiteral("7"));  // the last match wins
+    SetTempVar(QStringLiteral("BA"), QStringLiteral("5"));
+    SetTempVar(QStringLiteral("A"), QStringLiteral("1")); // "BA=5" contains "A=": becomes "A=1"
+    QCOMPARE(GetTempVar(QStringLiteral("BA")), QStringLiteral("0"));
+    QCOMPARE(GetTempVar(QStringLiteral("A")), QStringLiteral("1"));
+    LimpaTempVars();
+}
+
+void TesteRelatorios::numeros_data()
+{
+    QTest::addColumn<QString>("funcao");
+    QTest::addColumn<QVariant>("entrada");
+    QTest::addColumn<QVariant>("esperado"); // invalid: an error
+    QTest::newRow("ValorToFloat 2.500")
+        << "ValorToFloat" << QVariant(QStringLiteral("2.500")) << QVariant(2500.0);
+    QTest::newRow("ValorToFloat 1.234,56")
+        << "ValorToFloat" << QVariant(QStringLiteral("1.234,56")) << QVariant(1234.56);
+    QTest::newRow("ValorToFloat sem número") << "ValorToFloat" << QVariant(QStringLiteral("x")) << QVariant();
+    QTest::newRow("VarToFloatDef nulo") << "VarToFloatDef" << QVariant() << QVariant(0.0);
+    QTest::newRow("VarToFloatDef texto")
+        << "VarToFloatDef" << QVariant(QStringLiteral("3,25")) << QVariant(3.25);
+    QTest::newRow("VarToFloatDef não número")
+        << "VarToFloatDef" << QVariant(QStringLiteral("abc")) << QVariant(0.0);
+    QTest::newRow("VarToFloatDef número") << "VarToFloatDef" << QVariant(7) << QVariant(7.0);
+}
+
+void TesteRelatorios::numeros()
+{
+    QFETCH(QString, funcao);
+    QFETCH(QVariant, entrada);
+    QFETCH(QVariant, esperado);
+    if (funcao == QLatin1String("ValorToFloat")) {
+        const Resultado<double> r = ValorToFloat(entrada.toString());
+        QCOMPARE(r.ok(), esperado.isValid());
+        if (r) QCOMPARE(*r, esperado.toDouble());
+    } else {
+        QCOMPARE(VarToFloatDef(entrada), esperado.toDouble());
+    }
+}
+
+void TesteRelatorios::poeTrail()
+{
+    const QString fonte = QStringLiteral("DejaVu Sans");
+    QCOMPARE(PoeTrail(QStringLiteral("curto"), 10, 500, fonte), QStringLiteral("curto"));
+    const QString longo = QStringLiteral("um texto bem mais comprido do que a largura do rótulo");
+    const QString cortado = PoeTrail(longo, 10, 80, fonte);
+    QVERIFY(cortado.endsWith(QLatin1String("...")));
+    QVERIFY(longo.startsWith(cortado.chopped(3)));
+    QFont f(fonte);
+    f.setPointSize(10);
+    QVERIFY(QFontMetricsF(f).horizontalAdvance(cortado) <= 80);
+}
+
+void TesteRelatorios::funcoesNoScript_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("esperado"); // starting with "!": an error containing the rest
+    QTest::newRow("Extenso") << "Extenso('1000')"
+                             << "Hum Mil  Reais";
+    QTest::newRow("StringReplace") << "StringReplace('a-b-c', '-', '+')"
+                                   << "a+b+c";
+    QTest::newRow("StringReplace distingue maiúsculas") << "StringReplace('aA', 'a', 'x')"
+                                                        << "xA";
+    QTest::newRow("temporárias") << "SetTempVar('Soma', '3'); GetTempVar('soma')"
+                                 << "3";
+    QTest::newRow("ValorToFloat") << "ValorToFloat('2.500') + 1"
+                                  << "2501";
+    QTest::newRow("ValorToFloat sem número lança") << "ValorToFloat('x')"
+                                                   << "!não é um valor numérico";
+    QTest::newRow("VarToFloatDef de nada") << "VarToFloatDef(undefined)"
+                                           << "0";
+    QTest::newRow("JustPPMemo") << "JustPPMemo('a b c', 7)"
+                                << "a  b  c";
+    QTest::newRow("título e parâmetros") << "PegaTitulo() + '|' + PegaParametros()"
+                                         << "Rel|Data de 01/01 e 02/01";
+    QTest::newRow("expressão que lança") << "throw new Error('falhou aqui')"
+                                         << "!falhou aqui";
+}
+
+void TesteRelatorios::funcoesNoScript()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, esperado);
+    DefineTituloParametros(QStringLiteral("Rel"), QStringLiteral("Data de 01/01 e 02/01"));
+    ScriptRelatorio s;
+    const Resultado<QVariant> r = s.avalia(codigo, QStringLiteral("teste"));
+    if (esperado.startsWith(QLatin1Char('!'))) {
+        QVERIFY(!r.ok());
+        QVERIFY2(r.erro().contains(esperado.mid(1)), qPrintable(r.erro()));
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.erro()));
+        QCOMPARE(r->toString(), esperado);
+    }
+    DefineTituloParametros({}, {});
+    LimpaTempVars();
+}
+
+void TesteRelatorios::scriptSemFimInterrompido()
+{
+    ScriptRelatorio s(300);
+    const Resultado<QVariant> r = s.avalia(QStringLiteral("while (true) {}"), QStringLiteral("lbTotal"));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.erro().contains(QLatin1String("interrompido")) && r.erro().contains(QLatin1String("lbTotal")),
+             qPrintable(r.erro()));
+    // The engine is usable afterwards.
+    QCOMPARE(s.avalia(QStringLiteral("1 + 1"), QStringLiteral("x"))->toInt(), 2);
+}
+
+void TesteRelatorios::execSQL_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("esperado"); // "!": an error text
+    QTest::newRow("primeiro valor") << "select nome from livros where livro = 'SL'"
+                                    << "Salmos";
+    QTest::newRow("sem linhas") << "select nome from livros where livro = 'XX'"
+                                << "";
+    QTest::newRow("escrita recusada") << "delete from livros"
+                                      << "!";
+    QTest::newRow("duas instruções") << "select 1; delete from livros"
+                                     << "!";
+    QTest::newRow("escrita escondida num select") << "with x as (select 1) select * from x; drop table livros"
+                                                  << "!";
+    QTest::newRow("tabela inexistente") << "select * from naoexiste"
+                                        << "!";
+}
+
+void TesteRelatorios::execSQL()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, esperado);
+    const QString r = ExecSQL(sql);
+    if (esperado == QLatin1String("!"))
+        QVERIFY2(r.startsWith(QLatin1String("Erro")), qPrintable(r));
+    else
+        QCOMPARE(r, esperado);
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from livros")).valorOu(0), 66);
+}
+
+void TesteRelatorios::modeloIdaEVolta()
+{
+    const Resultado<ModeloRelatorio> lido = LeModeloArquivo(ArquivoModeloTrecho());
+    QVERIFY2(lido.ok(), qPrintable(lido.erro()));
+    QCOMPARE(lido->valorCabecalho(QStringLiteral("NOME")), QStringLiteral("Trechos da Bíblia"));
+    ModeloRelatorio m = *lido;
+    // Texts with quotes, line breaks, long runs and accents come back unchanged.
+    ObjetoModelo* lb = m.raiz.procura(QStringLiteral("lbParametros"));
+    QVERIFY(lb);
+    const QString dificil =
+        QStringLiteral("it's \"aspas\"\nsegunda linha\tção ") + QString(150, QLatin1Char('x'));
+    lb->define(QStringLiteral("Texto"), dificil);
+    const QByteArray texto = EscreveModelo(m);
+    const Resultado<ModeloRelatorio> relido = LeModelo(texto);
+    QVERIFY2(relido.ok(), qPrintable(relido.erro()));
+    QCOMPARE(relido->raiz.procura(QStringLiteral("lbParametros"))->texto(QStringLiteral("Texto")), dificil);
+    QCOMPARE(EscreveModelo(*relido), texto);
+    QCOMPARE(relido->cabecalho, m.cabecalho);
+}
+
+void TesteRelatorios::modeloMalformado_data()
+{
+    QTest::addColumn<QByteArray>("texto");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("vazio") << QByteArray("  \n") << "vazio";
+    QTest::newRow("só cabeçalho") << QByteArray("NOME=x\n") << "não tem o objeto";
+    QTest::newRow("truncado") << QByteArray(
+                                     "NOME=x\nobject TppReport r\n  object TppTitleBand t\n    Altura = 3\n")
+                              << "Linha 4: o arquivo terminou antes";
+    QTest::newRow("texto sem fechar")
+        << QByteArray("object TppReport r\n  Script = 'abc\nend\n") << "Linha 2: texto sem";
+    QTest::newRow("continuação até o fim")
+        << QByteArray("object TppReport r\n  Script = 'abc' +\n") << "Linha 2: texto continuado";
+    QTest::newRow("end a mais") << QByteArray("object TppReport r\nend\nend\n") << "Linha 3";
+    QTest::newRow("propriedade sem valor")
+        << QByteArray("object TppReport r\n  Altura =\nend\n") << "Linha 2";
+    QTest::newRow("valor com lixo") << QByteArray("object TppReport r\n  Altura = 3; drop\nend\n")
+                                    << "Linha 2: valor inválido";
+    QTest::newRow("código de caractere")
+        << QByteArray("object TppReport r\n  Texto = #99999999\nend\n") << "Linha 2";
+    QByteArray fundo = "object TppReport r\n";
+    for (int i = 0; i < 40; ++i)
+        fundo += "object TppSubReport s\n";
+    QTest::newRow("aninhado demais") << fundo << "aninhados demais";
+}
+
+void TesteRelatorios::modeloMalformado()
+{
+    QFETCH(QByteArray, texto);
+    QFETCH(QString, erro);
+    const Resultado<ModeloRelatorio> r = LeModelo(texto);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.erro().contains(erro), qPrintable(r.erro()));
+}
+
+namespace {
+
+ObjetoModelo Visao(const QString& corpo)
+{
+    const QByteArray texto = "object TppReport r\n" + corpo.toUtf8() + "\nend\n";
+    const Resultado<ModeloRelatorio> m = LeModelo(texto);
+    if (!m) qWarning() << m.erro();
+    return m ? m->raiz.filhos.value(0) : ObjetoModelo();
+}
+
+QString Criterio(const QString& tipo, const QString& campo = {}, const QString& op = {},
+                 const QString& valor = {}, const QString& tipoCampo = QStringLiteral("dtString"))
+{
+    QString s = QStringLiteral("object TdaCriteria\nCriteriaType = %1\n").arg(tipo);
+    if (!campo.isEmpty())
+        s += QStringLiteral("Operador = '%1'\nValor = '%2'\nobject TdaField\nCampo = '%3'\nTipo = %4\nend\n")
+                 .arg(op, QString(valor).replace(QLatin1Char('\''), QStringLiteral("''")), campo, tipoCampo);
+    return s + QStringLiteral("end\n");
+}
+
+} // namespace
+
+void TesteRelatorios::consultaComValoresVinculados()
+{
+    const QString corpo =
+        QStringLiteral(
+            "object TdaDataView v\nTabela = 'biblia b inner join livros l on (b.livro = l.livro)'\n"
+            "Ordem = 'b.capitulo, b.versiculo desc'\n"
+            "object TdaSelectField\nCampo = 'b.texto'\nend\n") +
+        Criterio(QStringLiteral("dacrField"), QStringLiteral("b.livro"), QStringLiteral("="),
+                 QStringLiteral("x' or 1=1 --")) +
+        Criterio(QStringLiteral("dacrBegin")) +
+        Criterio(QStringLiteral("dacrField"), QStringLiteral("b.capitulo"), QStringLiteral("BETWEEN"),
+                 QStringLiteral("1,3"), QStringLiteral("dtInteger")) +
+        Criterio(QStringLiteral("dacrOR")) +
+        Criterio(QStringLiteral("dacrField"), QStringLiteral("b.data"), QStringLiteral(">="),
+                 QStringLiteral("31/01/2009"), QStringLiteral("dtDate")) +
+        Criterio(QStringLiteral("dacrEnd")) + QStringLiteral("end");
+    const ObjetoModelo v = Visao(corpo);
+    const Resultado<ConsultaVisao> c = MontaConsulta(v, 7);
+    QVERIFY2(c.ok(), qPrintable(c.erro()));
+    QCOMPARE(c->sql,
+             QStringLiteral(
+                 "select b.texto as texto from biblia b inner join livros l on (b.livro = l.livro) "
+                 "where (b.livro = ? and (b.capitulo between ? and ? or b.data >= ?)) and b.usuario = ? "
+                 "order by b.capitulo, b.versiculo desc"));
+    QCOMPARE(c->valores,
+             (QVariantList{QStringLiteral("x' or 1=1 --"), 1LL, 3LL, QStringLiteral("2009-01-31"), 7}));
+    // The criteria as the catalogue sees them, and a new value.
+    QList<CriterioPesquisa> cs = CriteriosVisao(v);
+    QCOMPARE(cs.size(), 3);
+    QCOMPARE(cs.at(1).operador, QStringLiteral("BETWEEN"));
+    QCOMPARE(cs.at(2).tipo, QStringLiteral("dtDate"));
+}
+
+void TesteRelatorios::visaoInvalida_data()
+{
+    QTest::addColumn<QString>("corpo");
+    QTest::addColumn<QString>("erro");
+    const QString campo = QStringLiteral("object TdaSelectField\nCampo = 'nome'\nend\n");
+    QTest::newRow("tabela inexistente") << "object TdaDataView v\nTabela = 'naoexiste'\n" + campo + "end"
+                                        << "naoexiste";
+    QTest::newRow("coluna inexistente")
+        << "object TdaDataView v\nTabela = 'livros'\nobject TdaSelectField\nCampo = 'semcoluna'\nend\nend"
+        << "semcoluna";
+    QTest::newRow("SQL na tabela") << "object TdaDataView v\nTabela = 'livros; drop table livros'\n" + campo +
+                                          "end"
+                                   << "inválida";
+    QTest::newRow("subconsulta na tabela")
+        << "object TdaDataView v\nTabela = '(select 1) x'\n" + campo + "end"
+        << "inválida";
+    QTest::newRow("operador desconhecido")
+        << "object TdaDataView v\nTabela = 'livros'\n" + campo +
+               Criterio(QStringLiteral("dacrField"), QStringLiteral("nome"), QStringLiteral("OR 1=1"),
+                        QStringLiteral("x")) +
+               "end"
+        << "operador";
+    QTest::newRow("data inválida") << "object TdaDataView v\nTabela = 'livros'\n" + campo +
+                                          Criterio(QStringLiteral("dacrField"), QStringLiteral("nome"),
+                                                   QStringLiteral("="), QStringLiteral("32/13/2009"),
+                                                   QStringLiteral("dtDate")) +
+                                          "end"
+                                   << "Data inválida";
+    QTest::newRow("grupo sem fim") << "object TdaDataView v\nTabela = 'livros'\n" + campo +
+                                          Criterio(QStringLiteral("dacrBegin")) + "end"
+                                   << "sem fim";
+}
+
+void TesteRelatorios::visaoInvalida()
+{
+    QFETCH(QString, corpo);
+    QFETCH(QString, erro);
+    const Resultado<DadosRelatorio> r = ExecutaVisao(Visao(corpo));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.erro().contains(erro), qPrintable(r.erro()));
+}
+
+void TesteRelatorios::tituloTrecho_data()
+{
+    QTest::addColumn<int>("c1");
+    QTest::addColumn<int>("c2");
+    QTest::addColumn<bool>("versiculos");
+    QTest::addColumn<int>("v1");
+    QTest::addColumn<int>("v2");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("versículos 16 a 18")
+        << 3 << 3 << true << 16 << 18
+        << QStringLiteral("Trecho retirado do livro de Livro, capítulo 3 versículo 16 a 18.");
+    QTest::newRow("um versículo") << 3 << 3 << true << 16 << 16
+                                  << QStringLiteral(
+                                         "Trecho retirado do livro de Livro, capítulo 3 versículo 16.");
+    QTest::newRow("capítulos 1 a 50")
+        << 1 << 50 << false << 0 << 0
+        << QStringLiteral("Trecho retirado do livro de Livro, capítulo 1 a 50.");
+    QTest::newRow("um capítulo inteiro")
+        << 23 << 23 << false << 0 << 0 << QStringLiteral("Trecho retirado do livro de Livro, capítulo 23.");
+}
+
+void TesteRelatorios::tituloTrecho()
+{
+    QFETCH(int, c1);
+    QFETCH(int, c2);
+    QFETCH(bool, versiculos);
+    QFETCH(int, v1);
+    QFETCH(int, v2);
+    QFETCH(QString, esperado);
+    QCOMPARE(TituloTrecho({QStringLiteral("LV"), QStringLiteral("Livro"), c1, c2, versiculos, v1, v2}),
+             esperado);
+}
+
+Relatorio TesteRelatorios::trecho(const PedidoTrecho& p)
+{
+    Resultado<Relatorio> r = RelatorioTrecho(p);
+    if (!r) qWarning() << r.erro();
+    return r.valorOu(Relatorio());
+}
+
+namespace {
+
+QStringList Textos(const PaginaRelatorio& p, int pagina, int total)
+{
+    QStringList l;
+    for (const ItemImpresso& it : p.itens)
+        if (it.tipo == ItemImpresso::Tipo::Texto) l << TextoItem(it, pagina, total);
+    return l;
+}
+
+} // namespace
+
+void TesteRelatorios::trechoPaginado()
+{
+    // Gênesis 1 to 50 of the fake Bible: 150 verses, a group box per chapter.
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}).gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    const int total = d->paginas.size();
+    QVERIFY(total >= 2);
+    QCOMPARE(d->linhasDetalhe.size(), 150);
+    int caixas = 0, capitulos = 0;
+    for (int i = 0; i < total; ++i) {
+        const QStringList t = Textos(d->paginas.at(i), i + 1, total);
+        QVERIFY(t.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(total)));
+        QVERIFY(t.contains(QStringLiteral("Bíblia Tessar")));
+        QVERIFY(t.contains(QStringLiteral("04/03/2026 10:20")));
+        capitulos += t.filter(QRegularExpression(QStringLiteral("^Capítulo \\d+$"))).size();
+        double ultimaCaixa = -1, ultimoVersiculo = -1;
+        for (const ItemImpresso& it : d->paginas.at(i).itens) {
+            if (it.nome == QLatin1String("shpCapitulo")) ultimaCaixa = it.retangulo.y();
+            if (it.nome == QLatin1String("dbTexto")) ultimoVersiculo = it.retangulo.y();
+            if (it.nome == QLatin1String("shpCapitulo")) ++caixas;
+            QVERIFY2(it.retangulo.bottom() <= 297 - 5.027 + 0.01,
+                     qPrintable(it.nome)); // nothing below the margin
+        }
+        QVERIFY2(ultimoVersiculo > ultimaCaixa,
+                 "a chapter box ends a page alone"); // kept with its first verse
+    }
+    QCOMPARE(capitulos, 50);
+    QCOMPARE(caixas, 50);
+    const QStringList primeira = Textos(d->paginas.first(), 1, total);
+    QVERIFY(primeira.contains(QStringLiteral("Trechos da Bíblia")));
+    QVERIFY(primeira.contains(QStringLiteral("Trecho retirado do livro de Gênesis, capítulo 1 a 50.")));
+    QVERIFY(primeira.contains(QStringLiteral("Texto GN 1:1"))); // stored blanks trimmed
+    QVERIFY(!Textos(d->paginas.at(1), 2, total).contains(QStringLiteral("Trechos da Bíblia"))); // title once
+
+    // Salmos 23 to 23 with verses 2 to 3: only those, in order.
+    const Resultado<DocumentoRelatorio> s =
+        trecho({QStringLiteral("SL"), QStringLiteral("Salmos"), 23, 23, true, 2, 3}).gera();
+    QVERIFY2(s.ok(), qPrintable(s.erro()));
+    QCOMPARE(s->linhasDetalhe.size(), 2);
+    QCOMPARE(s->linhasDetalhe.at(0).value(0).toInt(), 2);
+    QVERIFY(
+        Textos(s->paginas.first(), 1, 1)
+            .contains(QStringLiteral("Trecho retirado do livro de Salmos, capítulo 23 versículo 2 a 3.")));
+}
+
+void TesteRelatorios::trechoSemLinhas()
+{
+    // First chapter above the last: the bands print without any detail and nothing fails.
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 5, 2, false, 1, 1}).gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QCOMPARE(d->paginas.size(), 1);
+    QCOMPARE(d->linhasDetalhe.size(), 0);
+    const QStringList t = Textos(d->paginas.first(), 1, 1);
+    QVERIFY(t.contains(QStringLiteral("Trechos da Bíblia")));
+    QVERIFY(t.contains(QStringLiteral("Página 1 de 1")));
+    QVERIFY(t.filter(QStringLiteral("Capítulo")).isEmpty());
+}
+
+void TesteRelatorios::memoLongoAtravessaPaginas()
+{
+    ModeloRelatorio m;
+    m.raiz.tipo = QStringLiteral("TppReport");
+    ObjetoModelo titulo;
+    titulo.tipo = QStringLiteral("TppTitleBand");
+    titulo.define(QStringLiteral("Altura"), 10);
+    ObjetoModelo memo;
+    memo.tipo = QStringLiteral("TppMemo");
+    memo.nome = QStringLiteral("mmLongo");
+    memo.define(QStringLiteral("Largura"), 190);
+    memo.define(QStringLiteral("Altura"), 5);
+    memo.define(QStringLiteral("Topo"), 5);
+    QString texto;
+    for (int i = 0; texto.size() < 100000; ++i)
+        texto += QStringLiteral("palavra%1 ").arg(i);
+    memo.define(QStringLiteral("Texto"), texto);
+    titulo.filhos << memo;
+    ObjetoModelo rodape;
+    rodape.tipo = QStringLiteral("TppFooterBand");
+    rodape.define(QStringLiteral("Altura"), 8);
+    ObjetoModelo pagina;
+    pagina.tipo = QStringLiteral("TppSystemVariable");
+    pagina.define(QStringLiteral("Tipo"), QStringLiteral("vtPageSetDesc"));
+    rodape.filhos << pagina;
+    m.raiz.filhos << titulo << rodape;
+    Resultado<Relatorio> r = Relatorio::deModelo(m);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QVERIFY(d->paginas.size() > 5);
+    // Every word once, in order, none below the footer.
+    QString junto;
+    for (int i = 0; i < d->paginas.size(); ++i)
+        for (const ItemImpresso& it : d->paginas.at(i).itens) {
+            if (it.nome != QLatin1String("mmLongo")) continue;
+            QVERIFY(it.retangulo.bottom() <= 297 - 5 - 8 + 0.01);
+            junto += it.texto + QLatin1Char(' ');
+        }
+    QCOMPARE(junto.simplified(), texto.simplified());
+
+    // The same memo in the page header, which is never split: one overfull page, no endless paging.
+    ModeloRelatorio cabecalho = m;
+    cabecalho.raiz.filhos.first().tipo = QStringLiteral("TppHeaderBand");
+    const Resultado<DocumentoRelatorio> c = Relatorio::deModelo(cabecalho)->gera();
+    QVERIFY2(c.ok(), qPrintable(c.erro()));
+    QCOMPARE(c->paginas.size(), 1);
+}
+
+QString TesteRelatorios::executa(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("FALHOU: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void TesteRelatorios::pdfLidoPeloPdftotext()
+{
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("JO"), QStringLiteral("João"), 3, 3, true, 1, 3}).gera();
+    QVERIFY(d.ok());
+    const QString arquivo = m_pasta.caminho() + QStringLiteral("trecho.pdf");
+    QVERIFY(SalvaPDF(*d, arquivo).ok());
+    const QString texto =
+        executa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    for (const QString& esperado :
+         {QStringLiteral("Trechos da Bíblia"),
+          QStringLiteral("Trecho retirado do livro de João, capítulo 3 versículo 1 a 3."),
+          QStringLiteral("Capítulo 3"), QStringLiteral("Texto JO 3:2"), QStringLiteral("Página 1 de 1"),
+          QStringLiteral("Bíblia Tessar"), QStringLiteral("04/03/2026 10:20")})
+        QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + texto));
+}
+
+void TesteRelatorios::rtfLidoPeloPandoc()
+{
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("JO"), QStringLiteral("João"), 3, 3, true, 1, 2}).gera();
+    QVERIFY(d.ok());
+    const QString arquivo = m_pasta.caminho() + QStringLiteral("trecho.rtf");
+    QVERIFY(SalvaRTF(*d, arquivo).ok());
+    const QString texto =
+        executa(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                                           QStringLiteral("plain"), arquivo});
+    for (const QString& esperado : {QStringLiteral("Trechos da Bíblia"), QStringLiteral("Texto JO 3:1"),
+                                    QStringLiteral("Capítulo 3"), QStringLiteral("Página 1 de 1")})
+        QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + texto));
+}
+
+void TesteRelatorios::xlsxLidoPeloOpenpyxl()
+{
+    DocumentoRelatorio d;
+    d.titulo = QStringLiteral("Planilha: teste/1");
+    d.colunasDetalhe = {QStringLiteral("nome"), QStringLiteral("valor"), QStringLiteral("data")};
+    d.linhasDetalhe << QVariantList{QStringLiteral("ação"), 12.5, QStringLiteral("2026-03-04")}
+                    << QVariantList{QStringLiteral("outro"), 3LL, QVariant()};
+    const QString arquivo = m_pasta.caminho() + QStringLiteral("dados.xlsx");
+    QVERIFY(SalvaXLSX(d, arquivo).ok());
+    const QString script =
+        QStringLiteral("import sys, openpyxl\n"
+                       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                       "for row in ws.iter_rows(values_only=True):\n"
+                       "    print('|'.join(type(v).__name__ + ':' + str(v) for v in row))\n");
+    // The system interpreter, where the Debian package puts openpyxl.
+    const QString saida =
+        executa(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, arquivo});
+    QCOMPARE(saida, QStringLiteral("str:nome|str:valor|str:data\n"
+                                   "str:ação|float:12.5|datetime:2026-03-04 00:00:00\n"
+                                   "str:outro|int:3|NoneType:None\n"));
+}
+
+void TesteRelatorios::htmlEImagens()
+{
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}).gera();
+    QVERIFY(d.ok());
+    const QString html = m_pasta.caminho() + QStringLiteral("trecho.htm");
+    QVERIFY(SalvaHTML(*d, html).ok());
+    QFile f(html);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromUtf8(f.readAll());
+    // Pages in order: verse texts appear in reading order, and the last page's footer.
+    QVERIFY(conteudo.indexOf(QLatin1String("Texto GN 1:1<")) <
+            conteudo.indexOf(QLatin1String("Texto GN 50:3<")));
+    QVERIFY(conteudo.contains(QStringLiteral("Página %1 de %1").arg(d->paginas.size())));
+    for (const char* formato : {"BMP", "JPG"}) {
+        const Resultado<QStringList> nomes = SalvaImagens(
+            *d, m_pasta.caminho() + QStringLiteral("pagina.") + QString::fromLatin1(formato).toLower(),
+            formato, 40);
+        QVERIFY(nomes.ok());
+        QCOMPARE(nomes->size(), d->paginas.size());
+        const QImage img(nomes->last());
+        QVERIFY(!img.isNull());
+        QCOMPARE(img.width(), qRound(210 * 40 / 25.4));
+    }
+}
+
+void TesteRelatorios::discoCheioNaoDeixaMeioArquivo()
+{
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}).gera();
+    QVERIFY(d.ok());
+    const QString arquivo = m_pasta.caminho() + QStringLiteral("cheio.pdf");
+    {
+        DiscoCheio cheio(2000);
+        QVERIFY(cheio.ativo());
+        QVERIFY(!SalvaPDF(*d, arquivo).ok());
+        QVERIFY(!SalvaXLSX(*d, m_pasta.caminho() + QStringLiteral("cheio.xlsx")).ok());
+    }
+    QVERIFY(!QFile::exists(arquivo));
+    QVERIFY(!QFile::exists(m_pasta.caminho() + QStringLiteral("cheio.xlsx")));
+    // A folder that does not exist.
+    const Resultado<> r = SalvaHTML(*d, m_pasta.caminho() + QStringLiteral("naoexiste/x.htm"));
+    QVERIFY(!r.ok());
+    QVERIFY(!r.erro().isEmpty());
+}
+
+QTEST_MAIN(TesteRelatorios)
+#include "tst_relatorios.moc"
