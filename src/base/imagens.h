@@ -2,10 +2,16 @@
 
 #include "base/resultado.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
-// Reading a picture file, for every window that shows one (covers, the image collection).
-// The reader's own reason when the file is not a picture it can read; the size is checked
-// before the pixels are read, so a forged header cannot ask for gigabytes.
+// Reading a picture, for every window that shows one (covers, the image collection, studies).
+// The size is checked before the pixels are read, so a forged header cannot ask for gigabytes:
+// above LimitePixelsImagem the picture is refused with a message. Formats are those of Qt's
+// image plugins (PNG, JPEG, GIF, BMP, ICO, SVG when its plugin is there).
+inline constexpr qint64 LimitePixelsImagem = 100LL * 1000 * 1000;
+
 Resultado<QImage> CarregaImagemArquivo(const QString& arquivo);
+// A picture held in memory (a database blob), decoded without a temporary file.
+Resultado<QImage> CarregaImagemBytes(const QByteArray& dados);

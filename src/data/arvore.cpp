@@ -76,26 +76,52 @@ int ProcuraNoArvore(const QList<NoArvore>& nos, qint64 codigo)
 
 TabelaArvore TabelaOracoes()
 {
-    return {QStringLiteral("oracoes"), QStringLiteral("codigo"), QStringLiteral("codigoPai"),
-            QStringLiteral("descricao"), true};
+    return {QStringLiteral("oracoes"),
+            QStringLiteral("codigo"),
+            QStringLiteral("codigoPai"),
+            QStringLiteral("descricao"),
+            true,
+            {}};
 }
 
 TabelaArvore TabelaPlanejamento()
 {
-    return {QStringLiteral("planejamento"), QStringLiteral("codigo"), QStringLiteral("codigoPai"),
-            QStringLiteral("descricao"), true};
+    return {QStringLiteral("planejamento"),
+            QStringLiteral("codigo"),
+            QStringLiteral("codigoPai"),
+            QStringLiteral("descricao"),
+            true,
+            {}};
 }
 
 TabelaArvore TabelaConhecimento()
 {
-    return {QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("codigoPai"),
-            QStringLiteral("titulo"), false};
+    return {QStringLiteral("conhecimento"),
+            QStringLiteral("codigo"),
+            QStringLiteral("codigoPai"),
+            QStringLiteral("titulo"),
+            false,
+            {}};
+}
+
+TabelaArvore TabelaImagens()
+{
+    TabelaArvore t{QStringLiteral("imagens"),
+                   QStringLiteral("codigo"),
+                   QStringLiteral("codigoPai"),
+                   QStringLiteral("titulo"),
+                   false,
+                   {}};
+    t.colunaTextoFilho = QStringLiteral("descricao");
+    return t;
 }
 
 Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& t, int usuario, const QString& conexao)
 {
-    QString sql =
-        QStringLiteral("select %1, %2, %3 from %4").arg(t.colunaCodigo, t.colunaPai, t.colunaTexto, t.tabela);
+    const bool textoFilho = !t.colunaTextoFilho.isEmpty();
+    QString sql = QStringLiteral("select %1, %2, %3, %4 from %5")
+                      .arg(t.colunaCodigo, t.colunaPai, t.colunaTexto,
+                           textoFilho ? t.colunaTextoFilho : QStringLiteral("null"), t.tabela);
     QVariantList valores;
     if (t.porUsuario) {
         sql += QStringLiteral(" where usuario = ?");
@@ -107,14 +133,24 @@ Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& t, int usuario, con
         return Falha(TextoErroSQL(q));
     }
     QList<LinhaArvore> linhas;
+    QHash<qint64, QString> textosFilho;
     while (q.next()) {
         LinhaArvore l;
         l.codigo = q.value(0).toLongLong();
         if (!q.value(1).isNull()) l.codigoPai = q.value(1).toLongLong();
         l.texto = q.value(2).toString();
+        if (textoFilho) textosFilho.insert(l.codigo, q.value(3).toString());
         linhas.append(std::move(l));
     }
-    return MontaArvore(std::move(linhas));
+    QList<NoArvore> nos = MontaArvore(std::move(linhas));
+    if (textoFilho) {
+        for (NoArvore& no : nos) {
+            if (no.nivel == 0) continue;
+            const QString outro = textosFilho.value(no.codigo);
+            if (!outro.isEmpty()) no.texto = outro;
+        }
+    }
+    return nos;
 }
 
 Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint64 codigo,

@@ -51,15 +51,17 @@ int ProcuraNoArvore(const QList<NoArvore>& nos, qint64 codigo);
 // Where a tree window's rows live. The names are the program's own constants, never typed text.
 struct TabelaArvore
 {
-    QString tabela;          // "oracoes"
-    QString colunaCodigo;    // "codigo"
-    QString colunaPai;       // "codigoPai"
-    QString colunaTexto;     // "descricao"
-    bool porUsuario = false; // rows filtered by the column usuario
+    QString tabela;           // "oracoes"
+    QString colunaCodigo;     // "codigo"
+    QString colunaPai;        // "codigoPai"
+    QString colunaTexto;      // "descricao"
+    bool porUsuario = false;  // rows filtered by the column usuario
+    QString colunaTextoFilho; // when set, a sub-entry shows this column unless it is empty
 };
 TabelaArvore TabelaOracoes();
 TabelaArvore TabelaPlanejamento();
 TabelaArvore TabelaConhecimento(); // shared by every user
+TabelaArvore TabelaImagens();      // shared; a sub-entry shows its description
 
 // Reads the rows (of the user, for a per-user table) and builds the tree.
 Resultado<QList<NoArvore>> CarregaArvore(const TabelaArvore& tabela, int usuario,

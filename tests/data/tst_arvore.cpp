@@ -236,12 +236,12 @@ void TesteArvore::carregaSoDoUsuario()
                                   "(2, 1, 'B')"))
             .ok());
     r = CarregaArvore({QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("CodigoPai"),
-                       QStringLiteral("titulo"), false},
+                       QStringLiteral("titulo"), false, {}},
                       0);
     QCOMPARE(CaminhosArvore(*r), (QStringList{QStringLiteral("A"), QStringLiteral("A-> B")}));
 
     r = CarregaArvore({QStringLiteral("semTabela"), QStringLiteral("codigo"), QStringLiteral("pai"),
-                       QStringLiteral("texto"), false},
+                       QStringLiteral("texto"), false, {}},
                       0);
     QVERIFY(!r.ok());
     QVERIFY(r.erro().contains(QLatin1String("semTabela")));

@@ -6,6 +6,40 @@
 #include "leitura/ui/leitorplano.h"
 #include "presentation/ui/frmdatashow.h"
 #include "presentation/ui/frmtelacheia.h"
+#include "study/ui/ganchosestudo.h"
+
+namespace {
+
+// A picture of the collection (mode 3) or of a study (mode 4), kept in proportion and centred;
+// the label over it when the picture could not be read.
+class FonteFigura : public FonteProjecao
+{
+public:
+    FonteFigura(int modo, const QImage& figura, const QString& legenda)
+        : m_modo(modo), m_figura(figura), m_legenda(legenda)
+    {
+    }
+    int modo() const override { return m_modo; }
+    QuadroProjecao quadro() override
+    {
+        QuadroProjecao q;
+        q.mostraReferencia = false;
+        q.mostraTexto = !m_legenda.isEmpty();
+        q.texto = m_legenda;
+        q.temFundo = true;
+        q.cor = Qt::black;
+        q.figura = m_figura;
+        q.proporcional = true;
+        return q;
+    }
+
+private:
+    int m_modo;
+    QImage m_figura;
+    QString m_legenda;
+};
+
+} // namespace
 
 void RegistraAcoesProjecao()
 {
@@ -14,6 +48,17 @@ void RegistraAcoesProjecao()
         [](const QString& sigla, int capitulo, int versiculo, const QStringList& siglas) {
             AbreTelaCheiaBiblia(sigla, capitulo, versiculo, siglas);
         });
+    DefineAbridorProjecaoEstudo([](const PedidoProjecaoEstudo& p) {
+        if (p.modo != 3 && p.modo != 4) {
+            AbreTelaCheiaBiblia(p.sigla, p.capitulo, p.versiculo, p.siglas);
+            return;
+        }
+        TfrmTelaCheia* janela = TelaCheiaAberta();
+        const bool nova = !janela;
+        if (nova) janela = new TfrmTelaCheia();
+        janela->defineFonte(std::make_unique<FonteFigura>(p.modo, p.figura, p.legenda));
+        janela->exibe();
+    });
     DefineAbridorTelaCheia([](const PedidoTelaCheia& p) {
         if (p.modo != 2) {
             AbreTelaCheiaBiblia(p.sigla, p.capitulo, p.versiculo, p.siglas);

@@ -1,0 +1,57 @@
+#pragma once
+
+// An SMTP server on loopback for the e-mail tests: aiosmtpd started through servidor_smtp.py,
+// alive while the object lives.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class ServidorSMTP
+{
+public:
+    explicit ServidorSMTP(const QString& login = QString())
+    {
+        QStringList argumentos{QFINDTESTDATA("servidor_smtp.py"), m_pasta.path()};
+        if (!login.isEmpty()) argumentos << QStringLiteral("--auth") << login;
+        const QByteArray python = qgetenv("BT_PYTHON");
+        m_processo.start(python.isEmpty() ? QStringLiteral("/usr/bin/python3")
+                                          : QString::fromLocal8Bit(python),
+                         argumentos);
+        if (!m_processo.waitForStarted(10000)) return;
+        while (m_processo.waitForReadyRead(10000)) {
+            const QByteArray linha = m_processo.readLine().trimmed();
+            if (linha.startsWith("PORTA ")) {
+                m_porta = linha.mid(6).toInt();
+                break;
+            }
+        }
+    }
+    ~ServidorSMTP()
+    {
+        m_processo.closeWriteChannel();
+        if (!m_processo.waitForFinished(5000)) m_processo.kill();
+        m_processo.waitForFinished(2000);
+    }
+    int porta() const { return m_porta; }
+    // The n-th message received (from 1), as the server decoded it.
+    QJsonObject recebida(int n) const
+    {
+        QFile f(m_pasta.filePath(QString::number(n) + QStringLiteral(".json")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    int quantas() const
+    {
+        return int(QDir(m_pasta.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size());
+    }
+
+private:
+    QTemporaryDir m_pasta;
+    QProcess m_processo;
+    int m_porta = 0;
+};
