@@ -80,8 +80,7 @@ TfrmImagens::TfrmImagens(QWidget* parent)
 
     m_btnTelaCheia = new QPushButton(QStringLiteral("&Tela Cheia"), this);
     m_btnTelaCheia->setObjectName(QStringLiteral("btnTelaCheia"));
-    if (QWidget* barra = btnBaseCancela()->parentWidget(); barra && barra->layout())
-        barra->layout()->addWidget(m_btnTelaCheia);
+    adicionaBotao(m_btnTelaCheia);
 
     connect(m_btnEscolher, &QPushButton::clicked, this, &TfrmImagens::EscolheImagem);
     connect(m_btnRemover, &QPushButton::clicked, this, &TfrmImagens::RemoveImagem);
