@@ -409,7 +409,38 @@ bool TfrmBaseCadastro::defineCampo(const QString& coluna, const QVariant& valor)
 
 ConsultaSQL TfrmBaseCadastro::consultaRegistros() const
 {
-    return ConsultaRegistros(m_tabela, Estado().UsuarioAtual);
+    QStringList colunas;
+    if (!m_sobDemanda.isEmpty())
+        for (const QString& c : m_colunas)
+            if (!m_sobDemanda.contains(c)) colunas << c;
+    return ConsultaRegistros(m_tabela, Estado().UsuarioAtual, colunas);
+}
+
+void TfrmBaseCadastro::defineColunasSobDemanda(const QStringList& colunas)
+{
+    m_sobDemanda.clear();
+    for (const QString& c : colunas)
+        m_sobDemanda << c.toLower();
+}
+
+QSqlRecord TfrmBaseCadastro::registroDaLinha(int linha) const
+{
+    QSqlRecord registro = m_quPrincipal->record(linha);
+    if (m_sobDemanda.isEmpty()) return registro;
+    QStringList existentes;
+    for (const QString& c : m_sobDemanda)
+        if (m_colunas.contains(c)) existentes << c;
+    if (existentes.isEmpty()) return registro;
+    const qint64 rowid = registro.value(QLatin1String(ColunaRowid)).toLongLong();
+    const Resultado<QSqlRecord> grandes = LeColunasDoRegistro(m_tabela, rowid, existentes);
+    const QSqlRecord vazios = Conexao().record(m_tabela);
+    for (const QString& c : existentes) {
+        QSqlField campo = grandes ? grandes->field(c) : vazios.field(c);
+        if (!grandes) campo.clear();
+        registro.append(campo);
+    }
+    if (!grandes) qWarning("%s: %s", qUtf8Printable(objectName()), qUtf8Printable(grandes.erro()));
+    return registro;
 }
 
 void TfrmBaseCadastro::preparaPrimeiraExibicao()
@@ -461,7 +492,7 @@ bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
     }
     if (linha < 0 && total > 0) linha = qBound(0, linhaSeNaoAchar, total - 1);
     m_linha = linha;
-    m_registro = m_linha >= 0 ? m_quPrincipal->record(m_linha) : Conexao().record(m_tabela);
+    m_registro = m_linha >= 0 ? registroDaLinha(m_linha) : Conexao().record(m_tabela);
     m_alteradas.clear();
     mostraRegistro();
     atualizaBotoes();
@@ -473,7 +504,7 @@ bool TfrmBaseCadastro::VaiPara(int registro)
 {
     if (emEdicao() || registro < 1 || registro > totalRegistros()) return false;
     m_linha = registro - 1;
-    m_registro = m_quPrincipal->record(m_linha);
+    m_registro = registroDaLinha(m_linha);
     m_alteradas.clear();
     mostraRegistro();
     atualizaBotoes();
@@ -657,7 +688,7 @@ void TfrmBaseCadastro::descarta()
 {
     m_estado = EstadoCadastro::Navegando;
     m_alteradas.clear();
-    m_registro = m_linha >= 0 ? m_quPrincipal->record(m_linha) : Conexao().record(m_tabela);
+    m_registro = m_linha >= 0 ? registroDaLinha(m_linha) : Conexao().record(m_tabela);
     mostraRegistro();
     atualizaBotoes();
 }

@@ -137,6 +137,10 @@ protected:
     // The statement of the records; by default the one of the table's kind.
     virtual ConsultaSQL consultaRegistros() const;
 
+    // Large columns (long rich texts) read only for the row shown, not for every row when the
+    // window loads its records. Call before the window first shows.
+    void defineColunasSobDemanda(const QStringList& colunas);
+
     // ---- Record events (hooks) -----------------------------------------------------------
     virtual bool antesInserir() { return true; }
     virtual void novoRegistro() {} // initial values of a new record (codigo is already set)
@@ -198,6 +202,7 @@ private:
     bool gravaRegistro(qint64* rowid, QString* erro);
     void descarta(); // back to browse without asking
     bool carrega(qint64 rowidAlvo, int linhaSeNaoAchar);
+    QSqlRecord registroDaLinha(int linha) const;
     void mostraErro(const QString& erro);
     bool noEditorRico(const QObject* objeto) const;
 
@@ -209,6 +214,7 @@ private:
     QSqlRecord m_registro;     // the current record (or the new one)
     QSet<QString> m_alteradas; // columns set through defineCampo since the last load
     QStringList m_colunas;     // the table's real columns (lower case)
+    QStringList m_sobDemanda;  // columns read for the shown row only (lower case)
     QList<Vinculo> m_vinculos;
     QList<QWidget*> m_editoresRicos;
     QList<QPointer<QWidget>> m_desabilitados; // bound controls off while there is no record

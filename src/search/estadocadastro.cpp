@@ -1,5 +1,9 @@
 #include "search/estadocadastro.h"
 
+#include "data/sql.h"
+
+#include <QSqlQuery>
+
 SituacaoBotoes CalculaBotoes(EstadoCadastro estado, int registro, int total, bool usaBotaoEditar)
 {
     SituacaoBotoes s{};
@@ -61,10 +65,11 @@ TipoTabelaCadastro TipoDaTabela(const QString& tabela)
     return TipoTabelaCadastro::PorUsuario;
 }
 
-ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario)
+ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario, const QStringList& colunas)
 {
+    const QString lista = colunas.isEmpty() ? QStringLiteral("*") : colunas.join(QStringLiteral(", "));
     const QString inicio =
-        QStringLiteral("select *, rowid as %1 from %2").arg(QLatin1String(ColunaRowid), tabela);
+        QStringLiteral("select %1, rowid as %2 from %3").arg(lista, QLatin1String(ColunaRowid), tabela);
     switch (TipoDaTabela(tabela)) {
     case TipoTabelaCadastro::Usuarios:
         return {inicio + QStringLiteral(" where codigo = ? order by codigo"), {usuario}};
@@ -74,4 +79,14 @@ ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario)
         break;
     }
     return {inicio + QStringLiteral(" where usuario = ? order by codigo"), {usuario}};
+}
+
+Resultado<QSqlRecord> LeColunasDoRegistro(const QString& tabela, qint64 rowid, const QStringList& colunas)
+{
+    Resultado<QSqlQuery> q = AbreConsulta(
+        QStringLiteral("select %1 from %2 where rowid = ?").arg(colunas.join(QStringLiteral(", ")), tabela),
+        {rowid});
+    if (!q) return q.falha();
+    if (!q->next()) return Falha(QStringLiteral("O registro não existe mais na tabela %1.").arg(tabela));
+    return q->record();
 }

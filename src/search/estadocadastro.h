@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/resultado.h"
+
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 
@@ -69,5 +73,10 @@ struct ConsultaSQL
 // The statement that loads the records of a table for a user, ordered by codigo. Every row
 // also brings its SQLite rowid as the last column `bt_rowid`, the identity used to update and
 // delete it. The table name must be one the program knows (it is not a typed value).
-ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario);
+// With colunas, only those columns (names of the table's own columns) are read instead of all.
+ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario, const QStringList& colunas = {});
 inline constexpr const char* ColunaRowid = "bt_rowid";
+
+// The given columns of one row, found by its rowid: the large texts a record window reads only
+// for the row it shows. The names must be columns of the table.
+Resultado<QSqlRecord> LeColunasDoRegistro(const QString& tabela, qint64 rowid, const QStringList& colunas);

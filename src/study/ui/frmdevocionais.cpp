@@ -95,6 +95,9 @@ TfrmDevocionais::TfrmDevocionais(QWidget* parent) : TfrmBaseCadastro(QStringLite
     setObjectName(QStringLiteral("frmDevocionais"));
     setWindowTitle(QStringLiteral("Estudos e Devocionais"));
     DefineAjuda(this, 1300, QStringLiteral("devocionais"));
+    // A notebook of long studies: only the shown study's texts are read.
+    defineColunasSobDemanda(
+        {QStringLiteral("texto"), QStringLiteral("anotacoes"), QStringLiteral("referencias")});
     setMinimumSize(670, 450);
     resize(820, 600);
 
