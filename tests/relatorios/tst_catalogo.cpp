@@ -335,6 +335,15 @@ void TesteCatalogo::relatoriosDoPrograma()
         "'JO', 1, 1)",
         "insert into Dicionario (Palavra, Significado) values ('Abrigo', 'Palavra de teste'), ('Bosque', "
         "'Outra')",
+        "insert into Biblioteca (Codigo, Usuario, Titulo, Autor, Categoria, Ano) values "
+        "(1, 1, 'Livro do usuario um', 'Autor', 'Historia', 2001), (2, 2, 'Livro do usuario dois', '', "
+        "'Historia', 1)",
+        "insert into conhecimento (codigo, CodigoPai, titulo, texto) values (1, 0, 'Tema de teste', 'Texto "
+        "livre')",
+        "insert into planejamento (codigo, CodigoPai, usuario, descricao, prioridade, dataInicio) values "
+        "(1, 0, 1, 'Tarefa do usuario um', 'Alta', '2026-02-10'), (2, 0, 2, 'Tarefa do usuario dois', "
+        "'Alta', "
+        "'2026-02-10'), (3, 0, 1, 'Tarefa antiga', 'Alta', '2025-01-01')",
     };
     for (const char* sql : inserts) {
         const auto r = ExecutaSQL(QString::fromUtf8(sql), {});
@@ -354,6 +363,9 @@ void TesteCatalogo::relatoriosDoPrograma()
         {"DestaquesCor.rtm", "255", "4444"},
         {"ListasDataShow.rtm", "Item do usuario um", "usuario dois"},
         {"Dicionario.rtm", "Abrigo", "Bosque"},
+        {"BibliotecaCategoria.rtm", "Categoria: Historia", "usuario dois"},
+        {"BaseConhecimento.rtm", "Tema de teste", "usuario"},
+        {"PlanejamentoPrioridade.rtm", "Tarefa do usuario um", "Tarefa antiga"},
     };
     const Catalogo c = MontaCatalogo(pastaRelatorios());
     QCOMPARE(c.total, int(std::size(casos))); // every shipped report is generated here
