@@ -21,6 +21,7 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {0, QStringLiteral("informacoes"), QStringLiteral("informacoes.html")},
         {0, QStringLiteral("importarbiblia"), QStringLiteral("importarbiblia.html")},
         {0, QStringLiteral("imprimirtrecho"), QStringLiteral("imprimirtrecho.html")},
+        {2800, QStringLiteral("relatorios"), QStringLiteral("relatorios.html")},
     };
     return paginas;
 }

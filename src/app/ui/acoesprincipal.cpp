@@ -16,6 +16,7 @@
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
 #include "relatorios/ui/frmimprimirtrecho.h"
+#include "relatorios/ui/frmparametros.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "tools/ui/frmconversor.h"
 #include "tools/ui/frmimportarbiblia.h"
@@ -38,6 +39,16 @@ void RegistraAcoesPrincipal()
     RegistraAcao(Comando::Usuarios, [](TfrmPrincipal* p) { AbreUsuarios(p); });
     RegistraAcao(Comando::PesquisaBiblica, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmPesquisaBiblica>(); });
     RegistraAcao(Comando::ImprimirTrecho, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmImprimirTrecho>(); });
+    RegistraAcao(Comando::Abrir, [](TfrmPrincipal*) {
+        AbreJanelaUnica<TfrmParametros>([] { return new TfrmParametros(); });
+    });
+    // The strip always opens a further catalogue window, which becomes the one held.
+    RegistraAbreRelatorio([](TfrmPrincipal*, const QString& tabela) {
+        ReferenciaJanelaUnica<TfrmParametros>() = nullptr;
+        AbreJanelaUnica<TfrmParametros>([&tabela] { return new TfrmParametros(tabela); });
+    });
+    DefineAoGerarRelatorio(
+        [](const QString& nome, const QString& arquivo) { (void)RegistraAcessoRapido(nome, arquivo, 999); });
     RegistraAcao(Comando::BibliaReferencias, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmBibliaReferencia>(); });
     RegistraAcao(Comando::ConfiguracoesSistema, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmOpcoes>(); });
     RegistraAcao(Comando::ConversorUnidades, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmConversor>(); });

@@ -1,0 +1,275 @@
+// The report catalogue window: the tree and its caption, the parameter panel of a report, the
+// destination and its cancelled file dialog, the catalogue search, the use counted after a
+// generation and the layout style kept on close.
+#include "base/configuracoes.h"
+#include "base/estado.h"
+#include "base/relogio.h"
+#include "data/configuracoes.h"
+#include "data/sql.h"
+#include "kit/dialogos.h"
+#include "relatorios/ui/frmparametros.h"
+#include "relatorios/ui/frmpesquisarelatorios.h"
+#include "relatorios/ui/frmvisualizacao.h"
+#include "support/ambiente.h"
+#include "support/bibliaficticia.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TesteParametros : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pastaVazia();
+    void paineis_data();
+    void paineis();
+    void geraPdfEResumo();
+    void dialogoCanceladoUsaDestinoAnterior();
+    void procuraNoCatalogo();
+    void estiloGuardadoAoFechar();
+    void botaoDePesquisa();
+    void janelaPesquisa();
+
+private:
+    static QString pastaRelatorios()
+    {
+        return QDir::current().absoluteFilePath(QStringLiteral("../../Relatorios/"));
+    }
+    QTreeWidgetItem* item(TfrmParametros& f, const QString& titulo);
+    PastaDadosTeste m_pasta;
+    QStringList m_gerados;
+};
+
+void TesteParametros::initTestCase()
+{
+    QVERIFY(m_pasta.valido());
+    QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
+    QCOMPARE(CriaBibliaFicticia(3), QString());
+    Estado() = EstadoPrograma();
+    Config().limpa();
+    Estado().UsuarioAtual = 1;
+    QVERIFY(GaranteConfigUsuario(1, m_pasta.caminho()).ok());
+    RoteiroDialogos::Ativa();
+    Relogio::Fixa(QDateTime(QDate(2026, 3, 4), QTime(10, 20)));
+    DefineAoGerarRelatorio([this](const QString& nome, const QString& arquivo) {
+        m_gerados << nome + QLatin1Char('|') + arquivo;
+    });
+    QVERIFY(ExecutaSQL(
+                QStringLiteral("insert into devocionais (codigo, usuario, tipo, data, hora, assunto) values "
+                               "(1, 1, 'Estudo', '2026-03-01', '19:00', 'Assunto de teste')"),
+                {})
+                .ok());
+}
+
+void TesteParametros::init()
+{
+    RoteiroDialogos::Limpa();
+    m_gerados.clear();
+}
+
+QTreeWidgetItem* TesteParametros::item(TfrmParametros& f, const QString& titulo)
+{
+    const QList<QTreeWidgetItem*> achados =
+        f.gridRelatorios()->findItems(titulo, Qt::MatchExactly | Qt::MatchRecursive);
+    return achados.isEmpty() ? nullptr : achados.first();
+}
+
+void TesteParametros::pastaVazia()
+{
+    const QString vazia = m_pasta.caminho() + QStringLiteral("vazia/");
+    QDir().mkpath(vazia);
+    TfrmParametros f(QString(), vazia);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 0]"));
+    QCOMPARE(f.gridRelatorios()->topLevelItemCount(), 0);
+    QVERIFY(!f.btnOk()->isEnabled());
+    QVERIFY(!f.gera());
+    TfrmParametros semPasta(QString(), m_pasta.caminho() + QStringLiteral("nao_existe/"));
+    QCOMPARE(semPasta.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 0]"));
+}
+
+void TesteParametros::paineis_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<bool>("gerar");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QStringList>("rotulos");
+    QTest::newRow("pasta") << "Estudos" << false << "1) Destino" << QStringList{};
+    QTest::newRow("sem parâmetros") << "Lista de orações" << true << "1) Destino" << QStringList{};
+    QTest::newRow("data e texto") << "Estudos por período" << true << "2) Destino"
+                                  << QStringList{QStringLiteral("Data entre"), QStringLiteral("Tipo como")};
+    QTest::newRow("número com pesquisa")
+        << "Listas do Data Show" << true << "2) Destino" << QStringList{QStringLiteral("Lista igual a")};
+}
+
+void TesteParametros::paineis()
+{
+    QFETCH(QString, titulo);
+    QFETCH(bool, gerar);
+    QFETCH(QString, destino);
+    QFETCH(QStringList, rotulos);
+    TfrmParametros f(QString(), pastaRelatorios());
+    QTreeWidgetItem* i = item(f, titulo);
+    QVERIFY(i);
+    f.gridRelatorios()->setCurrentItem(i);
+    QCOMPARE(f.btnOk()->isEnabled(), gerar);
+    QCOMPARE(f.lbDestino()->text(), destino);
+    QCOMPARE(f.pnlTopo()->isVisibleTo(&f), !rotulos.isEmpty());
+    QStringList achados;
+    for (const QLabel* l : f.pnlParametros()->findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("lbCond_"))) achados << l->text();
+    QCOMPARE(achados, rotulos);
+    if (!gerar) {
+        emit f.gridRelatorios()->itemDoubleClicked(i, 0); // a folder: nothing happens
+        QVERIFY(m_gerados.isEmpty());
+    }
+}
+
+void TesteParametros::geraPdfEResumo()
+{
+    TfrmParametros f(QStringLiteral("estudosperiodo"), pastaRelatorios());
+    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 11]"));
+    QCOMPARE(f.lbBaseTitulo()->text(), QStringLiteral("Estudos por período"));
+    QCOMPARE(f.lbAlteradoEm()->text(), QStringLiteral("14/12/2026"));
+    auto* de = f.pnlParametros()->findChild<QDateEdit*>(QStringLiteral("CON01"));
+    auto* ate = f.pnlParametros()->findChildren<QDateEdit*>(QStringLiteral("CON02")).value(0);
+    QVERIFY(de && ate);
+    QCOMPARE(de->date(), QDate(2026, 2, 2)); // the template's 30-day range, ending today
+    QCOMPARE(ate->date(), QDate(2026, 3, 4));
+    de->setDate(QDate(2026, 3, 4)); // reversed: read in the right order
+    ate->setDate(QDate(2026, 2, 1));
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    const QString pdf = m_pasta.caminho() + QStringLiteral("estudos.pdf");
+    RoteiroDialogos::RespondeArquivo(pdf);
+    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(f.resumo(), QStringLiteral("Data entre 01/02/2026 e 04/03/2026; Tipo como %"));
+    QCOMPARE(m_gerados, QStringList{QStringLiteral("Estudos por período|EstudosPeriodo.rtm")});
+}
+
+void TesteParametros::dialogoCanceladoUsaDestinoAnterior()
+{
+    TfrmParametros f(QStringLiteral("Favoritos"), pastaRelatorios());
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto)); // cancelled: the screen as before
+    QVERIFY(f.ultimaVisualizacao());
+    delete f.ultimaVisualizacao();
+    const QString pdf = m_pasta.caminho() + QStringLiteral("favoritos.pdf");
+    RoteiroDialogos::RespondeArquivo(pdf);
+    QVERIFY(f.gera());
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(!f.ultimaVisualizacao());
+    QFile::remove(pdf);
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo RTF"));
+    QVERIFY(f.gera()); // cancelled again: the PDF file of the previous generation
+    QVERIFY(QFile::exists(pdf));
+}
+
+void TesteParametros::procuraNoCatalogo()
+{
+    TfrmParametros f(QString(), pastaRelatorios());
+    f.edtProcura()->setText(QStringLiteral("período"));
+    QVERIFY(f.procura());
+    const QString primeiro = f.gridRelatorios()->currentItem()->text(0);
+    QVERIFY(f.procura());
+    QVERIFY(f.gridRelatorios()->currentItem()->text(0) != primeiro);
+    QVERIFY(!f.procura());
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QVERIFY(RoteiroDialogos::Mensagens()[0].texto.startsWith(
+        QStringLiteral("Não foi encontrada mais nenhuma ocorrência do texto: ")));
+    QCOMPARE(RoteiroDialogos::Mensagens()[0].titulo, QStringLiteral("Informação"));
+    f.edtProcura()->setText(QStringLiteral("zzz"));
+    QVERIFY(!f.procura());
+    QVERIFY(RoteiroDialogos::Mensagens()[1].texto.startsWith(
+        QStringLiteral("Não foi encontrada nenhuma ocorrência do texto: ")));
+}
+
+void TesteParametros::estiloGuardadoAoFechar()
+{
+    QString escolhido;
+    {
+        auto* f = new TfrmParametros(QString(), pastaRelatorios());
+        QVERIFY(f->cbbEstilo()->count() >= 3);
+        f->cbbEstilo()->setCurrentIndex(2);
+        escolhido = f->cbbEstilo()->currentData().toString();
+        f->close(); // frees itself
+    }
+    QCOMPARE(Config().texto(Configuracao::LayoutPadrao), escolhido);
+    const Resultado<QString> gravado =
+        PegaCampoSQL(QStringLiteral("select LayoutPadrao from configPessoal where usuario = 1"),
+                     QStringLiteral("LayoutPadrao"));
+    QVERIFY(gravado.ok());
+    QCOMPARE(*gravado, escolhido);
+    TfrmParametros outra(QString(), pastaRelatorios());
+    QCOMPARE(outra.cbbEstilo()->currentData().toString(), escolhido);
+}
+
+void TesteParametros::botaoDePesquisa()
+{
+    TfrmParametros f(QStringLiteral("ListasDataShow"), pastaRelatorios());
+    auto* caixa = f.pnlParametros()->findChild<QLineEdit*>(QStringLiteral("CON01"));
+    auto* botao = f.pnlParametros()->findChild<QToolButton*>(QStringLiteral("btnPesquisa"));
+    QVERIFY(caixa && botao);
+    QString pedido;
+    DefineRespostaPesquisa([&](const DescritorParametro& d, const QString& texto) -> std::optional<QString> {
+        pedido =
+            d.tabela + QLatin1Char('|') + d.chave + QLatin1Char('|') + d.mostrado + QLatin1Char('|') + texto;
+        return QStringLiteral("7");
+    });
+    botao->click();
+    QCOMPARE(pedido, QStringLiteral("dataShow|codigo|descricao|1"));
+    QCOMPARE(caixa->text(), QStringLiteral("7"));
+    DefineRespostaPesquisa(
+        [](const DescritorParametro&, const QString&) { return std::optional<QString>(); });
+    botao->click(); // cancelled: the box keeps its value
+    QCOMPARE(caixa->text(), QStringLiteral("7"));
+    DefineRespostaPesquisa({});
+}
+
+void TesteParametros::janelaPesquisa()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral(
+                           "insert into dataShow (codigo, descricao, usuario) values (21, 'Primeira', 1), "
+                           "(22, 'Segunda', 1), (23, 'Terceira', 1)"),
+                       {})
+                .ok());
+    DescritorParametro d{QStringLiteral("Lista"), QStringLiteral("dataShow"), QStringLiteral("codigo"),
+                         QStringLiteral("descricao")};
+    TfrmPesquisaRelatorios f(d, QStringLiteral("22"), nullptr); // a number: all rows
+    QCOMPARE(f.grid()->rowCount(), 3);
+    QCOMPARE(f.lbRecordCount()->text(), QStringLiteral("Registros Encontrados.: 3"));
+    QTest::keyClicks(f.edtPesquisa(), QStringLiteral("se"));
+    QTRY_COMPARE(f.grid()->rowCount(), 1); // incremental, after the pause
+    QTest::keyClicks(f.edtPesquisa(), QStringLiteral("x"));
+    QTRY_VERIFY(f.lbVazio()->isVisibleTo(&f));
+    f.edtPesquisa()->setText(QStringLiteral("ira"));
+    f.rbQualquerParte()->setChecked(true);
+    QTest::keyClick(f.edtPesquisa(), Qt::Key_Return);
+    QCOMPARE(f.grid()->rowCount(), 2);
+    QTest::keyClick(f.edtPesquisa(), Qt::Key_End);
+    QCOMPARE(f.chaveEscolhida(), QStringLiteral("23"));
+    QTest::keyClick(f.edtPesquisa(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+
+    TfrmPesquisaRelatorios sumiu(DescritorParametro{QStringLiteral("X"), QStringLiteral("naoExiste"),
+                                                    QStringLiteral("a"), QStringLiteral("b")},
+                                 QString(), nullptr);
+    QCOMPARE(sumiu.grid()->rowCount(), 0);
+    QVERIFY(!RoteiroDialogos::Mensagens().isEmpty()); // the missing table is told, not a crash
+    sumiu.confirma();
+    QCOMPARE(sumiu.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TesteParametros)
+#include "tst_parametros.moc"
