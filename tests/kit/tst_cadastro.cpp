@@ -48,6 +48,7 @@ public:
         resize(500, 400);
     }
 
+    using TfrmBaseCadastro::defineColunasSobDemanda;
     QLineEdit* edtDescricao = nullptr;
     QTextEdit* edtMotivos = nullptr;
     QStringList eventos;
@@ -190,6 +191,7 @@ private slots:
     void janelaDestruidaSaiDoFiltro();
     void dataVazia_data();
     void dataVazia();
+    void colunasSobDemanda();
 
 private:
     JanelaTeste* abreJanela();
@@ -961,6 +963,42 @@ void TestCadastro::dataVazia()
     QCOMPARE(Conta(QStringLiteral(
                  "select count(*) from oracoes where codigo = 1 and usuario = 1 and data is null")),
              1);
+}
+
+void TestCadastro::colunasSobDemanda()
+{
+    // A large column read per shown row: each record shows its own text, an edit of another
+    // field keeps it, and an edit of the text itself is saved.
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("update oracoes set motivos = 'motivo ' || descricao where usuario = 1")));
+    m_janela = new JanelaTeste;
+    m_janela->defineColunasSobDemanda({QStringLiteral("Motivos")});
+    m_janela->show();
+    JanelaTeste* j = m_janela;
+    QCOMPARE(j->totalRegistros(), 3);
+    const QStringList esperado{QStringLiteral("motivo Um"), QStringLiteral("motivo Dois"),
+                               QStringLiteral("motivo Tres")};
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(j->VaiPara(i));
+        QCOMPARE(j->edtMotivos->toPlainText(), esperado[i - 1]);
+    }
+    QVERIFY(j->VaiPara(2));
+    j->edtDescricao->setText(QStringLiteral("Dois mudado"));
+    QVERIFY(j->Salva());
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select motivos from oracoes where usuario = 1 and codigo = 2"),
+                          QStringLiteral("motivos"))
+                 .valorOu(QString()),
+             QStringLiteral("motivo Dois"));
+    QCOMPARE(j->edtMotivos->toPlainText(), QStringLiteral("motivo Dois"));
+    QVERIFY(j->Edita());
+    j->edtMotivos->setPlainText(QStringLiteral("novo motivo"));
+    QVERIFY(j->Salva());
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select motivos from oracoes where usuario = 1 and codigo = 2"),
+                          QStringLiteral("motivos"))
+                 .valorOu(QString()),
+             QStringLiteral("novo motivo"));
+    QVERIFY(j->VaiPara(3));
+    QCOMPARE(j->edtMotivos->toPlainText(), QStringLiteral("motivo Tres"));
 }
 
 QTEST_MAIN(TestCadastro)
