@@ -135,8 +135,7 @@ BENCHMARK(ArvoreDeImagens)->Unit(benchmark::kMillisecond);
 void EnviaAnexoDe1MB(benchmark::State& estado)
 {
     QTemporaryDir pasta;
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                           QStringLiteral("/../tests/tools/servidor_smtp.py");
+    const QString script = QStringLiteral(BT_SERVIDOR_SMTP);
     QProcess servidor;
     servidor.start(QStringLiteral("/usr/bin/python3"), {script, pasta.path()});
     int porta = 0;
