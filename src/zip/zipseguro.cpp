@@ -5,9 +5,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
+
+// The unzip running now, for a signal handler that must stop it before cleaning up.
+volatile std::sig_atomic_t g_pidUnzip = 0;
 
 // The exit codes of unzip's manual that a user can act on.
 QString MotivoCodigoUnzip(int codigo)
@@ -59,7 +64,10 @@ Resultado<QByteArray> RodaUnzip(const QStringList& argumentos, int limiteMs, boo
     if (!p.waitForStarted()) {
         return Falha(QStringLiteral("Não foi possível executar o unzip: ") + p.errorString());
     }
-    if (!p.waitForFinished(limiteMs)) {
+    g_pidUnzip = static_cast<std::sig_atomic_t>(p.processId());
+    const bool terminou = p.waitForFinished(limiteMs);
+    g_pidUnzip = 0;
+    if (!terminou) {
         p.kill();
         p.waitForFinished();
         return Falha(QStringLiteral("O unzip demorou demais e foi interrompido."));
@@ -177,4 +185,12 @@ Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta)
                          .arg(arquivoZip)
                          .arg(TamanhoMaximoZip / (1024 * 1024)));
     return {};
+}
+
+void EncerraExtracaoEmAndamento()
+{
+    const pid_t pid = static_cast<pid_t>(g_pidUnzip);
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }

@@ -18,3 +18,7 @@ bool NomeEntradaZipSeguro(const QByteArray& nome);
 // checking every entry: names that would leave the folder, links, encrypted entries and
 // archives above the limits are refused before anything is written.
 Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta);
+
+// For a signal handler (async-signal-safe): stops an unzip that is running, and waits for it, so
+// that nothing more is written into the folder being cleaned up.
+void EncerraExtracaoEmAndamento();

@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -60,13 +62,33 @@ void EsqueceLimpeza(const QString& caminho)
         if (c == g_limpeza[i].caminho) g_limpeza[i].caminho[0] = 0;
 }
 
+// A folder and what it holds, for a signal that came while unzip was still writing into it (its
+// files were not registered yet). Fixed buffers; opendir is the one call that may allocate, and
+// the process ends right after.
+void RemoveArvoreAoInterromper(const char* caminho, int profundidade)
+{
+    if (::rmdir(caminho) == 0 || errno != ENOTEMPTY || profundidade > 32) return;
+    if (DIR* d = ::opendir(caminho)) {
+        while (const dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            char filho[4096];
+            if (std::snprintf(filho, sizeof filho, "%s/%s", caminho, e->d_name) >= int(sizeof filho))
+                continue;
+            if (::unlink(filho) != 0 && errno == EISDIR) RemoveArvoreAoInterromper(filho, profundidade + 1);
+        }
+        ::closedir(d);
+    }
+    ::rmdir(caminho);
+}
+
 extern "C" void LimpaAoReceberSinal(int sinal)
 {
     EncerraLeituraModulo();
+    EncerraExtracaoEmAndamento();
     for (int i = g_itensLimpeza - 1; i >= 0; --i) {
         if (!g_limpeza[i].caminho[0]) continue;
         if (g_limpeza[i].pasta)
-            ::rmdir(g_limpeza[i].caminho);
+            RemoveArvoreAoInterromper(g_limpeza[i].caminho, 0);
         else
             ::unlink(g_limpeza[i].caminho);
     }
