@@ -344,6 +344,10 @@ void TesteCatalogo::relatoriosDoPrograma()
         "(1, 0, 1, 'Tarefa do usuario um', 'Alta', '2026-02-10'), (2, 0, 2, 'Tarefa do usuario dois', "
         "'Alta', "
         "'2026-02-10'), (3, 0, 1, 'Tarefa antiga', 'Alta', '2025-01-01')",
+        "insert into leitura (codigoPlano, dataPrevista, dataLeitura, lido, leitura, usuario) values "
+        "(1, '2026-02-20', '2026-02-21', 1, 'Leitura do usuario um', 1), "
+        "(1, '2026-02-20', '', 0, 'Leitura do usuario dois', 2), "
+        "(1, '2025-01-01', '', 0, 'Leitura antiga', 1)",
     };
     for (const char* sql : inserts) {
         const auto r = ExecutaSQL(QString::fromUtf8(sql), {});
@@ -366,6 +370,7 @@ void TesteCatalogo::relatoriosDoPrograma()
         {"BibliotecaCategoria.rtm", "Categoria: Historia", "usuario dois"},
         {"BaseConhecimento.rtm", "Tema de teste", "usuario"},
         {"PlanejamentoPrioridade.rtm", "Tarefa do usuario um", "Tarefa antiga"},
+        {"PlanoLeitura.rtm", "Leitura do usuario um", "usuario dois"},
     };
     const Catalogo c = MontaCatalogo(pastaRelatorios());
     QCOMPARE(c.total, int(std::size(casos))); // every shipped report is generated here

@@ -139,7 +139,7 @@ void TesteParametros::paineis()
 void TesteParametros::geraPdfEResumo()
 {
     TfrmParametros f(QStringLiteral("estudosperiodo"), pastaRelatorios());
-    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 11]"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 12]"));
     QCOMPARE(f.lbBaseTitulo()->text(), QStringLiteral("Estudos por período"));
     QCOMPARE(f.lbAlteradoEm()->text(), QStringLiteral("14/12/2026"));
     auto* de = f.pnlParametros()->findChild<QDateEdit*>(QStringLiteral("CON01"));
