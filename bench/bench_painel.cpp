@@ -2,6 +2,7 @@
 // (Salmos 119, 176 rows), the whole "Localizar" of a typed reference with the row focused and
 // scrolled to, the chapter painted, and the reference box's completion per key.
 // Usage: bench_painel [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "bancocompleto.h"
 #include "base/estado.h"
 #include "bible/referencias.h"
 #include "bible/ui/gridbiblia.h"
@@ -127,21 +128,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString origem =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
-    if (origem.isEmpty() || !QFile::exists(origem)) {
-        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
-        return 1;
-    }
     QTemporaryDir pasta;
-    qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
-    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
-    if (!QFile::copy(origem, banco)) return 1;
-    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
-    if (!a.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
-        return 1;
-    }
+    if (!AbreCopiaBancoCompleto(argc, argv, pasta)) return 1;
     {
         // The user's marks on part of the chapter, another user's elsewhere.
         Transacao t;

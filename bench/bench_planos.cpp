@@ -2,6 +2,7 @@
 // transaction, opening a day of the reading window with its chapters, and the figures of a
 // three-year plan.
 // Usage: bench_planos [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "bancocompleto.h"
 #include "base/estado.h"
 #include "data/conexao.h"
 #include "data/sql.h"
@@ -97,17 +98,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString origem =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
-    if (origem.isEmpty() || !QFile::exists(origem)) {
-        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
-        return 1;
-    }
     QTemporaryDir pasta;
-    qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
-    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
-    if (!QFile::copy(origem, banco)) return 1;
-    Exige(AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino")));
+    if (!AbreCopiaBancoCompleto(argc, argv, pasta)) return 1;
     RoteiroDialogos::Ativa();
     Estado().UsuarioAtual = 1;
     benchmark::RunSpecifiedBenchmarks();

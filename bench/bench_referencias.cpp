@@ -1,5 +1,6 @@
 // Start-up reference list, reference lookup and chapter loading on the full Bible database.
 // Usage: bench_referencias [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "bancocompleto.h"
 #include "bible/referencias.h"
 #include "data/conexao.h"
 #include "data/sql.h"
@@ -62,20 +63,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QString origem = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
-    if (origem.isEmpty() || !QFile::exists(origem)) {
-        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
-        return 1;
-    }
     // A private copy with marks on every verse of Salmos 119, so both subqueries find rows.
     QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
-    if (!QFile::copy(origem, banco)) return 1;
-    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
-    if (!a.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
-        return 1;
-    }
+    if (!AbreCopiaBancoCompleto(argc, argv, pasta)) return 1;
     {
         Transacao t;
         Exige(ExecutaSQL(

@@ -2,6 +2,7 @@
 // report) laid out and written as PDF, a 10,000-row report written as PDF and as .xlsx, and the
 // preview window up to its first page on screen.
 // Usage: bench_relatorios [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "bancocompleto.h"
 #include "data/conexao.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/relatorio.h"
@@ -136,21 +137,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString origem =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_BANCO_COMPLETO");
-    if (origem.isEmpty() || !QFile::exists(origem)) {
-        std::fprintf(stderr, "full Bible database not found: pass its path or set BT_BANCO_COMPLETO\n");
-        return 1;
-    }
     QTemporaryDir pasta;
-    qputenv("BIBLIATESSAR_DADOS", pasta.path().toUtf8());
-    const QString banco = pasta.filePath(QStringLiteral("BibliaTessar.db"));
-    if (!QFile::copy(origem, banco)) return 1;
-    const Resultado<> a = AbreBanco(cnxBiblia, banco, QStringLiteral("velutrino"));
-    if (!a.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(a.erro()));
-        return 1;
-    }
+    if (!AbreCopiaBancoCompleto(argc, argv, pasta)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
