@@ -1,6 +1,6 @@
-// The report catalogue: 55 templates (the shipped ones, five times over) placed in the tree,
-// choosing a report with its parameter panel, and the lookup window over 10,000 rows with the
-// incremental search of one more key.
+// The report catalogue: the shipped templates five times over (70 today; the target is set for
+// 50) placed in the tree, choosing a report with its parameter panel, and the lookup window over
+// 10,000 rows with the incremental search of one more key.
 // Usage: bench_catalogo [benchmark flags] [folder of the shipped Relatorios]
 #include "data/conexao.h"
 #include "data/esquema.h"
@@ -20,16 +20,16 @@
 
 namespace {
 
-QString g_pasta; // the 55 templates and their Templates/
+QString g_pasta; // the templates five times over and their Templates/
 
-void Catalogo55(benchmark::State& state)
+void CatalogoCincoVezes(benchmark::State& state)
 {
     for (auto _ : state) {
         const Catalogo c = MontaCatalogo(g_pasta);
         benchmark::DoNotOptimize(c.total);
     }
 }
-BENCHMARK(Catalogo55)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogoCincoVezes)->Unit(benchmark::kMillisecond);
 
 void EscolheRelatorio(benchmark::State& state)
 {

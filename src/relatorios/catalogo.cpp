@@ -204,7 +204,7 @@ QString TextoOperador(const QString& operador)
 }
 
 QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
-                                              const QList<CriterioPesquisa>& criterios)
+                                              const QList<CriterioRelatorio>& criterios)
 {
     const QStringList entradas = EntradasCriterios(textoModelo);
     QList<ParametroRelatorio> linhas;
@@ -213,7 +213,7 @@ QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
         if (e == QLatin1String("INICIO") || e == QLatin1String("OU") || e == QLatin1String("E") ||
             e == QLatin1String("FIM"))
             continue;
-        for (const CriterioPesquisa& c : criterios) {
+        for (const CriterioRelatorio& c : criterios) {
             if (!c.autoPesquisa || c.aux != e) continue;
             ParametroRelatorio p;
             p.criterio = c;

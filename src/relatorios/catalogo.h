@@ -60,7 +60,7 @@ QString TextoOperador(const QString& operador);
 // One parameter row of a report: the criterion it fills and how it is edited.
 struct ParametroRelatorio
 {
-    CriterioPesquisa criterio;
+    CriterioRelatorio criterio;
     DescritorParametro descritor;
     QString tipo;           // TipoParametro
     QString rotulo;         // caption + " " + operator text
@@ -73,7 +73,7 @@ struct ParametroRelatorio
 };
 // The rows in entry order: for each entry, the auto-search criteria whose descriptor is it.
 QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
-                                              const QList<CriterioPesquisa>& criterios);
+                                              const QList<CriterioRelatorio>& criterios);
 
 // Initial dates of a date criterion from the template's value ("a,b" for a range).
 QPair<QDate, QDate> DatasIniciais(const QString& valor, bool intervalo, const QDate& hoje);

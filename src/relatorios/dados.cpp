@@ -104,14 +104,14 @@ Resultado<QVariant> ValorTipado(const QString& tipo, const QString& texto)
 
 } // namespace
 
-QList<CriterioPesquisa> CriteriosVisao(const ObjetoModelo& visao)
+QList<CriterioRelatorio> CriteriosVisao(const ObjetoModelo& visao)
 {
-    QList<CriterioPesquisa> lista;
+    QList<CriterioRelatorio> lista;
     for (const ObjetoModelo& c : visao.filhos) {
         if (!EhCriterio(c)) continue;
         const ObjetoModelo* campo = CampoDoCriterio(c);
         if (!campo) continue;
-        CriterioPesquisa p;
+        CriterioRelatorio p;
         p.indice = lista.size();
         p.campo = campo->texto(QStringLiteral("Campo"));
         p.tipo = campo->texto(QStringLiteral("Tipo"), QStringLiteral("dtString"));
@@ -125,13 +125,13 @@ QList<CriterioPesquisa> CriteriosVisao(const ObjetoModelo& visao)
     return lista;
 }
 
-void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioPesquisa>& criterios)
+void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioRelatorio>& criterios)
 {
     int i = 0;
     for (ObjetoModelo& c : visao.filhos) {
         if (!EhCriterio(c) || !CampoDoCriterio(c)) continue;
         if (i >= criterios.size()) break;
-        const CriterioPesquisa& p = criterios.at(i++);
+        const CriterioRelatorio& p = criterios.at(i++);
         c.define(QStringLiteral("Valor"), p.valor);
         c.define(QStringLiteral("Operador"), p.operador);
         c.define(QStringLiteral("TodosValores"),

@@ -14,7 +14,7 @@
 // here, never user text); every value of a criterion is bound.
 
 // A search criterion of a view that the person running the report may fill in.
-struct CriterioPesquisa
+struct CriterioRelatorio
 {
     int indice = 0;   // position among the view's field criteria
     QString campo;    // b.capitulo
@@ -40,9 +40,9 @@ struct DadosRelatorio
 };
 
 // The view's criteria, in order (connectors left out).
-QList<CriterioPesquisa> CriteriosVisao(const ObjetoModelo& visao);
+QList<CriterioRelatorio> CriteriosVisao(const ObjetoModelo& visao);
 // Writes the values of the criteria back into the view.
-void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioPesquisa>& criterios);
+void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioRelatorio>& criterios);
 
 // usuario: when above 0, rows are limited to that user (column usuario of the first table).
 Resultado<ConsultaVisao> MontaConsulta(const ObjetoModelo& visao, int usuario = 0);

@@ -113,17 +113,17 @@ const ObjetoModelo* Relatorio::visaoPrincipal() const
     return const_cast<Relatorio*>(this)->visaoPrincipal();
 }
 
-QList<CriterioPesquisa> Relatorio::criterios() const
+QList<CriterioRelatorio> Relatorio::criterios() const
 {
     const ObjetoModelo* v = visaoPrincipal();
-    return v ? CriteriosVisao(*v) : QList<CriterioPesquisa>{};
+    return v ? CriteriosVisao(*v) : QList<CriterioRelatorio>{};
 }
 
 Resultado<> Relatorio::defineCriterio(int indice, const QString& valor, bool todosValores)
 {
     ObjetoModelo* v = visaoPrincipal();
     if (!v) return Falha(QStringLiteral("O relatório não tem visão de dados."));
-    QList<CriterioPesquisa> lista = CriteriosVisao(*v);
+    QList<CriterioRelatorio> lista = CriteriosVisao(*v);
     if (indice < 0 || indice >= lista.size())
         return Falha(QStringLiteral("Critério inexistente: %1").arg(indice));
     lista[indice].valor = valor;
@@ -301,6 +301,22 @@ QString TextoValor(const QVariant& v)
     return v.toString();
 }
 
+// A date the database keeps as yyyy-mm-dd[ hh:mm[:ss]] shown in a Delphi-style format
+// ("dd/mm/yyyy", "dd/mm/yyyy hh:nn"); any other text is left as it is.
+QString FormataData(const QString& texto, const QString& formato)
+{
+    const QString t = texto.trimmed();
+    QDateTime d = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid()) d = QDateTime::fromString(t.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!d.isValid() && t.size() == 10) d = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!d.isValid()) return texto;
+    QString qt = formato;
+    qt.replace(QLatin1String("mm"), QLatin1String("MM"))
+        .replace(QLatin1String("nn"), QLatin1String("mm"))
+        .replace(QLatin1String("hh"), QLatin1String("HH"));
+    return d.toString(qt);
+}
+
 void Montador::defineCampos(const QVariantList* linha)
 {
     // Handed to the script only when an expression runs: most rows run none.
@@ -446,6 +462,8 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
                                  .arg(campo, e.nome));
             if (linha && c < linha->size()) valor = linha->at(c);
             it.texto = TextoValor(valor);
+            if (const QString formato = e.texto(QStringLiteral("Formato")); !formato.isEmpty())
+                it.texto = FormataData(it.texto, formato);
             if (e.logico(QStringLiteral("Aparar"))) it.texto = it.texto.trimmed();
         } else {
             it.texto = e.texto(QStringLiteral("Texto"));

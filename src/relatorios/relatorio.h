@@ -31,7 +31,7 @@ public:
 
     // The search criteria of the main data view (the catalogue builds its rows from the
     // ones marked for auto-search) and their new values.
-    QList<CriterioPesquisa> criterios() const;
+    QList<CriterioRelatorio> criterios() const;
     Resultado<> defineCriterio(int indice, const QString& valor, bool todosValores = false);
     // Only this user's rows (0: no limit).
     void defineUsuario(int usuario) { m_usuario = usuario; }

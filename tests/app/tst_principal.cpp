@@ -5,6 +5,7 @@
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/ribbon.h"
 #include "base/estado.h"
+#include "base/pastas.h"
 #include "base/sistema.h"
 #include "bible/ui/frmbibliareferencia.h"
 #include "bible/ui/painelbiblia.h"
@@ -18,6 +19,7 @@
 #include "presentation/ui/frmdatashow.h"
 #include "presentation/ui/frmtelacheia.h"
 #include "relatorios/ui/frmimprimirtrecho.h"
+#include "relatorios/ui/frmparametros.h"
 #include "search/ui/frmpesquisabiblica.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -32,6 +34,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSet>
 #include <QSplitter>
@@ -95,6 +99,7 @@ private slots:
     void dataShowAbreJanela();
     void leituraProjetadaPassaLinhas();
     void imprimirTrechoAbreJanela();
+    void relatoriosMaisUsados();
     void dicasDeTeclas();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
@@ -1085,6 +1090,44 @@ void TestPrincipal::imprimirTrechoAbreJanela()
     QCOMPARE(janela->cbbLivro()->currentText(), QStringLiteral("Gênesis"));
     trecho->trigger();
     QCOMPARE(ReferenciaJanelaUnica<TfrmImprimirTrecho>().data(), janela);
+}
+
+// Each generation from the catalogue counts a use in the strip of most used reports; choosing
+// the strip's item opens a further catalogue window on that report, which the ribbon then reuses.
+void TestPrincipal::relatoriosMaisUsados()
+{
+    QCOMPARE(CriaBibliaFicticia(1), QString());
+    TfrmPrincipal* j = criaJanela();
+    RegistraAcoesPrincipal();
+    QAction* abrir = j->Ribbon()->comando(QStringLiteral("btnAbrir"));
+    abrir->trigger();
+    QPointer<TfrmParametros> primeira = qobject_cast<TfrmParametros*>(ReferenciaJanelaUnica<TfrmParametros>().data());
+    QVERIFY(primeira);
+    QVERIFY(primeira->escolhe(PastaPrograma() + QStringLiteral("Relatorios/TrechoCapitulos.rtm")));
+    primeira->cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    const QString pdf = m_pasta->caminho() + QStringLiteral("trecho.pdf");
+    for (int i = 0; i < 2; ++i) {
+        RoteiroDialogos::RespondeArquivo(pdf);
+        primeira->btnOk()->click();
+    }
+    QVERIFY(QFile::exists(pdf));
+    QListWidget* faixa = j->ossRelatorios();
+    QCOMPARE(faixa->count(), 1);
+    QCOMPARE(faixa->item(0)->text(), QStringLiteral("Trecho da Bíblia"));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select acessos from rapidAction where usuario = 1 and "
+                                           "tabela = 'TrechoCapitulos.rtm' and nroMenu = 999"))
+                 .valorOu(0),
+             2);
+
+    emit faixa->itemClicked(faixa->item(0));
+    QVERIFY(faixa->selectedItems().isEmpty());
+    auto* segunda = qobject_cast<TfrmParametros*>(ReferenciaJanelaUnica<TfrmParametros>().data());
+    QVERIFY(segunda && segunda != primeira);
+    QVERIFY(primeira); // the earlier window stays open
+    QCOMPARE(segunda->lbBaseTitulo()->text(), QStringLiteral("Trecho da Bíblia"));
+    QVERIFY(segunda->btnOk()->isEnabled());
+    abrir->trigger();
+    QCOMPARE(ReferenciaJanelaUnica<TfrmParametros>().data(), segunda);
 }
 
 QTEST_MAIN(TestPrincipal)

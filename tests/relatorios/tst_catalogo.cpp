@@ -356,10 +356,11 @@ void TesteCatalogo::relatoriosDoPrograma()
     const struct
     {
         const char* arquivo;
-        const char* esperado;
+        const char* esperado; // texts that must appear, split by "|"
         const char* ausente;
+        const char* valor = nullptr; // the first parameter's value instead of the template's
     } casos[] = {
-        {"EstudosPeriodo.rtm", "Assunto do usuario um", "usuario dois"},
+        {"EstudosPeriodo.rtm", "Assunto do usuario um|01/03/2026", "usuario dois"},
         {"Oracoes.rtm", "Oracao do usuario um", "usuario dois"},
         {"CompromissosPeriodo.rtm", "Compromisso do usuario um", "usuario dois"},
         {"Favoritos.rtm", "Favorito do usuario um", "usuario dois"},
@@ -370,7 +371,9 @@ void TesteCatalogo::relatoriosDoPrograma()
         {"BibliotecaCategoria.rtm", "Categoria: Historia", "usuario dois"},
         {"BaseConhecimento.rtm", "Tema de teste", "usuario"},
         {"PlanejamentoPrioridade.rtm", "Tarefa do usuario um", "Tarefa antiga"},
-        {"PlanoLeitura.rtm", "Leitura do usuario um", "usuario dois"},
+        {"PlanoLeitura.rtm", "Leitura do usuario um|21/02/2026", "usuario dois"},
+        {"PesquisaBiblia.rtm", "Gênesis|1:2 Texto GN 1:2|Versículos encontrados: 1", "GN 1:3", "%gn 1:2%"},
+        {"TrechoCapitulos.rtm", "Gênesis 1|1:3 Texto GN 1:3", "GN 2:1"},
     };
     const Catalogo c = MontaCatalogo(pastaRelatorios());
     QCOMPARE(c.total, int(std::size(casos))); // every shipped report is generated here
@@ -388,6 +391,10 @@ void TesteCatalogo::relatoriosDoPrograma()
         QStringList valores;
         for (const ParametroRelatorio& p : params) {
             QVERIFY2(!p.tipo.isEmpty() && !p.descritor.titulo.isEmpty(), caso.arquivo);
+            if (caso.valor && valores.isEmpty()) {
+                valores << QString::fromUtf8(caso.valor);
+                continue;
+            }
             const QPair<QDate, QDate> d = DatasIniciais(p.criterio.valor, p.intervalo(), Relogio::Hoje());
             valores << (p.tipo == QLatin1String("DATA")
                             ? ValorPesquisa(p.tipo, p.intervalo(),
@@ -406,10 +413,12 @@ void TesteCatalogo::relatoriosDoPrograma()
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        // Columns laid out with runs of blanks: compared with single blanks.
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         const QString nome = r->cabecalho(QStringLiteral("NOME"));
-        for (const QString& esperado : {nome, QString::fromUtf8(caso.esperado),
-                                        QStringLiteral("Bíblia Tessar - ") + estilo.nome, *resumo})
+        QStringList esperados = QString::fromUtf8(caso.esperado).split(QLatin1Char('|'));
+        esperados << nome << QStringLiteral("Bíblia Tessar - ") + estilo.nome << *resumo;
+        for (const QString& esperado : std::as_const(esperados))
             QVERIFY2(texto.contains(esperado),
                      qPrintable(QString::fromLatin1(caso.arquivo) + QStringLiteral(": ") + esperado +
                                 QStringLiteral(" em: ") + texto));

@@ -37,6 +37,8 @@ private slots:
     void paineis();
     void geraPdfEResumo();
     void dialogoCanceladoUsaDestinoAnterior();
+    void impressora();
+    void modeloComErro();
     void procuraNoCatalogo();
     void estiloGuardadoAoFechar();
     void botaoDePesquisa();
@@ -139,9 +141,9 @@ void TesteParametros::paineis()
 void TesteParametros::geraPdfEResumo()
 {
     TfrmParametros f(QStringLiteral("estudosperiodo"), pastaRelatorios());
-    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 12]"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 14]"));
     QCOMPARE(f.lbBaseTitulo()->text(), QStringLiteral("Estudos por período"));
-    QCOMPARE(f.lbAlteradoEm()->text(), QStringLiteral("14/12/2026"));
+    QCOMPARE(f.lbAlteradoEm()->text(), QStringLiteral("15/12/2026"));
     auto* de = f.pnlParametros()->findChild<QDateEdit*>(QStringLiteral("CON01"));
     auto* ate = f.pnlParametros()->findChildren<QDateEdit*>(QStringLiteral("CON02")).value(0);
     QVERIFY(de && ate);
@@ -174,6 +176,55 @@ void TesteParametros::dialogoCanceladoUsaDestinoAnterior()
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo RTF"));
     QVERIFY(f.gera()); // cancelled again: the PDF file of the previous generation
     QVERIFY(QFile::exists(pdf));
+}
+
+// "Impressora" prints every page; a cancelled print dialog prints nothing and the window goes on.
+void TesteParametros::impressora()
+{
+    TfrmParametros f(QStringLiteral("TrechoCapitulos"), pastaRelatorios());
+    f.cbbDestino()->setCurrentText(QStringLiteral("Impressora"));
+    const QString impresso = m_pasta.caminho() + QStringLiteral("impresso.pdf");
+    DefineRespostaImpressao([&impresso] { return std::optional<QString>(impresso); });
+    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY(QFileInfo(impresso).size() > 0);
+    QVERIFY(!f.ultimaVisualizacao());
+    QCOMPARE(m_gerados, QStringList{QStringLiteral("Trecho da Bíblia|TrechoCapitulos.rtm")});
+    QFile::remove(impresso);
+    DefineRespostaImpressao([] { return std::optional<QString>(); });
+    f.gera();
+    DefineRespostaImpressao({});
+    QVERIFY(!QFile::exists(impresso));
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QVERIFY(f.btnOk()->isEnabled());
+}
+
+// A template the engine refuses: its header still shows, the error is told, "&Gerar" stays off,
+// and the next report works.
+void TesteParametros::modeloComErro()
+{
+    const QString pasta = m_pasta.caminho() + QStringLiteral("comerro/");
+    QDir().mkpath(pasta);
+    QVERIFY(QFile::copy(pastaRelatorios() + QStringLiteral("Favoritos.rtm"), pasta + QStringLiteral("Bom.rtm")));
+    QFile ruim(pasta + QStringLiteral("Ruim.rtm"));
+    QVERIFY(ruim.open(QIODevice::WriteOnly));
+    ruim.write("GRUPO=Testes\nNOME=Quebrado\nDESCRICAO=Sem fim\nobject TppReport ppReport\n  isto nao e uma propriedade\n");
+    ruim.close();
+    TfrmParametros f(QString(), pasta);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 2]"));
+    f.gridRelatorios()->setCurrentItem(item(f, QStringLiteral("Quebrado")));
+    QCOMPARE(f.lbDescricao()->text(), QStringLiteral("Sem fim"));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QVERIFY(RoteiroDialogos::Mensagens()[0].texto.contains(QStringLiteral("Linha")));
+    QVERIFY(!f.btnOk()->isEnabled());
+    QVERIFY(!f.gera());
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QTreeWidgetItem* bom = item(f, QStringLiteral("Versículos favoritos"));
+    QVERIFY(bom);
+    f.gridRelatorios()->setCurrentItem(bom);
+    QVERIFY(f.btnOk()->isEnabled());
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    RoteiroDialogos::RespondeArquivo(m_pasta.caminho() + QStringLiteral("bom.pdf"));
+    QVERIFY(f.gera());
 }
 
 void TesteParametros::procuraNoCatalogo()

@@ -50,6 +50,8 @@ private slots:
     void trechoPaginado();
     void trechoSemLinhas();
     void memoLongoAtravessaPaginas();
+    void formatoDeData_data();
+    void formatoDeData();
     void pdfLidoPeloPdftotext();
     void rtfLidoPeloPandoc();
     void xlsxLidoPeloOpenpyxl();
@@ -369,7 +371,7 @@ void TesteRelatorios::consultaComValoresVinculados()
     QCOMPARE(c->valores,
              (QVariantList{QStringLiteral("x' or 1=1 --"), 1LL, 3LL, QStringLiteral("2009-01-31"), 7}));
     // The criteria as the catalogue sees them, and a new value.
-    QList<CriterioPesquisa> cs = CriteriosVisao(v);
+    QList<CriterioRelatorio> cs = CriteriosVisao(v);
     QCOMPARE(cs.size(), 3);
     QCOMPARE(cs.at(1).operador, QStringLiteral("BETWEEN"));
     QCOMPARE(cs.at(2).tipo, QStringLiteral("dtDate"));
@@ -527,6 +529,47 @@ void TesteRelatorios::trechoSemLinhas()
     QVERIFY(t.contains(QStringLiteral("Trechos da Bíblia")));
     QVERIFY(t.contains(QStringLiteral("Página 1 de 1")));
     QVERIFY(t.filter(QStringLiteral("Capítulo")).isEmpty());
+}
+
+void TesteRelatorios::formatoDeData_data()
+{
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("data") << "2026-03-01" << "dd/mm/yyyy" << "01/03/2026";
+    QTest::newRow("data e hora") << "2026-03-01 19:05:00" << "dd/mm/yyyy hh:nn" << "01/03/2026 19:05";
+    QTest::newRow("vazio") << "" << "dd/mm/yyyy" << "";
+    QTest::newRow("não é data") << "texto livre" << "dd/mm/yyyy" << "texto livre";
+    QTest::newRow("data impossível") << "2026-02-31" << "dd/mm/yyyy" << "2026-02-31";
+    QTest::newRow("sem formato") << "2026-03-01" << "" << "2026-03-01";
+}
+
+// A field's Formato shows the database's ISO dates the Brazilian way and leaves other texts alone.
+void TesteRelatorios::formatoDeData()
+{
+    QFETCH(QString, gravado);
+    QFETCH(QString, formato);
+    QFETCH(QString, esperado);
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from Dicionario"), {}).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into Dicionario (Palavra) values (?)"), {gravado}).ok());
+    QString texto = QStringLiteral("object TppReport r\n"
+                                   "object TdaDataView v\nTabela = 'Dicionario'\n"
+                                   "object TdaSelectField\nCampo = 'Palavra'\nApelido = 'palavra'\nend\nend\n"
+                                   "object TppDetailBand d\nAltura = 5\nobject TppDBText dbData\n"
+                                   "Largura = 50\nAltura = 5\nCampo = 'palavra'\n");
+    if (!formato.isEmpty()) texto += QStringLiteral("Formato = '%1'\n").arg(formato);
+    texto += QStringLiteral("end\nend\nend\n");
+    const Resultado<ModeloRelatorio> m = LeModelo(texto.toUtf8());
+    QVERIFY2(m.ok(), qPrintable(m.erro()));
+    Resultado<Relatorio> r = Relatorio::deModelo(*m);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QStringList vistos;
+    for (const ItemImpresso& it : d->paginas.value(0).itens)
+        if (it.nome == QLatin1String("dbData")) vistos << it.texto;
+    QVERIFY(vistos.size() <= 1); // an empty field may print nothing
+    QCOMPARE(vistos.value(0), esperado);
 }
 
 void TesteRelatorios::memoLongoAtravessaPaginas()

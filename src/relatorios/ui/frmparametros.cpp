@@ -317,7 +317,6 @@ void TfrmParametros::noMudou()
     QTreeWidgetItem* item = m_grid->currentItem();
     if (!item || item->data(0, RolePasta).toBool()) return;
 
-    m_btnOk->setEnabled(true);
     m_arquivo = item->data(0, RoleCaminho).toString();
     QFile f(m_arquivo);
     const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -327,11 +326,14 @@ void TfrmParametros::noMudou()
     m_lbAlteradoEm->setText(ValorCabecalhoTexto(linhas, QStringLiteral("ALTERADO_EM")));
     const Resultado<Relatorio> r = Relatorio::carrega(m_arquivo);
     if (!r) {
-        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
-        m_pnlTopo->hide();
-        m_lbDestino->setText(QStringLiteral("1) Destino"));
+        // Nothing to generate from it; the rest of the catalogue stays usable.
+        Mensagem(QStringLiteral("Não foi possível abrir o modelo do relatório \"%1\".\n%2")
+                     .arg(QFileInfo(m_arquivo).fileName(), r.erro()),
+                 QStringLiteral("Erro"), mbErro);
+        m_arquivo.clear();
         return;
     }
+    m_btnOk->setEnabled(true);
     m_dados->parametros = ParametrosRelatorio(texto, r->criterios());
     montaParametros();
     m_pnlTopo->setVisible(!m_linhas.isEmpty());
