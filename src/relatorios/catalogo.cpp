@@ -3,6 +3,7 @@
 #include "base/criptografia.h"
 #include "base/ordem.h"
 #include "data/configuracoes.h"
+#include "data/funcoessql.h"
 #include "data/sql.h"
 #include "relatorios/funcoes.h"
 
@@ -381,6 +382,22 @@ QString ColunaReal(const QString& tabela, const QString& coluna)
 
 } // namespace
 
+namespace {
+
+// A column's header: its label in the field dictionary (the Pesquisa table), else its name.
+QString RotuloCampo(const QString& tabela, const QString& campo)
+{
+    const Resultado<QString> rotulo =
+        PegaCampoSQL(QStringLiteral("select LabelCampo from Pesquisa where lower(Tabela) = lower(?) and "
+                                    "lower(Campo) = lower(?) and LabelCampo <> ''"),
+                     QStringLiteral("LabelCampo"), {tabela, campo});
+    if (rotulo.ok() && !rotulo->isEmpty()) return *rotulo;
+    if (campo.compare(QLatin1String("codigo"), Qt::CaseInsensitive) == 0) return QStringLiteral("Código");
+    return campo.left(1).toUpper() + campo.mid(1);
+}
+
+} // namespace
+
 Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const QString& texto,
                                             bool qualquerParte)
 {
@@ -400,14 +417,15 @@ Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const Q
     QString sql = QStringLiteral("select %1, %2 from %3").arg(q(mostrado), q(chave), q(*tabela));
     QVariantList valores;
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" where upper(%1) like ?").arg(q(mostrado));
+        sql += QStringLiteral(" where ucase(%1) like ?").arg(q(mostrado));
         valores << (qualquerParte ? QStringLiteral("%") : QString()) + texto.toUpper() + QStringLiteral("%");
     }
-    sql += QStringLiteral(" order by %1").arg(q(mostrado));
+    sql += QStringLiteral(" order by ") + ComColacaoPortugues(q(mostrado));
     Resultado<QSqlQuery> consulta = AbreConsulta(sql, valores);
     if (!consulta) return Falha(consulta.erro());
     LinhasPesquisa l;
     l.colunas = {mostrado, chave};
+    l.titulos = {d.titulo.isEmpty() ? RotuloCampo(*tabela, mostrado) : d.titulo, RotuloCampo(*tabela, chave)};
     while (consulta->next())
         l.linhas.append({consulta->value(0), consulta->value(1)});
     return l;

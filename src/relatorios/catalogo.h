@@ -109,12 +109,13 @@ QString LayoutPadrao();
 Resultado<> GravaLayoutPadrao(const QString& arquivo);
 
 // The lookup of a parameter value ("Pesquisa"): rows of the descriptor's table, the shown
-// field and the key field, ordered by the shown field, filtered by the upper-cased text at the
+// field and the key field, in Portuguese order of the shown field, filtered by the text at the
 // start (incremental) or anywhere. The table and columns must exist in the database; the text
 // is always bound.
 struct LinhasPesquisa
 {
-    QStringList colunas;
+    QStringList colunas; // the real column names: shown field, key field
+    QStringList titulos; // their headers: the descriptor's caption, then the field's label
     QList<QVariantList> linhas;
 };
 Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const QString& texto,

@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -997,6 +998,15 @@ void TestPrincipal::primeiraExecucao()
         return area.contains(sub->geometry());
     };
     QTRY_VERIFY(dentro());
+
+    // A child that chose its size opens with it, not with its layout's smaller hint.
+    auto* escolheu = new JanelaTeste;
+    (new QVBoxLayout(escolheu))->addWidget(new QLineEdit);
+    escolheu->resize(700, 450);
+    QMdiSubWindow* subEscolheu = j->AdicionaFilha(escolheu);
+    subEscolheu->show();
+    QTRY_COMPARE(escolheu->size(), QSize(700, 450));
+    delete subEscolheu;
 
     // Hiding and showing the panel keeps it inside.
     BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnSplitBiblia"));

@@ -34,6 +34,7 @@ private slots:
     void relatoriosDoPrograma();
     void pesquisaParametro_data();
     void pesquisaParametro();
+    void pesquisaEmPortugues();
 
 private:
     static QString pastaRelatorios()
@@ -473,6 +474,30 @@ void TesteCatalogo::pesquisaParametro()
     for (const QVariantList& l : r->linhas)
         linhas << l.value(0).toString() + QLatin1Char('=') + l.value(1).toString();
     QCOMPARE(linhas.join(QLatin1Char(';')), esperado);
+}
+
+// The lookup over the books: accents and case folded in the search, Portuguese order, headers
+// from the descriptor and the field's label.
+void TesteCatalogo::pesquisaEmPortugues()
+{
+    const DescritorParametro d = LeDescritor(EmbaralhaDescritor(QStringLiteral("Livro@livros@codigo@nome")));
+    Resultado<LinhasPesquisa> r = PesquisaParametro(d, QStringLiteral("câ"), false);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(r->titulos, (QStringList{QStringLiteral("Livro"), QStringLiteral("Código")}));
+    QCOMPARE(r->linhas.size(), 1);
+    QCOMPARE(r->linhas[0].value(0).toString(), QStringLiteral("Cânticos"));
+    r = PesquisaParametro(d, QStringLiteral("ÊX"), false);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(r->linhas.size(), 1);
+    QCOMPARE(r->linhas[0].value(1).toInt(), 2);
+    r = PesquisaParametro(d, QString(), false);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QStringList nomes;
+    for (const QVariantList& l : r->linhas)
+        nomes << l.value(0).toString();
+    QCOMPARE(nomes.size(), 66);
+    QVERIFY(nomes.indexOf(QStringLiteral("Cânticos")) < nomes.indexOf(QStringLiteral("Colossenses")));
+    QVERIFY(nomes.indexOf(QStringLiteral("Êxodo")) < nomes.indexOf(QStringLiteral("Ezequiel")));
 }
 
 QTEST_MAIN(TesteCatalogo)

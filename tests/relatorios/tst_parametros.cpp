@@ -96,6 +96,7 @@ void TesteParametros::pastaVazia()
     QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 0]"));
     QCOMPARE(f.gridRelatorios()->topLevelItemCount(), 0);
     QVERIFY(!f.btnOk()->isEnabled());
+    QCOMPARE(f.lbDestino()->text(), QStringLiteral("1) Destino"));
     QVERIFY(!f.gera());
     TfrmParametros semPasta(QString(), m_pasta.caminho() + QStringLiteral("nao_existe/"));
     QCOMPARE(semPasta.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 0]"));

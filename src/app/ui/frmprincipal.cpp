@@ -389,10 +389,19 @@ void TfrmPrincipal::MostraUsuario(const QString& login)
 
 QMdiSubWindow* TfrmPrincipal::AdicionaFilha(QWidget* janela)
 {
+    // The frame would take the content's size hint: a window that chose its size keeps it
+    // (a stored size still wins on show, and the area's limits after that).
+    const bool tamanhoEscolhido = janela->testAttribute(Qt::WA_Resized);
+    const QSize escolhido = janela->size();
     QMdiSubWindow* sub = m_mdi->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
     sub->setWindowIcon(janela->windowIcon().isNull() ? windowIcon() : janela->windowIcon());
+    if (tamanhoEscolhido) {
+        const QMargins m = sub->contentsMargins();
+        sub->resize(escolhido.expandedTo(janela->minimumSizeHint()) +
+                    QSize(m.left() + m.right(), m.top() + m.bottom()));
+    }
     return sub;
 }
 

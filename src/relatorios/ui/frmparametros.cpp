@@ -220,6 +220,7 @@ TfrmParametros::TfrmParametros(const QString& arquivo, const QString& pasta, QWi
     m_lbAlteradoEm->setObjectName(QStringLiteral("lbAlteradoEm"));
     ld->addWidget(m_lbAlteradoEm);
     divisor->setStretchFactor(1, 1);
+    divisor->setSizes({330, 490}); // the tree shows whole report names
 
     m_btnOk = new QPushButton(QStringLiteral("&Gerar"), this);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -236,7 +237,9 @@ TfrmParametros::TfrmParametros(const QString& arquivo, const QString& pasta, QWi
     const int padrao = m_cbbEstilo->findData(LayoutPadrao());
     m_cbbEstilo->setCurrentIndex(padrao >= 0 ? padrao : (m_cbbEstilo->count() ? 0 : -1));
 
+    // Until a report with parameters is chosen there is no "1)" above the destination.
     m_pnlTopo->hide();
+    m_lbDestino->setText(QStringLiteral("1) Destino"));
     connect(m_grid, &QTreeWidget::currentItemChanged, this, [this] { noMudou(); });
     connect(m_grid, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && !item->data(0, RolePasta).toBool()) gera();

@@ -126,7 +126,7 @@ void TfrmPesquisaRelatorios::pesquisa()
         return;
     }
     m_grid->setColumnCount(int(r->colunas.size()));
-    m_grid->setHorizontalHeaderLabels(r->colunas);
+    m_grid->setHorizontalHeaderLabels(r->titulos);
     m_grid->setRowCount(int(r->linhas.size()));
     for (int i = 0; i < r->linhas.size(); ++i)
         for (int c = 0; c < r->colunas.size(); ++c)
