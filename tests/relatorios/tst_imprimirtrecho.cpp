@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 class TesteImprimirTrecho : public QObject
@@ -131,6 +132,17 @@ void TesteImprimirTrecho::visualizacaoProcuraImprimeESalva()
     QVERIFY(!v->procura(QStringLiteral("Texto GN 50:3")));
     QVERIFY(v->procura(QStringLiteral("capítulo 1 a 50")));
     QCOMPARE(v->paginaAtual(), 0);
+
+    // The page keeps the width of its area as the window changes size, and one column of pages.
+    auto* area = v->findChild<QScrollArea*>(QStringLiteral("scrPagina"));
+    auto* pagina = v->findChild<QLabel*>(QStringLiteral("imgPagina"));
+    QVERIFY(area && pagina);
+    QVERIFY(!v->lstPaginas()->isWrapping());
+    for (const int largura : {700, 1100}) {
+        v->showNormal();
+        v->resize(largura, 700);
+        QTRY_COMPARE(pagina->width(), area->viewport()->width() - 24);
+    }
 
     // A cancelled print dialog prints nothing; an accepted one prints every page.
     DefineRespostaImpressao([] { return std::optional<QString>(); });

@@ -119,6 +119,7 @@ TfrmVisualizacao::TfrmVisualizacao(DocumentoRelatorio documento, QWidget* parent
     m_lstPaginas->setObjectName(QStringLiteral("lstPaginas"));
     m_lstPaginas->setViewMode(QListView::IconMode);
     m_lstPaginas->setFlow(QListView::TopToBottom);
+    m_lstPaginas->setWrapping(false); // one column that scrolls down (icon mode wraps by default)
     m_lstPaginas->setIconSize(QSize(96, 136));
     m_lstPaginas->setGridSize(QSize(120, 165));
     m_lstPaginas->setFixedWidth(150);
@@ -130,6 +131,7 @@ TfrmVisualizacao::TfrmVisualizacao(DocumentoRelatorio documento, QWidget* parent
     m_imgPagina = new QLabel;
     m_imgPagina->setObjectName(QStringLiteral("imgPagina"));
     m_rolagem->setWidget(m_imgPagina);
+    m_rolagem->viewport()->installEventFilter(this);
     corpo->addWidget(m_lstPaginas);
     corpo->addWidget(m_rolagem, 1);
     geral->addLayout(corpo, 1);
@@ -290,10 +292,15 @@ void TfrmVisualizacao::salva()
                  mbOk | mbExclamacao);
 }
 
-void TfrmVisualizacao::resizeEvent(QResizeEvent* e)
+// The page follows the width of the area it is shown in, which settles only after the window
+// is shown (maximised) and again when a scroll bar comes or goes.
+bool TfrmVisualizacao::eventFilter(QObject* objeto, QEvent* e)
 {
-    QWidget::resizeEvent(e);
-    if (m_ajustaLargura) desenha();
+    if (objeto == m_rolagem->viewport() && e->type() == QEvent::Resize && m_ajustaLargura) {
+        const auto* r = static_cast<QResizeEvent*>(e);
+        if (r->size().width() != r->oldSize().width()) desenha();
+    }
+    return QWidget::eventFilter(objeto, e);
 }
 
 void TfrmVisualizacao::keyPressEvent(QKeyEvent* e)

@@ -36,7 +36,7 @@ public:
     QListWidget* lstPaginas() const { return m_lstPaginas; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
