@@ -245,6 +245,7 @@ struct Grupo
     const ObjetoModelo* cabecalho = nullptr;
     const ObjetoModelo* rodape = nullptr;
     QVariant atual;
+    bool repete = false; // RepeteCabecalho: the header again at the top of each page the group goes on
 };
 
 class Montador
@@ -293,6 +294,9 @@ private:
     QString m_dataHora;
     const QVariantList* m_linhaScript = nullptr;
     const QVariantList* m_linhaDefinida = nullptr;
+    // Per group, the header to print again on a new page and the row it was printed for
+    // (none when the group does not repeat it or is not open).
+    QList<std::pair<const ObjetoModelo*, const QVariantList*>> m_repetir;
 };
 
 QString TextoValor(const QVariant& v)
@@ -619,6 +623,22 @@ Resultado<> Montador::novaPagina()
         m_colocandoCabecalho = false;
         m_topoConteudo = m_y;
     }
+    // Headers of the open groups that repeat: placed like the page header, never split.
+    const QVariantList* atual = m_linhaScript;
+    for (const auto& [banda, linha] : std::as_const(m_repetir)) {
+        if (!banda) continue;
+        defineCampos(linha);
+        Resultado<BandaPronta> b = prepara(banda, linha, false);
+        if (!b) {
+            defineCampos(atual);
+            return b.falha();
+        }
+        m_colocandoCabecalho = true;
+        coloca(*b);
+        m_colocandoCabecalho = false;
+        m_topoConteudo = m_y;
+    }
+    defineCampos(atual);
     return {};
 }
 
@@ -662,6 +682,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
                 if (f.tipo == QLatin1String("TppGroupHeaderBand")) g.cabecalho = &f;
                 if (f.tipo == QLatin1String("TppGroupFooterBand")) g.rodape = &f;
             }
+            g.repete = g.cabecalho && b.logico(QStringLiteral("RepeteCabecalho"));
             grupos << g;
         }
     }
@@ -681,6 +702,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
     }
     if (auto r = novaPagina(); !r) return r.falha();
     if (auto r = imprime(titulo, nullptr); !r) return r.falha();
+    m_repetir.fill({nullptr, nullptr}, grupos.size());
     const QVariantList* anterior = nullptr;
     for (const QVariantList& linha : dados.linhas) {
         defineCampos(&linha);
@@ -699,6 +721,8 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
                     if (auto r = imprime(grupos.at(g).rodape, anterior); !r) return r.falha();
                 defineCampos(&linha);
             }
+            for (int g = quebra; g < grupos.size(); ++g)
+                m_repetir[g] = {nullptr, nullptr};
             // A group header never ends a page alone: it needs room for a detail row too.
             double juntos = detalhe ? detalhe->numero(QStringLiteral("Altura"), 10) : 0;
             for (int g = quebra; g < grupos.size(); ++g)
@@ -709,6 +733,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
             for (int g = quebra; g < grupos.size(); ++g) {
                 grupos[g].atual = linha.value(dados.coluna(grupos.at(g).campo));
                 if (auto r = imprime(grupos.at(g).cabecalho, &linha); !r) return r.falha();
+                if (grupos.at(g).repete) m_repetir[g] = {grupos.at(g).cabecalho, &linha};
             }
         }
         if (auto r = imprime(detalhe, &linha, true); !r) return r.falha();
@@ -717,6 +742,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
     if (anterior)
         for (int g = grupos.size() - 1; g >= 0; --g)
             if (auto r = imprime(grupos.at(g).rodape, anterior); !r) return r.falha();
+    m_repetir.clear(); // the summary belongs to no group
     if (auto r = imprime(sumario, anterior); !r) return r.falha();
     if (auto r = fechaPagina(); !r) return r.falha();
     if (!m_colunasDefinidas && detalhe) {

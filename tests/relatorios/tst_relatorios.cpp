@@ -51,6 +51,8 @@ private slots:
     void trechoSemLinhas();
     void memoLongoAtravessaPaginas();
     void formatoDeData_data();
+    void cabecalhoDeGrupoRepetido_data();
+    void cabecalhoDeGrupoRepetido();
     void formatoDeData();
     void pdfLidoPeloPdftotext();
     void rtfLidoPeloPandoc();
@@ -570,6 +572,67 @@ void TesteRelatorios::formatoDeData()
         if (it.nome == QLatin1String("dbData")) vistos << it.texto;
     QVERIFY(vistos.size() <= 1); // an empty field may print nothing
     QCOMPARE(vistos.value(0), esperado);
+}
+
+void TesteRelatorios::cabecalhoDeGrupoRepetido_data()
+{
+    QTest::addColumn<bool>("repete");
+    QTest::newRow("repete") << true;
+    QTest::newRow("só no início") << false;
+}
+
+// Three books (150, 120 and 30 verses), grouped by book: with RepeteCabecalho every page shows the
+// book it goes on with, right under the page header; without it only the pages where a book
+// starts do. The summary's page shows no repeated header.
+void TesteRelatorios::cabecalhoDeGrupoRepetido()
+{
+    QFETCH(bool, repete);
+    QString texto = QStringLiteral(
+        "object TppReport r\n"
+        "object TdaDataView v\nTabela = 'biblia'\nOrdem = 'codigo'\n"
+        "object TdaSelectField\nCampo = 'livro'\nApelido = 'livro'\nend\n"
+        "object TdaSelectField\nCampo = 'texto'\nApelido = 'texto'\nend\n"
+        "object TdaCriteria\nCriteriaType = dacrField\nOperador = '<='\nValor = '300'\n"
+        "object TdaField\nCampo = 'codigo'\nTipo = dtInteger\nend\nend\nend\n"
+        "object TppHeaderBand h\nAltura = 10\nobject TppLabel lbTopo\nLargura = 50\nAltura = 5\n"
+        "Texto = 'Topo'\nend\nend\n"
+        "object TppGroup g\nCampo = 'livro'\n");
+    if (repete) texto += QStringLiteral("RepeteCabecalho = True\n");
+    texto += QStringLiteral(
+        "object TppGroupHeaderBand gh\nAltura = 8\nobject TppDBText dbLivro\nLargura = 50\nAltura = 6\n"
+        "Campo = 'livro'\nend\nend\nend\n"
+        "object TppDetailBand d\nAltura = 5\nobject TppDBText dbTexto\nLargura = 150\nAltura = 5\n"
+        "Campo = 'texto'\nend\nend\n"
+        "object TppSummaryBand s\nAltura = 250\nobject TppLabel lbFim\nLargura = 50\nAltura = 5\n"
+        "Texto = 'Fim'\nend\nend\nend\n");
+    const Resultado<ModeloRelatorio> m = LeModelo(texto.toUtf8());
+    QVERIFY2(m.ok(), qPrintable(m.erro()));
+    Resultado<Relatorio> r = Relatorio::deModelo(*m);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QVERIFY(d->paginas.size() >= 6);
+    QStringList livros; // per page: the group header's text, "" when none
+    for (const PaginaRelatorio& p : d->paginas) {
+        QString livro;
+        double topoLivro = -1, topoTexto = 1e9;
+        for (const ItemImpresso& it : p.itens) {
+            if (it.nome == QLatin1String("dbLivro") && livro.isEmpty()) {
+                livro = it.texto;
+                topoLivro = it.retangulo.top();
+            }
+            if (it.nome == QLatin1String("dbTexto")) topoTexto = qMin(topoTexto, it.retangulo.top());
+        }
+        if (repete && !livro.isEmpty()) QVERIFY(topoLivro < topoTexto); // above the page's first row
+        livros << livro;
+    }
+    QCOMPARE(livros.first(), QStringLiteral("GN"));
+    QCOMPARE(livros.last(), QString()); // the summary's own page
+    const int comCabecalho = int(livros.size() - livros.count(QString()));
+    if (repete)
+        QCOMPARE(comCabecalho, int(livros.size()) - 1);
+    else
+        QCOMPARE(comCabecalho, 3); // the pages where GN, ÊX and LV start
 }
 
 void TesteRelatorios::memoLongoAtravessaPaginas()
