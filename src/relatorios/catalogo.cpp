@@ -380,10 +380,6 @@ QString ColunaReal(const QString& tabela, const QString& coluna)
     return r.ok() ? *r : QString();
 }
 
-} // namespace
-
-namespace {
-
 // A column's header: its label in the field dictionary (the Pesquisa table), else its name.
 QString RotuloCampo(const QString& tabela, const QString& campo)
 {

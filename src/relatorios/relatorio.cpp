@@ -312,7 +312,8 @@ QString FormataData(const QString& texto, const QString& formato)
     const QString t = texto.trimmed();
     QDateTime d = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!d.isValid()) d = QDateTime::fromString(t.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!d.isValid() && t.size() == 10) d = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!d.isValid() && t.size() == 10)
+        d = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     if (!d.isValid()) return texto;
     QString qt = formato;
     qt.replace(QLatin1String("mm"), QLatin1String("MM"))

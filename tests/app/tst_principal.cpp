@@ -34,8 +34,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QSplitter>
@@ -1111,7 +1111,8 @@ void TestPrincipal::relatoriosMaisUsados()
     RegistraAcoesPrincipal();
     QAction* abrir = j->Ribbon()->comando(QStringLiteral("btnAbrir"));
     abrir->trigger();
-    QPointer<TfrmParametros> primeira = qobject_cast<TfrmParametros*>(ReferenciaJanelaUnica<TfrmParametros>().data());
+    QPointer<TfrmParametros> primeira =
+        qobject_cast<TfrmParametros*>(ReferenciaJanelaUnica<TfrmParametros>().data());
     QVERIFY(primeira);
     QVERIFY(primeira->escolhe(PastaPrograma() + QStringLiteral("Relatorios/TrechoCapitulos.rtm")));
     primeira->cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));

@@ -165,7 +165,8 @@ void TesteParametros::dialogoCanceladoUsaDestinoAnterior()
 {
     TfrmParametros f(QStringLiteral("Favoritos"), pastaRelatorios());
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
-    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto)); // cancelled: the screen as before
+    // Cancelled: the screen, as before.
+    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
     QVERIFY(f.ultimaVisualizacao());
     delete f.ultimaVisualizacao();
     const QString pdf = m_pasta.caminho() + QStringLiteral("favoritos.pdf");
@@ -205,10 +206,12 @@ void TesteParametros::modeloComErro()
 {
     const QString pasta = m_pasta.caminho() + QStringLiteral("comerro/");
     QDir().mkpath(pasta);
-    QVERIFY(QFile::copy(pastaRelatorios() + QStringLiteral("Favoritos.rtm"), pasta + QStringLiteral("Bom.rtm")));
+    QVERIFY(
+        QFile::copy(pastaRelatorios() + QStringLiteral("Favoritos.rtm"), pasta + QStringLiteral("Bom.rtm")));
     QFile ruim(pasta + QStringLiteral("Ruim.rtm"));
     QVERIFY(ruim.open(QIODevice::WriteOnly));
-    ruim.write("GRUPO=Testes\nNOME=Quebrado\nDESCRICAO=Sem fim\nobject TppReport ppReport\n  isto nao e uma propriedade\n");
+    ruim.write("GRUPO=Testes\nNOME=Quebrado\nDESCRICAO=Sem fim\n"
+               "object TppReport ppReport\n  isto nao e uma propriedade\n");
     ruim.close();
     TfrmParametros f(QString(), pasta);
     QCOMPARE(f.windowTitle(), QStringLiteral("Bíblia Tessar - [Relatórios Disponíveis: 2]"));

@@ -538,12 +538,23 @@ void TesteRelatorios::formatoDeData_data()
     QTest::addColumn<QString>("gravado");
     QTest::addColumn<QString>("formato");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("data") << "2026-03-01" << "dd/mm/yyyy" << "01/03/2026";
-    QTest::newRow("data e hora") << "2026-03-01 19:05:00" << "dd/mm/yyyy hh:nn" << "01/03/2026 19:05";
-    QTest::newRow("vazio") << "" << "dd/mm/yyyy" << "";
-    QTest::newRow("não é data") << "texto livre" << "dd/mm/yyyy" << "texto livre";
-    QTest::newRow("data impossível") << "2026-02-31" << "dd/mm/yyyy" << "2026-02-31";
-    QTest::newRow("sem formato") << "2026-03-01" << "" << "2026-03-01";
+    const struct
+    {
+        const char* nome;
+        const char* gravado;
+        const char* formato;
+        const char* esperado;
+    } casos[] = {
+        {"data", "2026-03-01", "dd/mm/yyyy", "01/03/2026"},
+        {"data e hora", "2026-03-01 19:05:00", "dd/mm/yyyy hh:nn", "01/03/2026 19:05"},
+        {"vazio", "", "dd/mm/yyyy", ""},
+        {"não é data", "texto livre", "dd/mm/yyyy", "texto livre"},
+        {"data impossível", "2026-02-31", "dd/mm/yyyy", "2026-02-31"},
+        {"sem formato", "2026-03-01", "", "2026-03-01"},
+    };
+    for (const auto& c : casos)
+        QTest::newRow(c.nome) << QString::fromUtf8(c.gravado) << QString::fromUtf8(c.formato)
+                              << QString::fromUtf8(c.esperado);
 }
 
 // A field's Formato shows the database's ISO dates the Brazilian way and leaves other texts alone.
