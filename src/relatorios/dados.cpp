@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -244,6 +245,51 @@ Resultado<ConsultaVisao> MontaConsulta(const ObjetoModelo& visao, int usuario)
     return c;
 }
 
+Resultado<> OrdenaArvore(DadosRelatorio& d, const QString& chave, const QString& pai)
+{
+    const int ic = d.coluna(chave), ip = d.coluna(pai);
+    if (ic < 0 || ip < 0)
+        return Falha(
+            QStringLiteral("A árvore usa os campos \"%1\" e \"%2\", que a visão não tem.").arg(chave, pai));
+    const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    QHash<QString, int> porChave;
+    for (int i = 0; i < d.linhas.size(); ++i)
+        porChave.insert(texto(d.linhas[i].value(ic)), i);
+    QHash<QString, QList<int>> filhos;
+    QList<int> raizes;
+    for (int i = 0; i < d.linhas.size(); ++i) {
+        const QString p = texto(d.linhas[i].value(ip));
+        if (p == texto(d.linhas[i].value(ic)) || !porChave.contains(p))
+            raizes << i; // no parent in the rows (0, empty, or left out by the criteria)
+        else
+            filhos[p] << i;
+    }
+    QList<QVariantList> ordenadas;
+    ordenadas.reserve(d.linhas.size());
+    QList<bool> feita(d.linhas.size(), false);
+    const auto desce = [&](int raiz) {
+        QList<std::pair<int, int>> pilha{{raiz, 0}}; // row, depth
+        while (!pilha.isEmpty()) {
+            const auto [i, nivel] = pilha.takeLast();
+            if (feita[i]) continue; // a row reached twice: a cycle in the data
+            feita[i] = true;
+            QVariantList linha = d.linhas[i];
+            linha << nivel;
+            ordenadas << std::move(linha);
+            const QList<int> f = filhos.value(texto(d.linhas[i].value(ic)));
+            for (auto it = f.crbegin(); it != f.crend(); ++it)
+                pilha.append({*it, nivel + 1});
+        }
+    };
+    for (int r : std::as_const(raizes))
+        desce(r);
+    for (int i = 0; i < d.linhas.size(); ++i) // rows on a cycle with no way in from a root
+        if (!feita[i]) desce(i);
+    d.linhas = std::move(ordenadas);
+    d.colunas << QStringLiteral("nivel");
+    return {};
+}
+
 Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario)
 {
     const Resultado<ConsultaVisao> c = MontaConsulta(visao, usuario);
@@ -266,5 +312,10 @@ Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario)
             linha << q.value(i);
         d.linhas.append(std::move(linha));
     }
+    if (const QString arvore = visao.texto(QStringLiteral("Arvore")); !arvore.isEmpty())
+        if (auto r = OrdenaArvore(d, arvore.section(QLatin1Char(','), 0, 0).trimmed(),
+                                  arvore.section(QLatin1Char(','), 1, 1).trimmed());
+            !r)
+            return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, r.erro()));
     return d;
 }

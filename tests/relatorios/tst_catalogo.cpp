@@ -311,7 +311,7 @@ void TesteCatalogo::relatoriosDoPrograma()
         "(2, 2, 'Estudo', '2026-03-01', '19:00', 'Assunto do usuario dois', 'Beltrano')",
         "insert into oracoes (codigo, codigoPai, usuario, descricao, data, motivos) values "
         "(1, 0, 1, 'Oracao do usuario um', '2026-03-01', 'motivo'), (2, 0, 2, 'Oracao do usuario dois', '', "
-        "'')",
+        "''), (3, 1, 1, 'Pedido interno', '', '')",
         "insert into compromissos (codigo, usuario, data, hora, texto, status, falarCom) values "
         "(1, 1, '2026-02-20', '08:00', 'Compromisso do usuario um', 'Pendente', 'Ciclano'), "
         "(2, 2, '2026-02-20', '08:00', 'Compromisso do usuario dois', 'Pendente', '')",
@@ -362,7 +362,7 @@ void TesteCatalogo::relatoriosDoPrograma()
         const char* valor = nullptr; // the first parameter's value instead of the template's
     } casos[] = {
         {"EstudosPeriodo.rtm", "Assunto do usuario um|01/03/2026", "usuario dois"},
-        {"Oracoes.rtm", "Oracao do usuario um", "usuario dois"},
+        {"Oracoes.rtm", "Oracao do usuario um|– Pedido interno", "usuario dois"},
         {"CompromissosPeriodo.rtm", "Compromisso do usuario um", "usuario dois"},
         {"Favoritos.rtm", "Favorito do usuario um", "usuario dois"},
         {"Anotacoes.rtm", "Anotacao do usuario um", "usuario dois"},

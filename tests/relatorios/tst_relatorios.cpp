@@ -52,6 +52,8 @@ private slots:
     void memoLongoAtravessaPaginas();
     void formatoDeData_data();
     void cabecalhoDeGrupoRepetido_data();
+    void arvore_data();
+    void arvore();
     void cabecalhoDeGrupoRepetido();
     void formatoDeData();
     void pdfLidoPeloPdftotext();
@@ -644,6 +646,43 @@ void TesteRelatorios::cabecalhoDeGrupoRepetido()
         QCOMPARE(comCabecalho, int(livros.size()) - 1);
     else
         QCOMPARE(comCabecalho, 3); // the pages where GN, ÊX and LV start
+}
+
+void TesteRelatorios::arvore_data()
+{
+    QTest::addColumn<QString>("linhas");   // codigo>pai, in the view's order
+    QTest::addColumn<QString>("esperado"); // codigo:depth in the tree's order
+    QTest::newRow("dois níveis") << "1>0 2>0 3>1 4>3 5>2 6>1"
+                                 << "1:0 3:1 4:2 6:1 2:0 5:1";
+    QTest::newRow("pai fora das linhas") << "7>99 8>7"
+                                         << "7:0 8:1";
+    QTest::newRow("filho antes do pai") << "3>1 1>0"
+                                        << "1:0 3:1";
+    QTest::newRow("ciclo") << "1>2 2>1 5>0"
+                           << "5:0 1:0 2:1";
+    QTest::newRow("pai de si mesmo") << "4>4"
+                                     << "4:0";
+    QTest::newRow("vazia") << ""
+                           << "";
+}
+
+// Rows of a tree table (prayers, plans) come out parent first, each child under its parent.
+void TesteRelatorios::arvore()
+{
+    QFETCH(QString, linhas);
+    QFETCH(QString, esperado);
+    DadosRelatorio d;
+    d.colunas = {QStringLiteral("descricao"), QStringLiteral("codigo"), QStringLiteral("codigoPai")};
+    for (const QString& l : linhas.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        d.linhas.append({QStringLiteral("item ") + l, l.section(QLatin1Char('>'), 0, 0).toInt(),
+                         l.section(QLatin1Char('>'), 1, 1).toInt()});
+    QVERIFY(OrdenaArvore(d, QStringLiteral("codigo"), QStringLiteral("codigoPai")).ok());
+    QCOMPARE(d.colunas.last(), QStringLiteral("nivel"));
+    QStringList lido;
+    for (const QVariantList& l : d.linhas)
+        lido << l.value(1).toString() + QLatin1Char(':') + l.value(3).toString();
+    QCOMPARE(lido.join(QLatin1Char(' ')), esperado);
+    QVERIFY(!OrdenaArvore(d, QStringLiteral("codigo"), QStringLiteral("naoExiste")).ok());
 }
 
 void TesteRelatorios::memoLongoAtravessaPaginas()
