@@ -3,6 +3,7 @@
 #include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
+#include "app/ui/integracaobnm.h"
 #include "app/ui/ribbon.h"
 #include "base/estado.h"
 #include "base/pastas.h"
@@ -130,6 +131,7 @@ private:
     bool m_companheiroExiste = true;
     int m_reinicios = 0;
     int m_encerramentos = 0;
+    int m_encerramentosBNM = 0; // the news library missing
     QList<QUrl> m_enderecos;
 };
 
@@ -171,6 +173,8 @@ void TestPrincipal::init()
     e.reinicia = [this] { ++m_reinicios; };
     e.encerra = [this] { ++m_encerramentos; };
     e.abreEndereco = [this](const QUrl& url) { m_enderecos << url; };
+    // The shown window calls the news library; without it (a partial build) the program would end.
+    DefineEncerramentoBNM([this] { ++m_encerramentosBNM; });
 }
 
 void TestPrincipal::cleanup()
@@ -183,6 +187,7 @@ void TestPrincipal::cleanup()
     RegistraTrocaUsuario({});
     RegistraAbreRelatorio({});
     RestauraEfeitosJanelaPrincipal();
+    DefineEncerramentoBNM({});
     FechaBanco(cnxBiblia);
     m_pasta.reset();
 }
