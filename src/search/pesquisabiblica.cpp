@@ -2,6 +2,7 @@
 
 #include "base/rtf.h"
 #include "bible/chavesbusca.h"
+#include "bible/geracaotexto.h"
 
 #include <QColor>
 #include <QFont>
@@ -62,7 +63,8 @@ struct LivroMemoria
 
 struct TextoBiblia
 {
-    QString banco; // connection and file it was read from
+    QString banco;   // connection and file it was read from
+    int geracao = 0; // GeracaoTextoBiblia when it was read
     QList<LivroMemoria> livros;
     QHash<QString, int> indiceLivro; // abbreviation -> position in livros
     std::vector<int> livro;          // per verse, position in livros
@@ -111,10 +113,12 @@ Resultado<TextoBiblia*> TextoEmMemoria(const QString& conexao)
 {
     auto& m = Memoria();
     const QString banco = IdentidadeBanco(conexao);
-    if (m && m->banco == banco) return m.get();
+    // The text replaced since it was read ("Importar Bíblia"): read again.
+    if (m && m->banco == banco && m->geracao == GeracaoTextoBiblia()) return m.get();
 
     auto t = std::make_unique<TextoBiblia>();
     t->banco = banco;
+    t->geracao = GeracaoTextoBiblia();
     Resultado<QSqlQuery> lv = AbreConsulta(
         QStringLiteral("select livro, nome, testamento from livros order by codigo"), {}, conexao);
     if (!lv) return lv.falha();

@@ -1,6 +1,7 @@
 // Replacing the Bible text of an open database: user rows follow their verse by book, chapter and
 // verse across a change of versification, and a cancel leaves the old text.
 #include "base/estado.h"
+#include "bible/geracaotexto.h"
 #include "bible/livros.h"
 #include "data/conexao.h"
 #include "data/construtor/substituicao.h"
@@ -103,9 +104,11 @@ void TesteSubstituicao::cleanup()
 void TesteSubstituicao::linhasSeguemOVersiculo()
 {
     // Genesis 1 gains a verse (every later code moves), Leviticus 1 loses its third.
+    const int geracao = GeracaoTextoBiblia();
     const Resultado<RelatorioSubstituicao> r =
         SubstituiBiblia(Modulo({{QStringLiteral("GN 1"), 4}, {QStringLiteral("LV 1"), 2}}));
     QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(GeracaoTextoBiblia(), geracao + 1); // copies of the old text in memory are stale
     QCOMPARE(r->versiculos, int(Conta(QStringLiteral("select count(*) from biblia"))));
     QCOMPARE(r->linhasLigadas, 3);
     QCOMPARE(r->linhasSemVersiculo, 2); // the annotation and the favourite on Leviticus 1:3
@@ -150,6 +153,7 @@ void TesteSubstituicao::cancelarMantemOTextoAntigo()
 {
     const qint64 destaque = CodigoDe(QStringLiteral("coresDestaque"), QStringLiteral("255"));
     const qint64 versos = Conta(QStringLiteral("select count(*) from biblia"));
+    const int geracao = GeracaoTextoBiblia();
     for (const int noPasso : {2000, -1}) { // during the verses; at the last question
         int perguntas = 0;
         const Resultado<RelatorioSubstituicao> r =
@@ -169,6 +173,7 @@ void TesteSubstituicao::cancelarMantemOTextoAntigo()
         QCOMPARE(CodigoDe(QStringLiteral("coresDestaque"), QStringLiteral("255")), destaque);
         QVERIFY(LeInformacoesModulo().vazio());
     }
+    QCOMPARE(GeracaoTextoBiblia(), geracao);
 }
 
 void TesteSubstituicao::listaSoAsBibliasInstaladas()

@@ -1,6 +1,7 @@
 // The Bible search on a small made-up Bible: criteria, literal special characters, the
 // statement's shape, highlighting and the report.
 #include "base/rtf.h"
+#include "bible/geracaotexto.h"
 #include "data/conexao.h"
 #include "search/pesquisabiblica.h"
 #include "support/ambiente.h"
@@ -53,6 +54,7 @@ private slots:
     void pesquisa_data();
     void pesquisa();
     void formaDoComando();
+    void textoTrocadoRelido();
     void trechos_data();
     void trechos();
     void regraDoDestaque();
@@ -165,6 +167,24 @@ void TestePesquisaBiblica::pesquisa()
     const auto simples = PesquisaPorSQL(definicao);
     QVERIFY2(simples.ok(), qPrintable(simples.erro()));
     QCOMPARE(Refs(*simples), esperado);
+}
+
+// After the text is replaced ("Importar Bíblia") the fast path reads it again instead of
+// answering from the copy it had.
+void TestePesquisaBiblica::textoTrocadoRelido()
+{
+    const DefinicaoPesquisa d = Def({Contem(QStringLiteral("girassol"))});
+    const auto antes = PesquisaBiblica(d);
+    QVERIFY2(antes.ok(), qPrintable(antes.erro()));
+    QVERIFY(antes->isEmpty());
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("update biblia set texto = ' Um girassol novo. ' where livro = 'JO' and "
+                                  "capitulo = 2 and versiculo = 1"))
+            .ok());
+    TextoBibliaMudou();
+    const auto depois = PesquisaBiblica(d);
+    QVERIFY2(depois.ok(), qPrintable(depois.erro()));
+    QCOMPARE(Refs(*depois), QStringList{QStringLiteral("JO 2:1")});
 }
 
 void TestePesquisaBiblica::formaDoComando()

@@ -1,5 +1,6 @@
 #include "data/construtor/substituicao.h"
 
+#include "bible/geracaotexto.h"
 #include "bible/livros.h"
 #include "data/modulobiblia.h"
 #include "zip/zipseguro.h"
@@ -336,5 +337,6 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
     if (const Resultado<> r = GravaInformacoesModulo(info, conexao); !r) return r.falha();
     if (cancelado(total)) return Falha(textoCancelado);
     if (const Resultado<> r = t.confirma(); !r) return r.falha();
+    TextoBibliaMudou();
     return rel;
 }
