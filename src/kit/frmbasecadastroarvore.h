@@ -72,6 +72,8 @@ protected:
     void depoisSalvar() override;
     void depoisCancelar() override;
     bool antesExcluir() override;
+    // The deletion takes the direct sub-items too (answered in antesExcluir).
+    bool apagaSubitens() const { return m_apagaSubitens; }
     Resultado<> excluiNaTransacao(qint64 codigo) override;
     void depoisExcluir() override;
     void depoisRolar() override;

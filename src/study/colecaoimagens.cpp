@@ -131,6 +131,16 @@ Resultado<bool> ImagemPodeSerApagada(qint64 codigo, const QString& conexao)
     return !ImagemNoBanco(q->value(0).toString()) && ValorBooleano(q->value(1));
 }
 
+Resultado<> ApagaUsosDosSubitens(qint64 codigo, const QString& conexao)
+{
+    auto r =
+        ExecutaSQL(QStringLiteral("delete from DevocionaisImagens where codigoImagem in (select codigo from "
+                                  "imagens where codigoPai = ? and codigo <> ?)"),
+                   {codigo, codigo}, conexao);
+    if (!r.ok()) return Falha(r.erro());
+    return {};
+}
+
 Resultado<> ApagaUsosDaImagem(qint64 codigo, const QString& conexao)
 {
     auto r = ExecutaSQL(QStringLiteral("delete from DevocionaisImagens where codigoImagem = ?"), {codigo},

@@ -53,3 +53,5 @@ Resultado<qint64> UsosDaImagem(qint64 codigo, const QString& conexao = cnxBiblia
 Resultado<bool> ImagemPodeSerApagada(qint64 codigo, const QString& conexao = cnxBiblia);
 // Removes every study link to the picture. Inside the caller's transaction.
 Resultado<> ApagaUsosDaImagem(qint64 codigo, const QString& conexao = cnxBiblia);
+// The study links of the entry's direct sub-entries (deleted with it).
+Resultado<> ApagaUsosDosSubitens(qint64 codigo, const QString& conexao = cnxBiblia);

@@ -579,6 +579,21 @@ void TesteDevocionais::imagensArvoreEExclusao()
     QVERIFY(m_imagens->TelaCheia());
     QCOMPARE(pedido.modo, 3);
     QCOMPARE(pedido.figura.size(), QSize(8, 6));
+
+    // An entry deleted with its sub-entries takes their study links along.
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into DevocionaisImagens (codigoDevocional, usuario, codigoImagem, "
+                                  "titulo) values (4, 1, 4, 'w')"))
+            .ok());
+    QVERIFY(m_imagens->VaiParaCodigo(2));
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrSim); // with its sub-entries
+    QVERIFY(m_imagens->Exclui());
+    QCOMPARE(Valor(QStringLiteral("select count(*) from imagens where codigo in (2, 4)")),
+             QStringLiteral("0"));
+    QCOMPARE(Valor(QStringLiteral("select count(*) from DevocionaisImagens where codigoImagem = 4")),
+             QStringLiteral("0"));
+    QCOMPARE(Valor(QStringLiteral("select count(*) from DevocionaisImagens")), QStringLiteral("1"));
 }
 
 void TesteDevocionais::procuraDeImagens()

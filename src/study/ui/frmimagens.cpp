@@ -182,6 +182,9 @@ bool TfrmImagens::antesExcluir()
 Resultado<> TfrmImagens::excluiNaTransacao(qint64 codigo)
 {
     if (auto r = ApagaUsosDaImagem(codigo); !r.ok()) return r;
+    // Sub-entries deleted with it leave no links behind in the studies.
+    if (apagaSubitens())
+        if (auto r = ApagaUsosDosSubitens(codigo); !r.ok()) return r;
     return TfrmBaseCadastroArvore::excluiNaTransacao(codigo);
 }
 
