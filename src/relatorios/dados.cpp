@@ -1,5 +1,6 @@
 #include "relatorios/dados.h"
 
+#include "data/arvore.h"
 #include "data/sql.h"
 
 #include <QDate>
@@ -251,40 +252,23 @@ Resultado<> OrdenaArvore(DadosRelatorio& d, const QString& chave, const QString&
     if (ic < 0 || ip < 0)
         return Falha(
             QStringLiteral("A árvore usa os campos \"%1\" e \"%2\", que a visão não tem.").arg(chave, pai));
-    const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-    QHash<QString, int> porChave;
-    for (int i = 0; i < d.linhas.size(); ++i)
-        porChave.insert(texto(d.linhas[i].value(ic)), i);
-    QHash<QString, QList<int>> filhos;
-    QList<int> raizes;
+    // The tree windows' own rule, so the report shows the tree the window shows.
+    QList<LinhaArvore> linhas;
+    linhas.reserve(d.linhas.size());
+    QHash<qint64, int> linhaDoCodigo;
     for (int i = 0; i < d.linhas.size(); ++i) {
-        const QString p = texto(d.linhas[i].value(ip));
-        if (p == texto(d.linhas[i].value(ic)) || !porChave.contains(p))
-            raizes << i; // no parent in the rows (0, empty, or left out by the criteria)
-        else
-            filhos[p] << i;
+        const QVariant p = d.linhas[i].value(ip);
+        const qint64 codigo = d.linhas[i].value(ic).toLongLong();
+        linhas.append({codigo, p.isNull() ? std::nullopt : std::optional<qint64>(p.toLongLong()), {}});
+        if (!linhaDoCodigo.contains(codigo)) linhaDoCodigo.insert(codigo, i);
     }
     QList<QVariantList> ordenadas;
     ordenadas.reserve(d.linhas.size());
-    QList<bool> feita(d.linhas.size(), false);
-    const auto desce = [&](int raiz) {
-        QList<std::pair<int, int>> pilha{{raiz, 0}}; // row, depth
-        while (!pilha.isEmpty()) {
-            const auto [i, nivel] = pilha.takeLast();
-            if (feita[i]) continue; // a row reached twice: a cycle in the data
-            feita[i] = true;
-            QVariantList linha = d.linhas[i];
-            linha << nivel;
-            ordenadas << std::move(linha);
-            const QList<int> f = filhos.value(texto(d.linhas[i].value(ic)));
-            for (auto it = f.crbegin(); it != f.crend(); ++it)
-                pilha.append({*it, nivel + 1});
-        }
-    };
-    for (int r : std::as_const(raizes))
-        desce(r);
-    for (int i = 0; i < d.linhas.size(); ++i) // rows on a cycle with no way in from a root
-        if (!feita[i]) desce(i);
+    for (const NoArvore& no : MontaArvore(std::move(linhas))) {
+        QVariantList linha = d.linhas[linhaDoCodigo.value(no.codigo)];
+        linha << no.nivel;
+        ordenadas << std::move(linha);
+    }
     d.linhas = std::move(ordenadas);
     d.colunas << QStringLiteral("nivel");
     return {};

@@ -39,10 +39,9 @@ struct DadosRelatorio
     int coluna(const QString& nome) const; // -1 when missing (case-insensitive)
 };
 
-// A tree table's rows in the order of the tree: each row followed by its children (in the
-// view's order), depth first, with the depth (0 for a root) in an added column "nivel". A row
-// whose parent is not among the rows is a root; a cycle in the data ends where it closes.
-// chave and pai are column names of the view (the view's Arvore = 'chave,pai').
+// A tree table's rows in the order the tree windows show them (data/arvore.h: by code, each
+// row followed by its children), with the depth (0 at the top level) in an added column
+// "nivel". chave and pai are column names of the view (the view's Arvore = 'chave,pai').
 Resultado<> OrdenaArvore(DadosRelatorio& dados, const QString& chave, const QString& pai);
 
 // The view's criteria, in order (connectors left out).

@@ -658,15 +658,16 @@ void TesteRelatorios::arvore_data()
                                          << "7:0 8:1";
     QTest::newRow("filho antes do pai") << "3>1 1>0"
                                         << "1:0 3:1";
-    QTest::newRow("ciclo") << "1>2 2>1 5>0"
-                           << "5:0 1:0 2:1";
+    QTest::newRow("ciclo") << "2>1 1>2 5>0"
+                           << "1:0 2:1 5:0";
     QTest::newRow("pai de si mesmo") << "4>4"
                                      << "4:0";
     QTest::newRow("vazia") << ""
                            << "";
 }
 
-// Rows of a tree table (prayers, plans) come out parent first, each child under its parent.
+// Rows of a tree table (prayers, plans) come out as the tree windows show them: by code, each
+// child under its parent.
 void TesteRelatorios::arvore()
 {
     QFETCH(QString, linhas);
