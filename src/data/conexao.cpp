@@ -302,6 +302,9 @@ static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
     return {};
 }
 
+// The full quick check runs unless the file was closed cleanly by FechaBanco and has not changed
+// since (the mark "<file>-fechado"), or another connection of this process already checked it;
+// then the structural check suffices.
 Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
     FechaBanco(conexao);

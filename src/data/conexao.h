@@ -52,11 +52,8 @@ QString TextoArquivoNaoEncontrado(const QString& caminho);
 inline const QString TextoSenhaInvalida = QStringLiteral("Senha inválida");
 
 // Opens (or reopens) the named connection on an existing database file, checks its password and
-// its integrity (a damaged file is closed again before anything writes to it). Never creates a
-// file. Registers the program's SQL functions.
-// The full quick check runs unless the file was closed cleanly by FechaBanco and has not changed
-// since (a mark "<file>-fechado" records its size, time and change counter), or another
-// connection of this process already checked it; then a structural check suffices.
+// runs the quick check (a damaged file is closed again before anything writes to it). Never
+// creates a file. Registers the program's SQL functions.
 Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha);
 // Which kind of failure an opening result carries: start-up answers each kind differently.
 FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& caminho);
