@@ -131,6 +131,50 @@ static void VerificacaoRapida(benchmark::State& estado)
 }
 BENCHMARK(VerificacaoRapida)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Opening a database file of 5, 50 and 200 MB as start-up does: mode 0 after an unclean end (no
+// mark: every page checked, which every opening paid before the clean-close mark), mode 1 after
+// a clean close.
+static QString BancoDeTamanho(int megabytes)
+{
+    static QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("tamanho%1.db").arg(megabytes));
+    if (QFile::exists(caminho)) return caminho;
+    const QString cnx = QStringLiteral("enche");
+    if (!CriaBanco(cnx, caminho, QStringLiteral("velutrino"))) return QString();
+    // Rows of neutral filler, enough pages to reach the size.
+    ExecutaSQL(QStringLiteral("create table enchimento (x)"), {}, cnx);
+    ExecutaSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                              "insert into enchimento select randomblob(1000) from n"),
+               {megabytes * 1000}, cnx);
+    FechaBanco(cnx);
+    return caminho;
+}
+
+static void AberturaPorTamanho(benchmark::State& estado)
+{
+    const QString arquivo = BancoDeTamanho(int(estado.range(0)));
+    if (arquivo.isEmpty()) return estado.SkipWithError("database not created");
+    const QString cnx = QStringLiteral("abertura");
+    const bool limpo = estado.range(1) == 1;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        // A clean close leaves the mark; an unclean end does not.
+        if (!AbreBanco(cnx, arquivo, QStringLiteral("velutrino"))) return estado.SkipWithError("open failed");
+        FechaBanco(cnx);
+        if (!limpo) QFile::remove(arquivo + QStringLiteral("-fechado"));
+        estado.ResumeTiming();
+        if (!AbreBanco(cnx, arquivo, QStringLiteral("velutrino"))) return estado.SkipWithError("open failed");
+        estado.PauseTiming();
+        FechaBanco(cnx);
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(limpo ? "after a clean close" : "after an unclean end (every opening before)");
+}
+BENCHMARK(AberturaPorTamanho)
+    ->ArgsProduct({{5, 50, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);

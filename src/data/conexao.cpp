@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <atomic>
 #include <sodium.h>
@@ -45,6 +49,73 @@ bool PareceSQLite(const QString& caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The full quick check reads every page (about 4 ms per MB). It runs when the file may have been
+// damaged since we last saw it whole: after an unclean end, or when it changed while no copy of
+// the program had it open. A clean close leaves a mark beside the file with what the file looked
+// like then; a matching mark lets the next opening skip the full check.
+QString ArquivoMarcaFechamento(const QString& caminho)
+{
+    return caminho + QStringLiteral("-fechado");
+}
+
+// Size, modification time and SQLite's file change counter (bytes 24..27 of the header, moved on
+// by every commit): any write, ours or not, changes at least one of them.
+QByteArray AssinaturaArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    const QByteArray cabecalho = f.read(100);
+    if (cabecalho.size() < 100) return QByteArray();
+    const QFileInfo info(caminho);
+    return QByteArray::number(info.size()) + ' ' +
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+           cabecalho.mid(24, 4).toHex() + '\n';
+}
+
+bool MarcaFechamentoConfere(const QString& caminho)
+{
+    // A journal left behind means a write was cut short.
+    if (QFileInfo::exists(caminho + QStringLiteral("-journal")) || QFileInfo::exists(caminho + QStringLiteral("-wal")))
+        return false;
+    QFile marca(ArquivoMarcaFechamento(caminho));
+    if (!marca.open(QIODevice::ReadOnly)) return false;
+    const QByteArray guardada = marca.read(200);
+    return !guardada.isEmpty() && guardada == AssinaturaArquivo(caminho);
+}
+
+// Damage met by any connection since the program started. A close vouches for its file only when
+// no damage was met while the connection was open.
+std::atomic<int> g_danosVistos{0};
+
+// Connections whose file passed the check, by connection name: their file and the damage count
+// when they opened.
+struct Verificada
+{
+    QString caminho;
+    int danos = 0;
+};
+QMutex g_mutexVerificadas;
+QHash<QString, Verificada> g_verificadas;
+
+bool ArquivoVerificado(const QString& caminho)
+{
+    for (const Verificada& v : std::as_const(g_verificadas))
+        if (v.caminho == caminho) return true;
+    return false;
+}
+
+// The cheap check for a file closed cleanly: the page count SQLite reads from the header
+// matches the file's size.
+Resultado<> VerificaEstrutura(const QString& conexao, const QString& caminho)
+{
+    QSqlQuery q(QSqlDatabase::database(conexao, false));
+    qint64 paginas = -1, tamanhoPagina = -1;
+    if (q.exec(QStringLiteral("PRAGMA page_count")) && q.next()) paginas = q.value(0).toLongLong();
+    if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next()) tamanhoPagina = q.value(0).toLongLong();
+    if (paginas > 0 && tamanhoPagina > 0 && paginas * tamanhoPagina == QFileInfo(caminho).size()) return {};
+    return VerificaIntegridade(conexao);
 }
 
 } // namespace
@@ -115,7 +186,9 @@ QString TextoErroBanco(const QSqlError& erro)
     const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
     bool numero = false;
     const int codigo = erro.nativeErrorCode().toInt(&numero);
-    return TextoComCondicao(numero ? CondicaoDoCodigo(codigo) : CondicaoBanco::Outra, texto);
+    const CondicaoBanco condicao = numero ? CondicaoDoCodigo(codigo) : CondicaoBanco::Outra;
+    if (condicao == CondicaoBanco::Danificado) ++g_danosVistos;
+    return TextoComCondicao(condicao, texto);
 }
 
 CondicaoBanco CondicaoDoTexto(const QString& erro)
@@ -189,12 +262,29 @@ Resultado<> PreparaConexao(QSqlDatabase db)
 
 void FechaBanco(const QString& conexao)
 {
+    Verificada verificada;
+    bool ultimaDoArquivo = false;
+    {
+        QMutexLocker trava(&g_mutexVerificadas);
+        verificada = g_verificadas.take(conexao);
+        ultimaDoArquivo = !verificada.caminho.isEmpty() && !ArquivoVerificado(verificada.caminho);
+    }
+    const QString& caminhoVerificado = verificada.caminho;
     if (!QSqlDatabase::contains(conexao)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(conexao, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(conexao);
+    // Another connection of ours still open on the file would write after this mark.
+    if (!ultimaDoArquivo || g_danosVistos != verificada.danos) return;
+    const QByteArray assinatura = AssinaturaArquivo(caminhoVerificado);
+    if (assinatura.isEmpty()) return;
+    QSaveFile marca(ArquivoMarcaFechamento(caminhoVerificado));
+    if (marca.open(QIODevice::WriteOnly)) {
+        marca.write(assinatura);
+        marca.commit();
+    }
 }
 
 static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
@@ -212,6 +302,9 @@ static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
     return {};
 }
 
+// The full quick check runs unless the file was closed cleanly by FechaBanco and has not changed
+// since (the mark "<file>-fechado"), or another connection of this process already checked it;
+// then the structural check suffices.
 Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
     FechaBanco(conexao);
@@ -255,9 +348,25 @@ Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QStr
         }
     }
     if (situacao == Confere) {
-        if (const Resultado<> integro = VerificaIntegridade(conexao); !integro) {
+        // The mark goes before anything can write: from here on, an end without a clean close
+        // leaves no mark, and the next opening checks every page.
+        bool jaVerificado = false;
+        {
+            QMutexLocker trava(&g_mutexVerificadas);
+            jaVerificado = ArquivoVerificado(info.absoluteFilePath());
+        }
+        const bool fechadoLimpo = jaVerificado || MarcaFechamentoConfere(caminho);
+        const QString marca = ArquivoMarcaFechamento(caminho);
+        const bool marcaRemovida = !QFileInfo::exists(marca) || QFile::remove(marca);
+        const Resultado<> integro = fechadoLimpo && marcaRemovida ? VerificaEstrutura(conexao, caminho)
+                                                                  : VerificaIntegridade(conexao);
+        if (!integro) {
             FechaBanco(conexao);
             return integro;
+        }
+        if (marcaRemovida) {
+            QMutexLocker trava(&g_mutexVerificadas);
+            g_verificadas.insert(conexao, {info.absoluteFilePath(), g_danosVistos.load()});
         }
         return {};
     }

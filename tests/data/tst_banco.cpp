@@ -35,6 +35,9 @@ private slots:
     void condicoesDitasEmPortugues_data();
     void condicoesDitasEmPortugues();
     void danificadoRecusadoAntesDeGravar();
+    void danificadoRecusadoEmCadaCaminho_data();
+    void danificadoRecusadoEmCadaCaminho();
+    void fechamentoLimpoMarcaOArquivo();
 };
 
 namespace {
@@ -161,6 +164,68 @@ void TesteBanco::danificadoRecusadoAntesDeGravar()
     // The password is still checked first.
     QCOMPARE(TipoFalhaAbertura(AbreBanco(cnxBiblia, banco, QStringLiteral("errada")), banco),
              FalhaAbertura::SenhaInvalida);
+}
+
+// Opening skips the page-by-page check only for a file closed cleanly and not changed since;
+// every other history checks every page.
+void TesteBanco::danificadoRecusadoEmCadaCaminho_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("alterado fora do programa") << "fora";
+    QTest::newRow("fim sem fechamento") << "sem_marca";
+    QTest::newRow("gravação interrompida") << "diario";
+}
+
+void TesteBanco::danificadoRecusadoEmCadaCaminho()
+{
+    QFETCH(QString, caso);
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
+    const QString marca = banco + QStringLiteral("-fechado");
+    QCOMPARE(CriaBancoDanificado(banco), QString());
+    QVERIFY(QFileInfo::exists(marca));
+    if (caso == QLatin1String("sem_marca")) QVERIFY(QFile::remove(marca));
+    if (caso == QLatin1String("diario")) {
+        // Size and change counter as at the close; only the journal left behind tells.
+        QFile f(banco);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QList<QByteArray> guardado = LeTudo(marca).trimmed().split(' ');
+        QVERIFY(f.setFileTime(QDateTime::fromMSecsSinceEpoch(guardado.value(1).toLongLong()),
+                              QFileDevice::FileModificationTime));
+        f.close();
+        QFile diario(banco + QStringLiteral("-journal"));
+        QVERIFY(diario.open(QIODevice::WriteOnly));
+    }
+    const Resultado<> r = AbreBanco(cnxBiblia, banco, QStringLiteral("certa"));
+    QCOMPARE(TipoFalhaAbertura(r, banco), FalhaAbertura::Danificado);
+    // A damaged file is never vouched for by a close.
+    QVERIFY(!QFileInfo::exists(marca));
+}
+
+// A clean close marks the file; the next opening takes the mark away until the next clean close.
+void TesteBanco::fechamentoLimpoMarcaOArquivo()
+{
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
+    const QString marca = banco + QStringLiteral("-fechado");
+    QCOMPARE(CriaBancoTeste(banco, QStringLiteral("certa")), QString());
+    FechaBanco(cnxBiblia);
+    QVERIFY(!QFileInfo::exists(marca)); // a new file was never checked
+    QVERIFY(AbreBanco(cnxBiblia, banco, QStringLiteral("certa")).ok());
+    FechaBanco(cnxBiblia);
+    QVERIFY(QFileInfo::exists(marca));
+    QVERIFY(AbreBanco(cnxBiblia, banco, QStringLiteral("certa")).ok());
+    QVERIFY(!QFileInfo::exists(marca));
+    // A second connection on the same file: the mark waits for the last one to close.
+    QVERIFY(AbreBanco(QStringLiteral("segunda"), banco, QStringLiteral("certa")).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("create table t (x)")).ok());
+    FechaBanco(QStringLiteral("segunda"));
+    QVERIFY(!QFileInfo::exists(marca));
+    FechaBanco(cnxBiblia);
+    QVERIFY(QFileInfo::exists(marca));
+    // A failed password check leaves the mark alone.
+    QVERIFY(!AbreBanco(cnxBiblia, banco, QStringLiteral("errada")).ok());
+    QVERIFY(QFileInfo::exists(marca));
 }
 
 void TesteBanco::aberturaDistingueFalhas_data()

@@ -4,6 +4,7 @@
 #include "data/esquema.h"
 #include "data/sql.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,5 +60,8 @@ QString DanificaBanco(const QString& caminho, const QString& senha)
         f.seek(p * pagina);
         f.write(QByteArray(8, '\x07'));
     }
+    // As an outside change seen at a later opening: a later modification time than the clean
+    // close recorded (the kernel's clock may not have moved since the close).
+    f.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
     return QString();
 }
