@@ -68,8 +68,9 @@ Resultado<QList<Entrada>> Entradas(zip_t* z, const QString& arquivo, qint64 orca
     const zip_int64_t n = zip_get_num_entries(z, 0);
     if (n <= 0) return Falha(QStringLiteral("O arquivo \"%1\" está vazio.").arg(arquivo));
     if (n > entradasMaximas)
-        return Falha(
-            QStringLiteral("O arquivo \"%1\" tem entradas demais (mais de %2).").arg(arquivo).arg(entradasMaximas));
+        return Falha(QStringLiteral("O arquivo \"%1\" tem entradas demais (mais de %2).")
+                         .arg(arquivo)
+                         .arg(entradasMaximas));
     QList<Entrada> r;
     r.reserve(qsizetype(n));
     qint64 total = 0;
@@ -100,7 +101,8 @@ Resultado<QList<Entrada>> Entradas(zip_t* z, const QString& arquivo, qint64 orca
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return Falha(QStringLiteral("O arquivo \"%1\" está protegido por senha.").arg(arquivo));
-        if (!e.pasta && (st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+        if (!e.pasta && (st.valid & ZIP_STAT_COMP_METHOD) &&
+            !zip_compression_method_supported(st.comp_method, 0))
             return Falha(QStringLiteral("O arquivo \"%1\" usa uma compressão que o programa não conhece "
                                         "(entrada \"%2\").")
                              .arg(arquivo, QString::fromUtf8(e.nome)));
@@ -200,7 +202,8 @@ Resultado<> Extrai(zip_t* z, const QList<Entrada>& entradas, const QString& arqu
                 return Falha(cancelada);
         }
     }
-    if (opcoes.progresso && !opcoes.progresso(escritos, std::max(declarado, escritos))) return Falha(cancelada);
+    if (opcoes.progresso && !opcoes.progresso(escritos, std::max(declarado, escritos)))
+        return Falha(cancelada);
     return {};
 }
 
@@ -226,8 +229,8 @@ Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta)
 Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, const OpcoesExtracao& opcoes)
 {
     const QFileInfo alvo(pasta);
-    if (!alvo.isDir() || alvo.isSymLink() || !QDir(pasta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                  QDir::Hidden | QDir::System))
+    if (!alvo.isDir() || alvo.isSymLink() ||
+        !QDir(pasta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         return Falha(QStringLiteral("A pasta \"%1\" não é uma pasta vazia.").arg(pasta));
     ::chmod(QFile::encodeName(pasta).constData(), 0700);
 
@@ -242,7 +245,8 @@ Resultado<> ExtraiZipSeguro(const QString& arquivoZip, const QString& pasta, con
     return r;
 }
 
-Resultado<> VerificaZipSeguro(const QByteArray& zip, const QString& nome, qint64 orcamento, int entradasMaximas)
+Resultado<> VerificaZipSeguro(const QByteArray& zip, const QString& nome, qint64 orcamento,
+                              int entradasMaximas)
 {
     zip_error_t erro;
     zip_error_init(&erro);

@@ -612,12 +612,13 @@ void TesteConstrutor::interrupcaoNaoDeixaRestos()
                  QStringLiteral("--senha"), QStringLiteral("teste")});
         QVERIFY(p.waitForStarted());
         // Interrupted once the module is unpacked (and the databases begun).
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !Conteudo(dir.filePath(QStringLiteral("tmp"))).isEmpty() &&
-                Conteudo(dir.filePath(QStringLiteral("tmp")))
-                    .first()
-                    .startsWith(QStringLiteral("bibliatessar-db-%1-").arg(p.processId())),
-            30000);
+        // One reading of the folder per try: it can empty between two.
+        auto desempacotando = [&] {
+            const QStringList c = Conteudo(dir.filePath(QStringLiteral("tmp")));
+            return !c.isEmpty() &&
+                   c.first().startsWith(QStringLiteral("bibliatessar-db-%1-").arg(p.processId()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(desempacotando(), 30000);
         ::kill(pid_t(p.processId()), sinal);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);

@@ -15,10 +15,10 @@ struct Entrada
 {
     QByteArray nome;
     QByteArray dados;
-    quint32 modo = 0100644;     // Unix mode and type
-    bool comprime = false;      // deflate instead of stored
-    qint64 declarado = -1;      // the size the headers claim (-1: the real one)
-    quint16 bits = 0;           // general purpose flags (1: encrypted)
+    quint32 modo = 0100644; // Unix mode and type
+    bool comprime = false;  // deflate instead of stored
+    qint64 declarado = -1;  // the size the headers claim (-1: the real one)
+    quint16 bits = 0;       // general purpose flags (1: encrypted)
 };
 
 quint32 Crc32(const QByteArray& d)
@@ -132,19 +132,23 @@ void TesteZip::arquivos_data()
     const QByteArray neutro = QByteArray("Texto neutro de teste. ").repeated(200);
     QTest::newRow("guardado e comprimido, com pasta")
         << Zip({{"mods.d/", {}, 040755}, {"mods.d/a.conf", "[A]\n"}, {"dados/texto", neutro, 0100644, true}})
-        << QString() << QStringList{QStringLiteral("dados"), QStringLiteral("dados/texto"), QStringLiteral("mods.d"), QStringLiteral("mods.d/a.conf")};
-    QTest::newRow("sem bits de tipo") << Zip({{"a.txt", "x", 0}}) << QString() << QStringList{QStringLiteral("a.txt")};
+        << QString()
+        << QStringList{QStringLiteral("dados"), QStringLiteral("dados/texto"), QStringLiteral("mods.d"),
+                       QStringLiteral("mods.d/a.conf")};
+    QTest::newRow("sem bits de tipo")
+        << Zip({{"a.txt", "x", 0}}) << QString() << QStringList{QStringLiteral("a.txt")};
     QTest::newRow("..") << Zip({{"a.txt", "x"}, {"../fora.txt", "x"}}) << "caminho inseguro" << QStringList();
     QTest::newRow("caminho absoluto") << Zip({{"/tmp/fora.txt", "x"}}) << "caminho inseguro" << QStringList();
     QTest::newRow("link") << Zip({{"ligacao", "/etc/passwd", 0120777}}) << "link" << QStringList();
-    QTest::newRow("dispositivo") << Zip({{"disco", "", 0060644}}) << "não é arquivo nem pasta" << QStringList();
+    QTest::newRow("dispositivo") << Zip({{"disco", "", 0060644}}) << "não é arquivo nem pasta"
+                                 << QStringList();
     QTest::newRow("fila") << Zip({{"fila", "", 0010644}}) << "não é arquivo nem pasta" << QStringList();
     QTest::newRow("com senha") << Zip({{"a.txt", QByteArray(20, 'x'), 0100644, false, -1, 1}}) << "senha"
                                << QStringList();
     QTest::newRow("tamanho declarado acima do orçamento")
         << Zip({{"a", "x", 0100644, false, 0xf0000000LL}}) << TextoPassaDoLimite << QStringList();
-    QTest::newRow("não é zip") << QByteArray("isto não é um zip, apenas texto") << "não é um arquivo zip válido"
-                               << QStringList();
+    QTest::newRow("não é zip") << QByteArray("isto não é um zip, apenas texto")
+                               << "não é um arquivo zip válido" << QStringList();
     QTest::newRow("vazio") << Zip({}) << "vazio" << QStringList();
     QList<Entrada> muitas;
     for (int i = 0; i <= 20; ++i)
@@ -174,7 +178,8 @@ void TesteZip::arquivos()
         QVERIFY2(r.ok(), qPrintable(r.erro()));
         QVERIFY2(verificado.ok(), qPrintable(verificado.erro()));
         QCOMPARE(Conteudo(destino), extraidos);
-        QCOMPARE(QFileInfo(destino).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFileInfo(destino).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
         return;
     }
     QVERIFY(!r.ok());
