@@ -301,8 +301,8 @@ void TestJanelasFerramentas::importarBibliaNaoPerdeGravacaoDeOutraJanela()
     // As soon as the new text is being written, another window saves, then the user cancels.
     Resultado<> gravado = Falha(QStringLiteral("não gravou"));
     bool feito = false;
-    connect(pbProgresso, &QProgressBar::rangeChanged, &janela, [&](int, int maximo) {
-        if (feito || maximo != 31104) return;
+    connect(pbProgresso, &QProgressBar::valueChanged, &janela, [&](int valor) {
+        if (feito || valor <= 0 || pbProgresso->maximum() != 31104) return; // the writing step
         feito = true;
         gravado = DestacaVersiculos({verso}, 1, 99);
         btnCancelar->click();
