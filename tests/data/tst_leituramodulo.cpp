@@ -169,7 +169,7 @@ const CasoMarcacao kCasosMarcacao[] = {
     {"marco entre palavras", "uma<milestone type=\"line\"/>outra", "uma <milestone type=\"line\"/>outra"},
     {"título entre palavras", "uma<title>Título</title>outra", "uma <title>Título</title>outra"},
     {"nome divino e nota", "<divineName>Senhor</divineName><note>n</note>Deus",
-     "<divineName>Senhor</divineName> <note>n</note>Deus"},
+     "<divineName>Senhor </divineName><note>n</note>Deus"},
     {"marcas seguidas", "uma</w><milestone type=\"x\"/><w lemma=\"1\">outra",
      "uma </w><milestone type=\"x\"/><w lemma=\"1\">outra"},
     {"palavra dentro de marcação", "pala<hi type=\"bold\">vra</hi> inteira",
