@@ -1,15 +1,26 @@
-// Bible module import: reading the default module, the damage checks on what was read, and
-// replacing the text of a database with 10,000 user rows to re-attach.
+// Bible module import: reading the default module, the damage checks on what was read,
+// replacing the text of a database with 10,000 user rows to re-attach, the longest pause of the
+// event loop while the window imports the default module, and the time to refuse each shape of
+// damaged index.
 // Usage: bench_importacao [benchmark flags] [module.zip]  (or env BT_MODULO_TESTE)
 #include "data/conexao.h"
+#include "data/construtor/leitormodulo.h"
 #include "data/construtor/substituicao.h"
 #include "data/esquema.h"
+#include "data/modulosficticios.h"
 #include "data/sql.h"
+#include "kit/dialogos.h"
+#include "tools/ui/frmimportarbiblia.h"
+#include "zip/zipseguro.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +28,7 @@
 namespace {
 
 QString g_arvore; // the default module, unpacked
+QString g_zip;
 BibliaModulo g_biblia;
 
 void Exige(const Resultado<>& r)
@@ -124,22 +136,128 @@ void Substitui(benchmark::State& estado)
 }
 BENCHMARK(Substitui)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A database with the old text (one verse off, so every row moves) on the program's connection.
+void PreparaBancoPrograma(const QString& caminho)
+{
+    Exige(CriaBanco(cnxBiblia, caminho, QStringLiteral("velutrino")));
+    Exige(CriaEsquema(cnxBiblia));
+    Transacao t(cnxBiblia);
+    QSqlQuery q = CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto) "
+                                           "values (?, ?, ?, ?, ' x ')"));
+    int codigo = 1;
+    for (const VersiculoModulo& v : g_biblia.versiculos) {
+        q.bindValue(0, ++codigo);
+        q.bindValue(1, QStringLiteral("GN"));
+        q.bindValue(2, v.capitulo);
+        q.bindValue(3, v.versiculo);
+        q.exec();
+    }
+    Exige(t.confirma());
+}
+
+// The longest lateness of a 10 ms timer while "Importar Bíblia" imports the default module, from
+// the click to the end: how long the window stops answering.
+void PausaDoLacoNaImportacao(benchmark::State& estado)
+{
+    double maior = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        QTemporaryDir pasta;
+        PreparaBancoPrograma(pasta.filePath(QStringLiteral("BibliaTessar.db")));
+        RoteiroDialogos::Ativa();
+        RoteiroDialogos::Limpa();
+        RoteiroDialogos::RespondeMensagem(mrSim);
+        RoteiroDialogos::RespondeMensagem(mrOk);
+        auto* janela = new TfrmImportarBiblia;
+        janela->findChild<QLineEdit*>(QStringLiteral("edArquivo"))->setText(g_zip);
+        const auto* status = janela->findChild<QLabel*>(QStringLiteral("lbStatus"));
+        QElapsedTimer relogio;
+        qint64 ultimo = 0, pausa = 0;
+        QTimer tique;
+        tique.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tique, &QTimer::timeout, [&] {
+            const qint64 agora = relogio.elapsed();
+            pausa = std::max(pausa, agora - ultimo - 10);
+            ultimo = agora;
+        });
+        estado.ResumeTiming();
+        relogio.start();
+        tique.start(10);
+        janela->findChild<QPushButton*>(QStringLiteral("btnImportar"))->click();
+        while (!status->text().startsWith(QStringLiteral("Importação")) &&
+               !status->text().startsWith(QStringLiteral("A importação")))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The click itself counts: a window that works inside it does not answer meanwhile.
+        pausa = std::max(pausa, relogio.elapsed() - ultimo - 10);
+        tique.stop();
+        estado.PauseTiming();
+        if (status->text() != QStringLiteral("Importação concluída."))
+            estado.SkipWithError(qPrintable(status->text()));
+        delete janela;
+        FechaBanco(cnxBiblia);
+        maior = std::max(maior, double(pausa));
+        estado.ResumeTiming();
+    }
+    estado.counters["pausa_maxima_ms"] = maior;
+}
+BENCHMARK(PausaDoLacoNaImportacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Time to refuse each shape of damaged index, through the reader process as the window and the
+// builder read (the process start is part of it: compare with the intact module's row).
+const char* const kDanos[][4] = {
+    {"RawText", "", "", ""},
+    {"RawText", "", "ot.vss", "vazio"},
+    {"RawText", "", "nt.vss", "cortado"},
+    {"zText", "c", "ot.czv", "aleatorio"},
+    {"zText", "c", "nt.czv", "cortado"},
+    {"zText", "c", "ot.czz", "cortado"},
+    {"zText", "v", "nt.vzs", "aleatorio"},
+    {"zText", "v", "ot.vzs", "cortado"},
+    {"zText", "v", "nt.vzz", "cortado"},
+    {"zText", "v", "ot.vzv", "aleatorio"},
+};
+
+void RecusaIndiceDanificado(benchmark::State& estado)
+{
+    const auto& dano = kDanos[estado.range(0)];
+    estado.SetLabel(std::string(dano[0]) +
+                    (dano[2][0] ? std::string(" ") + dano[2] + " " + dano[3] : " íntegro"));
+    QTemporaryDir raiz;
+    const QString dados = modulos_ficticios::CriaModulo(raiz.path(), QString::fromLatin1(dano[0]),
+                                                        QString::fromLatin1(dano[1]));
+    if (dano[2][0])
+        modulos_ficticios::Danifica(QDir(dados).filePath(QString::fromLatin1(dano[2])),
+                                    QString::fromLatin1(dano[3]));
+    for (auto _ : estado) {
+        const Resultado<BibliaModulo> r = LeModuloBibliaIsolado(raiz.path(), QString());
+        if (r.ok() == bool(dano[2][0])) estado.SkipWithError(r.ok() ? "aceito" : qPrintable(r.erro()));
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(RecusaIndiceDanificado)
+    ->DenseRange(0, 9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString zip = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("BT_MODULO_TESTE");
     if (zip.isEmpty() || !QFile::exists(zip)) {
         std::fprintf(stderr, "Bible module not found: pass its .zip or set BT_MODULO_TESTE\n");
         return 1;
     }
+    g_zip = zip;
+    QTemporaryDir dados; // the program's data folder, never the user's
+    qputenv("BIBLIATESSAR_DADOS", QFile::encodeName(dados.path() + QLatin1Char('/')));
     QTemporaryDir pasta;
     g_arvore = pasta.path();
-    if (QProcess::execute(QStringLiteral("unzip"),
-                          {QStringLiteral("-qq"), zip, QStringLiteral("-d"), g_arvore}) != 0)
-        return 1;
+    Exige(ExtraiZipSeguro(zip, g_arvore));
     Resultado<BibliaModulo> b = LeModuloBiblia(g_arvore, QString());
     if (!b) {
         std::fprintf(stderr, "%s\n", qPrintable(b.erro()));

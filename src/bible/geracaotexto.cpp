@@ -1,5 +1,7 @@
 #include "bible/geracaotexto.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 
 namespace {
@@ -14,4 +16,16 @@ int GeracaoTextoBiblia()
 void TextoBibliaMudou()
 {
     ++g_geracao;
+    emit AvisoTextoBiblia::Instancia()->mudou();
+}
+
+AvisoTextoBiblia* AvisoTextoBiblia::Instancia()
+{
+    static AvisoTextoBiblia* aviso = [] {
+        auto* a = new AvisoTextoBiblia;
+        // Receivers in the main thread get the signal there, whichever thread replaced the text.
+        if (QCoreApplication* app = QCoreApplication::instance()) a->moveToThread(app->thread());
+        return a;
+    }();
+    return aviso;
 }

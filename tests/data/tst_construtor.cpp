@@ -2,6 +2,7 @@
 // unpacked) left behind.
 #include "data/conexao.h"
 #include "data/sql.h"
+#include "zip/zipseguro.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,7 +47,7 @@ void Poe32(QByteArray& b, quint32 v)
     Poe16(b, quint16(v >> 16));
 }
 
-// A stored (uncompressed) zip made by a "Unix" host, enough for unzip to list and unpack it.
+// A stored (uncompressed) zip made by a "Unix" host.
 QByteArray Zip(const QList<EntradaZip>& entradas)
 {
     QByteArray zip, central;
@@ -196,7 +197,8 @@ void TesteConstrutor::initTestCase()
     if (!QFileInfo::exists(zip)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
     m_modulo = m_base.filePath(QStringLiteral("modulo"));
     QVERIFY(QDir().mkpath(m_modulo));
-    QVERIFY(Roda(QStringLiteral("unzip"), {QStringLiteral("-qq"), zip, QStringLiteral("-d"), m_modulo}));
+    const Resultado<> extraido = ExtraiZipSeguro(zip, m_modulo);
+    QVERIFY2(extraido.ok(), qPrintable(extraido.erro()));
 }
 
 QString TesteConstrutor::copiaModulo(const QString& raiz)
@@ -610,12 +612,13 @@ void TesteConstrutor::interrupcaoNaoDeixaRestos()
                  QStringLiteral("--senha"), QStringLiteral("teste")});
         QVERIFY(p.waitForStarted());
         // Interrupted once the module is unpacked (and the databases begun).
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !Conteudo(dir.filePath(QStringLiteral("tmp"))).isEmpty() &&
-                Conteudo(dir.filePath(QStringLiteral("tmp")))
-                    .first()
-                    .startsWith(QStringLiteral("bibliatessar-db-%1-").arg(p.processId())),
-            30000);
+        // One reading of the folder per try: it can empty between two.
+        auto desempacotando = [&] {
+            const QStringList c = Conteudo(dir.filePath(QStringLiteral("tmp")));
+            return !c.isEmpty() &&
+                   c.first().startsWith(QStringLiteral("bibliatessar-db-%1-").arg(p.processId()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(desempacotando(), 30000);
         ::kill(pid_t(p.processId()), sinal);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);

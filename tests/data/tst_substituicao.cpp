@@ -1,6 +1,7 @@
 // Replacing the Bible text of an open database: user rows follow their verse by book, chapter and
 // verse across a change of versification, and a cancel leaves the old text.
 #include "base/estado.h"
+#include "bible/destaques.h"
 #include "bible/geracaotexto.h"
 #include "bible/livros.h"
 #include "data/conexao.h"
@@ -62,6 +63,8 @@ private slots:
     void cleanup();
     void linhasSeguemOVersiculo();
     void cancelarMantemOTextoAntigo();
+    void outraConexaoGravaDuranteASubstituicao_data();
+    void outraConexaoGravaDuranteASubstituicao();
     void listaSoAsBibliasInstaladas();
 
 private:
@@ -174,6 +177,42 @@ void TesteSubstituicao::cancelarMantemOTextoAntigo()
         QVERIFY(LeInformacoesModulo().vazio());
     }
     QCOMPARE(GeracaoTextoBiblia(), geracao);
+}
+
+void TesteSubstituicao::outraConexaoGravaDuranteASubstituicao_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("importação concluída") << false;
+    QTest::newRow("importação cancelada") << true;
+}
+
+void TesteSubstituicao::outraConexaoGravaDuranteASubstituicao()
+{
+    QFETCH(bool, cancela);
+    // A lock held by the import would show as a wait and then a refusal, not as a hang.
+    DefineEsperaBancoOcupado(300);
+    const qint64 versos = Conta(QStringLiteral("select count(*) from biblia"));
+    const qint64 antigo = CodigoVersiculo(QStringLiteral("RM"), 8, 2);
+    Resultado<> gravado = Falha(QStringLiteral("não gravou"));
+    const Resultado<RelatorioSubstituicao> r =
+        SubstituiBibliaEmConexaoPropria(Modulo({{QStringLiteral("GN 1"), 4}}), [&](int feito, int) {
+            // Another window saves a highlight through the program's own connection.
+            if (feito == 2000) gravado = DestacaVersiculos({antigo}, 1, 99);
+            return !(cancela && feito >= 2000);
+        });
+    DefineEsperaBancoOcupado(5000);
+    QVERIFY2(gravado.ok(), qPrintable(gravado.erro()));
+    QCOMPARE(r.ok(), !cancela);
+    QCOMPARE(Conta(QStringLiteral("select count(*) from coresDestaque where cor = 99")), 1);
+    if (cancela) {
+        QCOMPARE(Conta(QStringLiteral("select count(*) from biblia")), versos);
+        QCOMPARE(CodigoDe(QStringLiteral("coresDestaque"), QStringLiteral("99")), antigo);
+    } else {
+        // Saved while the new text was being written: it moved with the others.
+        QCOMPARE(CodigoDe(QStringLiteral("coresDestaque"), QStringLiteral("99")),
+                 CodigoVersiculo(QStringLiteral("RM"), 8, 2));
+        QVERIFY(CodigoVersiculo(QStringLiteral("RM"), 8, 2) != antigo);
+    }
 }
 
 void TesteSubstituicao::listaSoAsBibliasInstaladas()

@@ -1,5 +1,7 @@
 #include "base/estado.h"
 #include "base/versao.h"
+#include "bible/destaques.h"
+#include "bible/geracaotexto.h"
 #include "data/modulobiblia.h"
 #include "data/sql.h"
 #include "kit/dialogos.h"
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -37,6 +40,7 @@ private slots:
     void sobreMostraCreditos();
     void importarBibliaTrocaOTexto();
     void importarBibliaCancelada();
+    void importarBibliaNaoPerdeGravacaoDeOutraJanela();
     void sobreMostraOModuloImportado();
 
 private:
@@ -214,22 +218,35 @@ void TestJanelasFerramentas::importarBibliaTrocaOTexto()
     BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
     BT_CONTROLE(pbProgresso, QProgressBar, janela, "pbProgresso");
     BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    BT_CONTROLE(lbModuloAtual, QLabel, janela, "lbModuloAtual");
+    QCOMPARE(lbModuloAtual->text(), QStringLiteral("Texto atual: não informado"));
     QVERIFY(!btnImportar->isEnabled() && !btnCancelar->isEnabled());
     edArquivo->setText(modulo);
     QVERIFY(btnImportar->isEnabled());
 
+    QSignalSpy fim(&janela, &TfrmImportarBiblia::importacaoTerminada);
+    QSignalSpy textoMudou(AvisoTextoBiblia::Instancia(), &AvisoTextoBiblia::mudou);
     RoteiroDialogos::RespondeMensagem(mrSim);
     RoteiroDialogos::RespondeMensagem(mrOk);
     btnImportar->click();
+    // The work runs off the window: the click returns at once and the window answers.
+    QVERIFY(btnCancelar->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(fim.size(), 1, 120000);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 2);
     const QString final = RoteiroDialogos::Mensagens().last().texto;
     QVERIFY2(final.contains(QStringLiteral("<b>PorBLivre</b>")) && final.contains(QStringLiteral("31104")),
              qPrintable(final));
+    // Only the formatting the message box draws: no raw markup or entities.
+    QVERIFY2(!final.contains(QStringLiteral("<br")) && !final.contains(QLatin1Char('&')), qPrintable(final));
     QCOMPARE(lbStatus->text(), QStringLiteral("Importação concluída."));
     QCOMPARE(pbProgresso->value(), 100);
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu(-1), 31104);
     // The highlight is on the same verse, under the module's code for it.
     QCOMPARE(CodigoDoDestaque(), CodigoVersiculo(QStringLiteral("SL"), 23, 1));
+    // The window names the new text; open Bible windows were told to read it again.
+    QVERIFY2(lbModuloAtual->text().startsWith(QStringLiteral("Texto atual: PorBLivre")),
+             qPrintable(lbModuloAtual->text()));
+    QTRY_COMPARE(textoMudou.size(), 1);
 
     TfrmInformacoes info;
     BT_CONTROLE(lbModuloBiblia, QLabel, info, "lbModuloBiblia");
@@ -252,19 +269,56 @@ void TestJanelasFerramentas::importarBibliaCancelada()
     BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
     edArquivo->setText(modulo);
     RoteiroDialogos::RespondeMensagem(mrSim);
-    // Pressed while the module is being read.
-    bool cancelavel = false;
-    QTimer::singleShot(0, btnCancelar, [&] {
-        cancelavel = btnCancelar->isEnabled();
-        btnCancelar->click();
-    });
+    QSignalSpy fim(&janela, &TfrmImportarBiblia::importacaoTerminada);
     btnImportar->click();
-    QVERIFY(cancelavel);
+    // Pressed while the module is being read: the reader process ends at once.
+    QVERIFY(btnCancelar->isEnabled());
+    btnCancelar->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fim.size(), 1, 10000);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1); // only the question
     QCOMPARE(lbStatus->text(), QStringLiteral("Importação cancelada; o texto anterior foi mantido."));
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu(-1), 3 * 1189);
     QCOMPARE(CodigoDoDestaque(), destaque);
     QVERIFY(btnImportar->isEnabled() && !btnCancelar->isEnabled());
+}
+
+void TestJanelasFerramentas::importarBibliaNaoPerdeGravacaoDeOutraJanela()
+{
+    const QString modulo = qEnvironmentVariable("BT_MODULO_TESTE");
+    if (!QFileInfo::exists(modulo)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
+    QVERIFY(PreparaBancoComDestaque(m_pasta->caminho() + QStringLiteral("BibliaTessar.db")) > 0);
+    const qint64 verso = CodigoVersiculo(QStringLiteral("RM"), 8, 2);
+
+    TfrmImportarBiblia janela;
+    BT_CONTROLE(edArquivo, QLineEdit, janela, "edArquivo");
+    BT_CONTROLE(btnImportar, QPushButton, janela, "btnImportar");
+    BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
+    BT_CONTROLE(pbProgresso, QProgressBar, janela, "pbProgresso");
+    BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    edArquivo->setText(modulo);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrOk); // in case the import ends before the cancel
+    // As soon as the new text is being written, another window saves, then the user cancels.
+    Resultado<> gravado = Falha(QStringLiteral("não gravou"));
+    bool feito = false;
+    connect(pbProgresso, &QProgressBar::valueChanged, &janela, [&](int valor) {
+        if (feito || valor <= 0 || pbProgresso->maximum() != 31104) return; // the writing step
+        feito = true;
+        gravado = DestacaVersiculos({verso}, 1, 99);
+        btnCancelar->click();
+    });
+    QSignalSpy fim(&janela, &TfrmImportarBiblia::importacaoTerminada);
+    btnImportar->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fim.size(), 1, 120000);
+    QVERIFY(feito);
+    QVERIFY2(gravado.ok(), qPrintable(gravado.erro()));
+    // The save is there, whether the cancel came in time or not.
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from coresDestaque where cor = 99")).valorOu(-1),
+             1);
+    if (lbStatus->text() == QStringLiteral("Importação cancelada; o texto anterior foi mantido."))
+        QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from biblia")).valorOu(-1), 3 * 1189);
+    else
+        QCOMPARE(lbStatus->text(), QStringLiteral("Importação concluída."));
 }
 
 void TestJanelasFerramentas::sobreMostraOModuloImportado()

@@ -3,6 +3,7 @@
 #include "base/estado.h"
 #include "bible/configbiblia.h"
 #include "bible/destaques.h"
+#include "bible/geracaotexto.h"
 #include "bible/livros.h"
 #include "bible/referencias.h"
 #include "bible/ui/frmfavoritos.h"
@@ -167,6 +168,10 @@ TPainelBiblia::TPainelBiblia(Hospede hospede, QWidget* parent) : QWidget(parent)
 
     montaProcura();
     layout->addWidget(m_pnlProcura);
+    // Importar Bíblia replaced the text: the chapter on screen is read again.
+    connect(AvisoTextoBiblia::Instancia(), &AvisoTextoBiblia::mudou, this, [this] {
+        if (leituraVisivel()) Ler();
+    });
 
     m_paginas = new QStackedWidget(this);
     m_paginas->setObjectName(QStringLiteral("pcBiblia"));

@@ -3,6 +3,7 @@
 #include "bible/livros.h"
 #include "data/catalogopesquisa.h"
 #include "data/conexao.h"
+#include "data/construtor/leitormodulo.h"
 #include "data/construtor/modulosword.h"
 #include "data/esquema.h"
 #include "data/modulobiblia.h"
@@ -25,7 +26,10 @@
 #include <filesystem>
 #include <optional>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -62,8 +66,8 @@ void EsqueceLimpeza(const QString& caminho)
         if (c == g_limpeza[i].caminho) g_limpeza[i].caminho[0] = 0;
 }
 
-// A folder and what it holds, for a signal that came while unzip was still writing into it (its
-// files were not registered yet). Fixed buffers; opendir is the one call that may allocate, and
+// A folder and what it holds, for a signal that came while the archive was still being unpacked
+// into it (its files were not registered yet). Fixed buffers; opendir is the one call that may allocate, and
 // the process ends right after.
 void RemoveArvoreAoInterromper(const char* caminho, int profundidade)
 {
@@ -84,7 +88,6 @@ void RemoveArvoreAoInterromper(const char* caminho, int profundidade)
 extern "C" void LimpaAoReceberSinal(int sinal)
 {
     EncerraLeituraModulo();
-    EncerraExtracaoEmAndamento();
     for (int i = g_itensLimpeza - 1; i >= 0; --i) {
         if (!g_limpeza[i].caminho[0]) continue;
         if (g_limpeza[i].pasta)
@@ -352,11 +355,14 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
         RegistraConteudo(extraido->path());
         pastaModulo = extraido->path();
     }
-    const Resultado<BibliaModulo> lido = LeModuloBibliaIsolado(pastaModulo, opcoes.nome);
+    const Resultado<BibliaModulo> lido =
+        LeModuloBibliaIsolado(pastaModulo, opcoes.nome, {}, {}, opcoes.modulo);
     if (!lido) return lido.falha();
     const BibliaModulo& biblia = *lido;
     if (const Resultado<> v = VerificaTextoModulo(biblia, opcoes.parcial); !v) {
         QString erro = v.erro();
+        if (!opcoes.parcial && !LivrosSemTexto(biblia).isEmpty())
+            erro += QStringLiteral(" Para importar um módulo parcial, use --parcial.");
         if (!biblia.errosSword.isEmpty())
             erro += QStringLiteral(" Mensagens do libsword: %1")
                         .arg(biblia.errosSword.join(QStringLiteral("; ")));
@@ -442,4 +448,116 @@ void LimpaRestosDeExecucoes(const QString& destino)
         if (info.isSymLink() || info.ownerId() != ::getuid()) continue;
         QDir(info.absoluteFilePath()).removeRecursively();
     }
+}
+
+namespace {
+
+// The program that started the reader holds the other end of its standard input: when that
+// program ends, however it ends, the pipe closes and the reader cleans up and ends too.
+void VigiaProcessoPai()
+{
+    struct stat info
+    {
+    };
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+    std::thread([] {
+        char c;
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+            if (n > 0 || (n < 0 && errno == EINTR)) continue;
+            break;
+        }
+        ::kill(::getpid(), SIGTERM);
+    }).detach();
+}
+
+void EscreveSaida(const QByteArray& dados)
+{
+    std::fwrite(dados.constData(), 1, size_t(dados.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int ExecutaLeituraModulo(const QStringList& argumentos)
+{
+    QString caminho, nome, origem;
+    qint64 memoria = LimitesLeitura{}.memoriaBytes;
+    int segundos = LimitesLeitura{}.segundos;
+    for (qsizetype i = 0; i + 1 < argumentos.size(); i += 2) {
+        const QString& opcao = argumentos[i];
+        const QString& valor = argumentos[i + 1];
+        if (opcao == QLatin1String("--ler-modulo"))
+            caminho = valor;
+        else if (opcao == QLatin1String("--nome"))
+            nome = valor;
+        else if (opcao == QLatin1String("--origem"))
+            origem = valor;
+        else if (opcao == QLatin1String("--limite-memoria"))
+            memoria = valor.toLongLong();
+        else if (opcao == QLatin1String("--limite-segundos"))
+            segundos = valor.toInt();
+    }
+    if (caminho.isEmpty() || memoria <= 0 || segundos <= 0) {
+        std::fputs("Uso: bibliatessar-db --ler-modulo <arquivo.zip|pasta> [--nome N] [--origem O] "
+                   "[--limite-memoria BYTES] [--limite-segundos S]\n",
+                   stderr);
+        return 2;
+    }
+    VigiaProcessoPai();
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limiteMemoria{static_cast<rlim_t>(memoria), static_cast<rlim_t>(memoria)};
+    ::setrlimit(RLIMIT_AS, &limiteMemoria);
+#endif
+    const rlimit cpu{static_cast<rlim_t>(segundos), static_cast<rlim_t>(segundos) + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    PreparaLimpezaAoInterromper();
+
+    Resultado<BibliaModulo> r = Falha(QString());
+    try {
+        const QFileInfo info(caminho);
+        std::optional<QTemporaryDir> extraido;
+        QString pasta = info.absoluteFilePath();
+        if (!info.exists()) {
+            r = Falha(QStringLiteral("O módulo \"%1\" não existe.").arg(origem.isEmpty() ? caminho : origem));
+        } else if (!info.isDir()) {
+            extraido.emplace(QDir::temp().filePath(
+                QStringLiteral("bibliatessar-db-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
+            if (!extraido->isValid()) {
+                r = Falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
+                              .arg(extraido->errorString()));
+            } else {
+                RegistraLimpeza(extraido->path(), true);
+                OpcoesExtracao opcoes;
+                qint64 avisado = -1;
+                opcoes.progresso = [&avisado](qint64 feito, qint64 total) {
+                    if (avisado < 0 || feito - avisado >= 256 * 1024 || feito == total) {
+                        avisado = feito;
+                        EscreveSaida("progresso descompactando " + QByteArray::number(feito) + ' ' +
+                                     QByteArray::number(total) + '\n');
+                    }
+                    return true;
+                };
+                if (const Resultado<> e = ExtraiZipSeguro(info.absoluteFilePath(), extraido->path(), opcoes);
+                    !e)
+                    r = e.falha();
+                pasta = extraido->path();
+            }
+        }
+        if (info.exists() && (!extraido || (extraido->isValid() && r.erro().isEmpty())))
+            r = LeModuloBiblia(pasta, nome, origem.isEmpty() ? caminho : origem, [](int feito, int total) {
+                EscreveSaida("progresso lendo " + QByteArray::number(feito) + ' ' +
+                             QByteArray::number(total) + '\n');
+            });
+        if (extraido) {
+            extraido->remove();
+            EsqueceLimpeza(extraido->path());
+        }
+    } catch (const std::bad_alloc&) {
+        return 3;
+    }
+    const QByteArray dados = SerializaLeitura(r);
+    EscreveSaida("resultado " + QByteArray::number(dados.size()) + '\n');
+    EscreveSaida(dados);
+    return 0;
 }

@@ -1,6 +1,7 @@
 // bibliatessar-db: builds BibliaTessar.db and syscfn.db from a SWORD Bible module.
 #include "base/parametros.h"
 #include "data/construtor/construtor.h"
+#include "data/construtor/leitormodulo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
     OpcoesConstrutor opcoes;
     bool senhaInformada = false;
     const QStringList args = app.arguments().mid(1);
+    // The program's module reader: one module read in this process, for the process that asked.
+    if (!args.isEmpty() && args.first() == QLatin1String("--ler-modulo")) return ExecutaLeituraModulo(args);
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString arg = args[i];
         QString valor;

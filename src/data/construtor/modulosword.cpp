@@ -7,12 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <gbffootnotes.h>
 #include <gbfheadings.h>
 #include <gbfmorph.h>
@@ -20,7 +15,6 @@
 #include <gbfredletterwords.h>
 #include <gbfstrongs.h>
 #include <memory>
-#include <new>
 #include <osisfootnotes.h>
 #include <osisglosses.h>
 #include <osisheadings.h>
@@ -32,15 +26,11 @@
 #include <osisscripref.h>
 #include <osisstrongs.h>
 #include <osisxlit.h>
-#include <poll.h>
-#include <signal.h>
 #include <swkey.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
 #include <swoptfilter.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thmlfootnotes.h>
 #include <thmlheadings.h>
 #include <thmllemma.h>
@@ -48,7 +38,6 @@
 #include <thmlplain.h>
 #include <thmlscripref.h>
 #include <thmlstrongs.h>
-#include <unistd.h>
 #include <versekey.h>
 #include <versificationmgr.h>
 
@@ -232,8 +221,6 @@ TituloSalmo TituloCanonico(const QString& bruto)
     return {};
 }
 
-std::atomic<pid_t> g_leitor{0};
-
 quint32 Le32(const uchar* p)
 {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
@@ -252,25 +239,36 @@ QByteArray LeArquivo(const QString& caminho, qint64 limite, bool* ok)
 }
 
 // The index files are checked against their data file before libsword trusts them: a damaged
-// index can point past the data or announce a block of gigabytes, which libsword then allocates.
-// Missing files are left to the text check (a testament the module does not have).
-Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
+// index can point past the data, announce a block of gigabytes, or stop short of the
+// versification (libsword then reads a verse from wherever an unread offset points, once per
+// verse). Missing files are left to the text check (a testament the module does not have).
+// entradas: the index entries the versification needs in each testament.
+Resultado<> VerificaIndices(const QString& pasta, const QString& driver, const QString& tipoBloco,
+                            const std::array<qint64, 2>& entradas)
 {
     constexpr qint64 kIndiceMaximo = 64LL * 1024 * 1024;
     constexpr quint32 kBlocoMaximo = 32U * 1024 * 1024;
     const QDir dir(pasta);
     const bool comprimido = driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive);
     const bool largo = driver.endsWith(QLatin1Char('4'));
+    // libsword's own choice of files: chapter blocks unless the .conf says otherwise.
+    QChar letra = QLatin1Char('c');
+    if (tipoBloco.compare(QLatin1String("VERSE"), Qt::CaseInsensitive) == 0) letra = QLatin1Char('v');
+    if (tipoBloco.compare(QLatin1String("BOOK"), Qt::CaseInsensitive) == 0) letra = QLatin1Char('b');
     auto danificado = [](const QString& arquivo, const QString& motivo) {
         return Falha(QStringLiteral("O módulo está danificado: o índice \"%1\" %2.").arg(arquivo, motivo));
     };
-    for (const char* t : {"ot", "nt"}) {
-        const QString testamento = QString::fromLatin1(t);
+    auto curto = [&](const QString& arquivo, qint64 tem, qint64 precisa) {
+        return danificado(arquivo, QStringLiteral("tem %1 entradas de %2").arg(tem).arg(precisa));
+    };
+    for (int t = 0; t < 2; ++t) {
+        const QString testamento = QString::fromLatin1(t == 0 ? "ot" : "nt");
         bool ok = false;
         if (comprimido) {
-            const QString bzs = dir.filePath(testamento + QStringLiteral(".bzs"));
-            const QString bzv = dir.filePath(testamento + QStringLiteral(".bzv"));
-            const QString bzz = dir.filePath(testamento + QStringLiteral(".bzz"));
+            const QString prefixo = testamento + QLatin1Char('.') + letra;
+            const QString bzs = dir.filePath(prefixo + QStringLiteral("zs"));
+            const QString bzv = dir.filePath(prefixo + QStringLiteral("zv"));
+            const QString bzz = dir.filePath(prefixo + QStringLiteral("zz"));
             if (!QFileInfo::exists(bzs) && !QFileInfo::exists(bzv) && !QFileInfo::exists(bzz)) continue;
             const qint64 dados = QFileInfo(bzz).size();
             const QByteArray blocos = LeArquivo(bzs, kIndiceMaximo, &ok);
@@ -289,6 +287,8 @@ Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
             const int passo = largo ? 12 : 10;
             if (!ok || versos.size() % passo != 0)
                 return danificado(QFileInfo(bzv).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            if (versos.size() / passo < entradas[t] && !(versos.isEmpty() && dados == 0))
+                return curto(QFileInfo(bzv).fileName(), versos.size() / passo, entradas[t]);
             const auto* v = reinterpret_cast<const uchar*>(versos.constData());
             for (qsizetype i = 0; i < versos.size() / passo; ++i) {
                 const uchar* e = v + i * passo;
@@ -309,6 +309,8 @@ Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
             const int passo = largo ? 8 : 6;
             if (!ok || versos.size() % passo != 0)
                 return danificado(QFileInfo(vss).fileName(), QStringLiteral("não tem o tamanho esperado"));
+            if (versos.size() / passo < entradas[t] && !(versos.isEmpty() && dados == 0))
+                return curto(QFileInfo(vss).fileName(), versos.size() / passo, entradas[t]);
             const auto* v = reinterpret_cast<const uchar*>(versos.constData());
             for (qsizetype i = 0; i < versos.size() / passo; ++i) {
                 const uchar* e = v + i * passo;
@@ -320,6 +322,29 @@ Resultado<> VerificaIndices(const QString& pasta, const QString& driver)
         }
     }
     return {};
+}
+
+// Index entries libsword reads in each testament of a versification (with the book and chapter
+// headings): the testament index of its last verse, plus one.
+std::array<qint64, 2> EntradasDaVersificacao(const char* versificacao,
+                                             const sword::VersificationMgr::System* sistema)
+{
+    std::array<qint64, 2> r{0, 0};
+    const int* maximos = sistema->getBMAX();
+    for (int t = 0; t < 2; ++t) {
+        if (maximos[t] <= 0) continue;
+        const sword::VersificationMgr::Book* livro =
+            sistema->getBook(t == 0 ? maximos[0] - 1 : maximos[0] + maximos[1] - 1);
+        sword::VerseKey k;
+        k.setVersificationSystem(versificacao);
+        k.setIntros(true);
+        k.setTestament(char(t + 1));
+        k.setBook(char(maximos[t]));
+        k.setChapter(livro->getChapterMax());
+        k.setVerse(livro->getVerseMax(livro->getChapterMax()));
+        r[t] = k.getTestamentIndex() + 1;
+    }
+    return r;
 }
 
 } // namespace
@@ -356,19 +381,82 @@ int RemoveMarcacao(QString& texto)
     return removidas;
 }
 
-Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome)
+QByteArray SeparaMarcacao(const QByteArray& bruto)
+{
+    auto palavra = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    };
+    // Elements whose content the plain text drops.
+    auto removido = [](const QByteArray& tag) {
+        for (const char* nome : {"note", "title"})
+            if (tag.startsWith(nome) &&
+                (tag.size() == qsizetype(std::strlen(nome)) ||
+                 !QChar::isLetterOrNumber(uchar(tag.at(qsizetype(std::strlen(nome)))))))
+                return QByteArray("</") + nome + '>';
+        return QByteArray();
+    };
+    QByteArray r;
+    r.reserve(bruto.size() + 16);
+    qsizetype i = 0;
+    while (i < bruto.size()) {
+        if (bruto.at(i) != '<') {
+            r += bruto.at(i++);
+            continue;
+        }
+        // A run of markup with nothing between its tags.
+        const qsizetype inicio = i;
+        bool separa = false;
+        while (i < bruto.size() && bruto.at(i) == '<') {
+            const qsizetype fim = bruto.indexOf('>', i);
+            if (fim < 0) break;
+            const QByteArray tag = bruto.mid(i + 1, fim - i - 1);
+            i = fim + 1;
+            if (tag.endsWith('/')) {
+                separa = true;
+            } else if (const QByteArray fecha = removido(tag); !fecha.isEmpty()) {
+                separa = true;
+                const qsizetype f = bruto.indexOf(fecha, i);
+                i = f < 0 ? bruto.size() : f + fecha.size();
+            }
+        }
+        if (i == inicio) { // a '<' that opens no tag
+            r += bruto.at(i++);
+            continue;
+        }
+        if (separa && inicio > 0 && i < bruto.size() && palavra(bruto.at(inicio - 1)) && palavra(bruto.at(i)))
+            r += ' ';
+        r += bruto.mid(inicio, i - inicio);
+    }
+    return r;
+}
+
+Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome, const QString& origem,
+                                       const std::function<void(int, int)>& progresso)
 {
     auto falha = [](const QString& texto) { return Falha(texto); };
-    if (!QDir(pasta).exists(QStringLiteral("mods.d")))
-        return falha(QStringLiteral("\"%1\" não contém um módulo SWORD (falta a pasta mods.d).").arg(pasta));
+    // The user knows the archive or folder they chose, not where it was unpacked.
+    const QString exibido = origem.isEmpty() ? pasta : origem;
+    const QDir modsd(QDir(pasta).filePath(QStringLiteral("mods.d")));
+    if (!modsd.exists())
+        return falha(
+            QStringLiteral("\"%1\" não contém um módulo SWORD (falta a pasta mods.d).").arg(exibido));
 
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
     // No home folder and no system configuration: only the modules of the given tree.
     const QString raiz = QDir(pasta).absolutePath() + QLatin1Char('/');
     const QByteArray caminho = QFile::encodeName(raiz);
     sword::SWMgr mgr(caminho.constData(), true, nullptr, false, false);
-    if (mgr.getModules().empty())
-        return falha(QStringLiteral("Nenhum módulo SWORD foi encontrado em \"%1\".").arg(pasta));
+    if (mgr.getModules().empty()) {
+        const QStringList confs = modsd.entryList({QStringLiteral("*.conf")}, QDir::Files);
+        if (confs.isEmpty())
+            return falha(QStringLiteral("\"%1\" não contém um módulo SWORD (a pasta mods.d não tem "
+                                        "nenhum arquivo .conf).")
+                             .arg(exibido));
+        return falha(QStringLiteral("Nenhum módulo SWORD pôde ser aberto em \"%1\": o arquivo %2 está "
+                                    "danificado ou declara um tipo de módulo (ModDrv) desconhecido.")
+                         .arg(exibido, confs.join(QStringLiteral(", "))));
+    }
 
     sword::SWModule* modulo = nullptr;
     if (!nome.isEmpty()) {
@@ -417,12 +505,6 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
         return falha(QStringLiteral("O DataPath do módulo \"%1\" (%2) aponta para fora da pasta do módulo.")
                          .arg(b.nome, entrada("DataPath")));
 
-    const QString driver = entrada("ModDrv");
-    if (driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive) ||
-        driver.startsWith(QLatin1String("RawText"), Qt::CaseInsensitive))
-        if (const Resultado<> r = VerificaIndices(dadosReais.isEmpty() ? resolvido : dadosReais, driver); !r)
-            return falha(r.erro());
-
     if (modulo->getConfigEntry("CipherKey")) {
         b.cifrado = true;
         if (entrada("CipherKey").isEmpty())
@@ -457,6 +539,16 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
     if (!sistema)
         return falha(QStringLiteral("A versificação \"%1\" do módulo é desconhecida.").arg(b.versificacao));
     const int* maximos = sistema->getBMAX();
+
+    // Before libsword reads any text.
+    const QString driver = entrada("ModDrv");
+    if (driver.startsWith(QLatin1String("zText"), Qt::CaseInsensitive) ||
+        driver.startsWith(QLatin1String("RawText"), Qt::CaseInsensitive))
+        if (const Resultado<> r =
+                VerificaIndices(dadosReais.isEmpty() ? resolvido : dadosReais, driver, entrada("BlockType"),
+                                EntradasDaVersificacao(chave->getVersificationSystem(), sistema));
+            !r)
+            return falha(r.erro());
 
     // Our books by their OSIS names; deuterocanonical books of the versification are left out.
     int posicoes[NumeroLivros];
@@ -500,6 +592,7 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
     int comTexto = 0;
     b.versiculos.reserve(32000);
     for (int i = 0; i < NumeroLivros; ++i) {
+        if (progresso) progresso(i, NumeroLivros);
         const sword::VersificationMgr::Book* livro = sistema->getBook(posicoes[i]);
         b.livros[i].capitulos = livro->getChapterMax();
         for (int c = 1; c <= livro->getChapterMax(); ++c) {
@@ -507,7 +600,9 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
             b.livros[i].versiculos += versos;
             for (int v = 1; v <= versos; ++v) {
                 posiciona(i, c, v);
-                const char* bruto = modulo->stripText();
+                // Markup between two words leaves a blank; libsword drops it with the markup.
+                const QByteArray separado = SeparaMarcacao(QByteArray(modulo->getRawEntry()));
+                const char* bruto = modulo->stripText(separado.constData(), int(separado.size()));
                 VersiculoModulo verso;
                 verso.livro = i;
                 verso.capitulo = c;
@@ -591,195 +686,35 @@ QDataStream& operator>>(QDataStream& s, BibliaModulo& b)
     return s;
 }
 
-bool EscreveTudo(int fd, const char* dados, size_t tamanho)
-{
-    while (tamanho > 0) {
-        const ssize_t n = ::write(fd, dados, tamanho);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        dados += n;
-        tamanho -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-qint64 AgoraMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// libsword's lines, summarised: each distinct line once with how often it came.
-QStringList ResumeErros(const QByteArray& saida)
-{
-    QStringList ordem;
-    QHash<QString, int> vezes;
-    for (const QByteArray& l : saida.split('\n')) {
-        const QString linha = QString::fromUtf8(l).simplified();
-        if (linha.isEmpty()) continue;
-        if (!vezes.contains(linha)) ordem << linha;
-        ++vezes[linha];
-    }
-    QStringList r;
-    for (const QString& l : std::as_const(ordem).mid(0, 20))
-        r << (vezes[l] > 1 ? QStringLiteral("%1 (%2 vezes)").arg(l).arg(vezes[l]) : l);
-    if (ordem.size() > 20) r << QStringLiteral("… e mais %1 mensagens diferentes").arg(ordem.size() - 20);
-    return r;
-}
-
 } // namespace
 
-void EncerraLeituraModulo()
+QByteArray SerializaLeitura(const Resultado<BibliaModulo>& r)
 {
-    const pid_t p = g_leitor.load();
-    if (p > 0) ::kill(p, SIGKILL);
+    QByteArray saida;
+    QDataStream s(&saida, QIODevice::WriteOnly);
+    s << r.ok();
+    if (r.ok())
+        s << *r;
+    else
+        s << r.erro();
+    return saida;
 }
 
-Resultado<BibliaModulo> LeModuloBibliaIsolado(const QString& pasta, const QString& nome,
-                                              const LimitesLeitura& limites,
-                                              const std::function<bool()>& continuar)
+Resultado<BibliaModulo> LeituraSerializada(const QByteArray& dados)
 {
-    const QString danificado = QStringLiteral("O módulo está danificado: ");
-    int canal[2];
-    if (::pipe2(canal, O_CLOEXEC) != 0)
-        return Falha(QStringLiteral("Não foi possível ler o módulo: %1")
-                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    std::FILE* erros = std::tmpfile(); // already unlinked: nothing stays behind
-    const pid_t filho = ::fork();
-    if (filho < 0) {
-        ::close(canal[0]);
-        ::close(canal[1]);
-        if (erros) std::fclose(erros);
-        return Falha(QStringLiteral("Não foi possível ler o módulo: %1")
-                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    if (filho == 0) {
-        ::close(canal[0]);
-        if (erros) ::dup2(::fileno(erros), STDERR_FILENO);
-#if !defined(__SANITIZE_ADDRESS__)
-        const rlimit memoria{static_cast<rlim_t>(limites.memoriaBytes),
-                             static_cast<rlim_t>(limites.memoriaBytes)};
-        ::setrlimit(RLIMIT_AS, &memoria);
-#endif
-        const rlimit cpu{static_cast<rlim_t>(limites.segundos), static_cast<rlim_t>(limites.segundos) + 1};
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        int codigo = 0;
-        try {
-            QByteArray saida;
-            {
-                QDataStream s(&saida, QIODevice::WriteOnly);
-                const Resultado<BibliaModulo> r = LeModuloBiblia(pasta, nome);
-                s << r.ok();
-                if (r.ok())
-                    s << *r;
-                else
-                    s << r.erro();
-            }
-            const quint64 tamanho = quint64(saida.size());
-            codigo = EscreveTudo(canal[1], reinterpret_cast<const char*>(&tamanho), sizeof tamanho) &&
-                             EscreveTudo(canal[1], saida.constData(), size_t(saida.size()))
-                         ? 0
-                         : 4;
-        } catch (const std::bad_alloc&) {
-            codigo = 3;
-        } catch (...) {
-            codigo = 5;
-        }
-        std::fflush(stderr);
-        ::_exit(codigo);
-    }
-    g_leitor.store(filho);
-    ::close(canal[1]);
-
-    QByteArray recebido;
-    bool estourou = false, cancelado = false;
-    const qint64 prazo = AgoraMs() + qint64(limites.segundos) * 1000;
-    char bloco[65536];
-    for (;;) {
-        const qint64 resta = prazo - AgoraMs();
-        if (resta <= 0) {
-            estourou = true;
-            break;
-        }
-        if (continuar && !continuar()) {
-            cancelado = true;
-            break;
-        }
-        pollfd p{canal[0], POLLIN, 0};
-        const int n = ::poll(&p, 1, int(std::min<qint64>(resta, 100)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) continue;
-        const ssize_t lidos = ::read(canal[0], bloco, sizeof bloco);
-        if (lidos < 0 && errno == EINTR) continue;
-        if (lidos <= 0) break;
-        recebido.append(bloco, lidos);
-        if (recebido.size() > 512LL * 1024 * 1024) {
-            estourou = true;
-            break;
-        }
-    }
-    ::close(canal[0]);
-    if (estourou || cancelado) ::kill(filho, SIGKILL);
-    int status = 0;
-    while (::waitpid(filho, &status, 0) < 0 && errno == EINTR) {
-    }
-    g_leitor.store(0);
-
-    QByteArray mensagens;
-    if (erros) {
-        std::fflush(erros);
-        std::rewind(erros);
-        char linha[4096];
-        size_t n;
-        while (mensagens.size() < 4 * 1024 * 1024 && (n = std::fread(linha, 1, sizeof linha, erros)) > 0)
-            mensagens.append(linha, qsizetype(n));
-        std::fclose(erros);
-    }
-    const QStringList errosSword = ResumeErros(mensagens);
-    auto comErros = [&](QString texto) {
-        if (!errosSword.isEmpty())
-            texto += QStringLiteral(" Mensagens do libsword: %1").arg(errosSword.join(QStringLiteral("; ")));
-        return texto;
-    };
-
-    if (cancelado) return Falha(QStringLiteral("A leitura do módulo foi cancelada."));
-    if (estourou)
-        return Falha(comErros(
-            danificado +
-            QStringLiteral("a leitura passou de %1 segundos e foi interrompida.").arg(limites.segundos)));
-    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 3)) {
-        const int sinal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        QString motivo;
-        if (sinal == SIGXCPU || sinal == SIGKILL)
-            motivo = QStringLiteral("a leitura passou do limite de tempo e foi interrompida.");
-        else if (sinal == 0 || sinal == SIGABRT || sinal == SIGSEGV)
-            motivo = QStringLiteral("a leitura passou do limite de %1 MiB de memória ou falhou.")
-                         .arg(limites.memoriaBytes / (1024 * 1024));
-        else
-            motivo = QStringLiteral("a leitura terminou com o sinal %1.").arg(sinal);
-        return Falha(comErros(danificado + motivo));
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || recebido.size() < qsizetype(sizeof(quint64)))
-        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
-
-    quint64 tamanho = 0;
-    std::memcpy(&tamanho, recebido.constData(), sizeof tamanho);
-    if (tamanho != quint64(recebido.size()) - sizeof tamanho)
-        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
-    QDataStream s(recebido.mid(sizeof tamanho));
+    const QString danificado = QStringLiteral("O módulo está danificado: a leitura falhou.");
+    QDataStream s(dados);
     bool ok = false;
     s >> ok;
+    if (s.status() != QDataStream::Ok) return Falha(danificado);
     if (!ok) {
         QString erro;
         s >> erro;
-        return Falha(comErros(erro));
+        return Falha(s.status() == QDataStream::Ok ? erro : danificado);
     }
     BibliaModulo b;
     s >> b;
-    if (s.status() != QDataStream::Ok)
-        return Falha(comErros(danificado + QStringLiteral("a leitura falhou.")));
-    b.errosSword = errosSword;
+    if (s.status() != QDataStream::Ok) return Falha(danificado);
     return b;
 }
 
@@ -810,8 +745,7 @@ Resultado<> VerificaTextoModulo(const BibliaModulo& b, bool parcial)
         b.cifrado ? QStringLiteral(" O módulo está bloqueado: a chave (CipherKey) não o desbloqueia.")
                   : QString();
     if (!vazios.isEmpty() && !parcial)
-        return Falha(QStringLiteral("O módulo \"%1\" está danificado ou incompleto: %2 sem texto: %3. Para "
-                                    "importar um módulo parcial, use --parcial.%4")
+        return Falha(QStringLiteral("O módulo \"%1\" está danificado ou incompleto: %2 sem texto: %3.%4")
                          .arg(b.nome,
                               vazios.size() == 1 ? QStringLiteral("1 livro")
                                                  : QStringLiteral("%1 livros").arg(vazios.size()),

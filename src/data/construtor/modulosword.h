@@ -50,25 +50,24 @@ QString TextoVersiculoBanco(const QString& texto);
 // many pieces were removed.
 int RemoveMarcacao(QString& texto);
 
+// Where markup stands between two words and takes its content away with it (notes, titles) or
+// has none (self-closing elements: line breaks, milestones), one blank goes before it, so that
+// dropping the markup keeps the words apart. Markup inside a word is left alone.
+QByteArray SeparaMarcacao(const QByteArray& bruto);
+
 // Opens the SWORD module tree at pasta (a folder with mods.d/) and reads the module named nome
 // (case-insensitive), or the first Bible text module when nome is empty. Refuses a module that
-// is not a Bible text, a versification without our 66 books, a DataPath outside the tree, a
-// locked module and a module without any text. Runs in this process: a damaged module can make
-// libsword allocate without bound, so outside input goes through LeModuloBibliaIsolado.
-Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome);
+// is not a Bible text, a versification without our 66 books, a DataPath outside the tree, an
+// index that does not fit its data, a locked module and a module without any text. Messages
+// name origem (what the user chose) instead of pasta when given. progresso(book, 66) comes
+// before each book. Runs in this process: a damaged module can make libsword allocate without
+// bound, so outside input goes through the reader process (leitormodulo.h).
+Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome, const QString& origem = {},
+                                       const std::function<void(int feito, int total)>& progresso = {});
 
-struct LimitesLeitura
-{
-    qint64 memoriaBytes = 2LL * 1024 * 1024 * 1024;
-    int segundos = 60;
-};
-
-// LeModuloBiblia in a child process under a memory and time limit: a module that exceeds them is
-// reported as damaged. libsword's own messages come back in errosSword.
-// continuar, when set, is asked a few times a second; false kills the child (a cancel).
-Resultado<BibliaModulo> LeModuloBibliaIsolado(const QString& pasta, const QString& nome,
-                                              const LimitesLeitura& limites = {},
-                                              const std::function<bool()>& continuar = {});
+// What the reader process hands back: a module or the reason it was refused.
+QByteArray SerializaLeitura(const Resultado<BibliaModulo>& r);
+Resultado<BibliaModulo> LeituraSerializada(const QByteArray& dados);
 
 // Damage check of what was read: books without any text, or a share of empty verses no real
 // Bible has. With parcial, books without text are accepted (the share check still applies to
@@ -77,6 +76,3 @@ Resultado<> VerificaTextoModulo(const BibliaModulo& b, bool parcial);
 
 // Our abbreviations of the books that have no text at all.
 QStringList LivrosSemTexto(const BibliaModulo& b);
-
-// Kills a reading child still running (async-signal-safe, for an interrupted run).
-void EncerraLeituraModulo();

@@ -2,19 +2,18 @@
 
 #include "bible/geracaotexto.h"
 #include "bible/livros.h"
+#include "data/conexao.h"
 #include "data/modulobiblia.h"
-#include "zip/zipseguro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <optional>
+#include <atomic>
 
 namespace {
 
@@ -102,28 +101,6 @@ QList<ModuloInstalado> ListaModulosInstalados(const QStringList& pastas)
     return r;
 }
 
-Resultado<BibliaModulo> LeModuloParaImportar(const QString& caminho, const QString& nome,
-                                             const ContinuaLeitura& continuar)
-{
-    const QFileInfo info(caminho);
-    if (!info.exists()) return Falha(QStringLiteral("O módulo \"%1\" não existe.").arg(caminho));
-    QString pasta = info.absoluteFilePath();
-    std::optional<QTemporaryDir> extraido;
-    if (!info.isDir()) {
-        extraido.emplace();
-        if (!extraido->isValid())
-            return Falha(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
-                             .arg(extraido->errorString()));
-        if (const Resultado<> e = ExtraiZipSeguro(info.absoluteFilePath(), extraido->path()); !e)
-            return e.falha();
-        pasta = extraido->path();
-    }
-    Resultado<BibliaModulo> lido = LeModuloBibliaIsolado(pasta, nome, {}, continuar);
-    if (!lido) return lido;
-    if (const Resultado<> v = VerificaTextoModulo(*lido, false); !v) return v.falha();
-    return lido;
-}
-
 Resultado<RelatorioSubstituicao>
 SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, const QString& conexao)
 {
@@ -135,6 +112,66 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
         QStringLiteral("A importação foi cancelada; o texto anterior foi mantido.");
     if (cancelado(0)) return Falha(textoCancelado);
 
+    // The new text goes to a table of this connection's own temporary store first: no lock on
+    // the database is held while it is written, so other windows keep saving.
+    if (const Resultado<> r = Executa(QStringLiteral("drop table if exists temp.bibliaNova"), {}, conexao);
+        !r)
+        return r.falha();
+    if (const Resultado<> r =
+            Executa(QStringLiteral("create temporary table bibliaNova (codigo integer primary "
+                                   "key, livro text, capitulo integer, versiculo integer, "
+                                   "texto text, maxVersiculo integer)"),
+                    {}, conexao);
+        !r)
+        return r.falha();
+    struct ApagaTemporaria
+    {
+        QString conexao;
+        ~ApagaTemporaria()
+        {
+            (void)ExecutaSQL(QStringLiteral("drop table if exists temp.bibliaNova"), {}, conexao);
+        }
+    } apaga{conexao};
+    QString siglas[NumeroLivros];
+    for (int i = 0; i < NumeroLivros; ++i)
+        siglas[i] = SiglaLivro(TabelaLivros[i]);
+    QHash<QString, qint64> novos;
+    novos.reserve(total);
+    {
+        if (const Resultado<> r = Executa(QStringLiteral("begin"), {}, conexao); !r) return r.falha();
+        struct Encerra
+        {
+            QString conexao;
+            bool confirmado = false;
+            ~Encerra()
+            {
+                if (!confirmado) (void)ExecutaSQL(QStringLiteral("rollback"), {}, conexao);
+            }
+        } encerra{conexao};
+        QSqlQuery q = CriaQuery(
+            QStringLiteral("insert into temp.bibliaNova (codigo, livro, capitulo, versiculo, texto, "
+                           "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
+            {}, conexao);
+        int codigo = 0;
+        for (const VersiculoModulo& v : b.versiculos) {
+            q.bindValue(0, ++codigo);
+            q.bindValue(1, siglas[v.livro]);
+            q.bindValue(2, v.capitulo);
+            q.bindValue(3, v.versiculo);
+            q.bindValue(4, TextoVersiculoBanco(v.texto));
+            q.bindValue(5, v.maxVersiculo);
+            if (!q.exec()) return Falha(TextoErroSQL(q));
+            novos.insert(Chave(siglas[v.livro], v.capitulo, v.versiculo), codigo);
+            if (codigo % 2000 == 0 && cancelado(codigo)) return Falha(textoCancelado);
+        }
+        rel.versiculos = codigo;
+        if (const Resultado<> r = Executa(QStringLiteral("commit"), {}, conexao); !r) return r.falha();
+        encerra.confirmado = true;
+    }
+    if (cancelado(total)) return Falha(textoCancelado);
+
+    // One short transaction from here on. User rows are read inside it, so a row another window
+    // saved while the new text was being written moves with the others.
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
 
@@ -170,32 +207,15 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
     }
 
     // The new text.
-    QString siglas[NumeroLivros];
-    for (int i = 0; i < NumeroLivros; ++i)
-        siglas[i] = SiglaLivro(TabelaLivros[i]);
     if (const Resultado<> r = Executa(QStringLiteral("delete from biblia"), {}, conexao); !r)
         return r.falha();
-    QHash<QString, qint64> novos;
-    novos.reserve(total);
-    {
-        QSqlQuery q =
-            CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
-                                     "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-                      {}, conexao);
-        int codigo = 0;
-        for (const VersiculoModulo& v : b.versiculos) {
-            q.bindValue(0, ++codigo);
-            q.bindValue(1, siglas[v.livro]);
-            q.bindValue(2, v.capitulo);
-            q.bindValue(3, v.versiculo);
-            q.bindValue(4, TextoVersiculoBanco(v.texto));
-            q.bindValue(5, v.maxVersiculo);
-            if (!q.exec()) return Falha(TextoErroSQL(q));
-            novos.insert(Chave(siglas[v.livro], v.capitulo, v.versiculo), codigo);
-            if (codigo % 2000 == 0 && cancelado(codigo)) return Falha(textoCancelado);
-        }
-        rel.versiculos = codigo;
-    }
+    if (const Resultado<> r =
+            Executa(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
+                                   "maxVersiculo) select codigo, livro, capitulo, versiculo, "
+                                   "texto, maxVersiculo from temp.bibliaNova order by codigo"),
+                    {}, conexao);
+        !r)
+        return r.falha();
     {
         QSqlQuery q = CriaQuery(
             QStringLiteral("update livros set capitulos = ?, versiculos = ? where livro = ?"), {}, conexao);
@@ -339,4 +359,27 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
     if (const Resultado<> r = t.confirma(); !r) return r.falha();
     TextoBibliaMudou();
     return rel;
+}
+
+Resultado<RelatorioSubstituicao> SubstituiBibliaEmConexaoPropria(const BibliaModulo& b,
+                                                                 const ProgressoSubstituicao& progresso,
+                                                                 const QString& origem)
+{
+    static std::atomic<int> contador{0};
+    const QString conexao = QStringLiteral("substituicao%1").arg(++contador);
+    Resultado<RelatorioSubstituicao> r = Falha(QString());
+    {
+        // The origin was opened, its password checked, by this program: a copy of its settings
+        // reaches the same file.
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(origem, conexao);
+        if (!db.open()) {
+            r = Falha(TextoErroBanco(db.lastError()));
+        } else if (const Resultado<> p = PreparaConexao(db); !p) {
+            r = p.falha();
+        } else {
+            r = SubstituiBiblia(b, progresso, conexao);
+        }
+    }
+    FechaBanco(conexao);
+    return r;
 }

@@ -21,14 +21,6 @@ QStringList PastasSwordPadrao();
 // read; the module itself is read when chosen.
 QList<ModuloInstalado> ListaModulosInstalados(const QStringList& pastas = PastasSwordPadrao());
 
-// Returns false to stop the work (the cancel button).
-using ContinuaLeitura = std::function<bool()>;
-
-// Reads a module from a .zip (unpacked into a temporary folder removed afterwards) or a SWORD
-// tree, in a child process under limits, and checks its text as the builder does.
-Resultado<BibliaModulo> LeModuloParaImportar(const QString& caminho, const QString& nome,
-                                             const ContinuaLeitura& continuar = {});
-
 struct RelatorioSubstituicao
 {
     int versiculos = 0;         // verses written
@@ -40,13 +32,22 @@ struct RelatorioSubstituicao
 // (done, total) while rewriting; returning false cancels.
 using ProgressoSubstituicao = std::function<bool(int feito, int total)>;
 
-// Replaces the Bible text of the open database with b, in one transaction: books' counts, the
-// verses, the module's details. User rows that point at a verse by its code (annotations,
+// Replaces the Bible text of the open database with b. The new verses are first written to a
+// temporary table of the connection, which holds no lock on the database, so other connections
+// keep saving; then one short transaction swaps the text in: books' counts, the verses, the
+// module's details. User rows that point at a verse by its code (annotations,
 // highlights) are moved to the code of the same book, chapter and verse; rows whose verse the
 // new text lacks are kept under a negative code remembered in versiculosAusentes, so that a
 // later import that has the verse attaches them again. Rows that name book, chapter and verse
-// stay as they are and are counted when the verse is missing. A failure or a cancel leaves the
-// old text.
+// stay as they are and are counted when the verse is missing, rows saved by other connections
+// until the swap included. A failure or a cancel leaves the old text.
 Resultado<RelatorioSubstituicao> SubstituiBiblia(const BibliaModulo& b,
                                                  const ProgressoSubstituicao& progresso = {},
                                                  const QString& conexao = cnxBiblia);
+
+// SubstituiBiblia on a connection of its own to the database of the connection origem, opened
+// and closed in the calling thread (a worker thread: the window's connection never holds the
+// replacement's transaction).
+Resultado<RelatorioSubstituicao> SubstituiBibliaEmConexaoPropria(const BibliaModulo& b,
+                                                                 const ProgressoSubstituicao& progresso = {},
+                                                                 const QString& origem = cnxBiblia);

@@ -1,13 +1,12 @@
 #include "tools/ui/frmimportarbiblia.h"
 
-#include "data/construtor/substituicao.h"
 #include "data/modulobiblia.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,19 +25,18 @@ TfrmImportarBiblia::TfrmImportarBiblia(QWidget* parent) : TfrmBaseGeral(parent)
     setObjectName(QStringLiteral("frmImportarBiblia"));
     setWindowTitle(QStringLiteral("Importar Bíblia"));
     DefineAjuda(this, 0, QStringLiteral("importarbiblia"));
-    resize(620, 480);
+    resize(620, 500);
 
     QWidget* fundo = pnlBackgroundBaseGeral();
     auto* l = new QVBoxLayout(fundo);
     l->setContentsMargins(12, 12, 12, 12);
 
-    auto* atual = new QLabel(fundo);
-    atual->setObjectName(QStringLiteral("lbModuloAtual"));
-    atual->setWordWrap(true);
-    const QString credito = TextoCreditoModulo(LeInformacoesModulo());
-    atual->setText(QStringLiteral("Texto atual: %1")
-                       .arg(credito.isEmpty() ? QStringLiteral("não informado") : credito.toHtmlEscaped()));
-    l->addWidget(atual);
+    m_lbAtual = new QLabel(fundo);
+    m_lbAtual->setObjectName(QStringLiteral("lbModuloAtual"));
+    m_lbAtual->setWordWrap(true);
+    m_lbAtual->setTextFormat(Qt::PlainText);
+    mostraTextoAtual();
+    l->addWidget(m_lbAtual);
 
     auto* gbOrigem = new QGroupBox(QStringLiteral("Módulo SWORD"), fundo);
     auto* g = new QGridLayout(gbOrigem);
@@ -63,6 +62,12 @@ TfrmImportarBiblia::TfrmImportarBiblia(QWidget* parent) : TfrmBaseGeral(parent)
     g->addWidget(m_gridModulos, 3, 0, 1, 2);
     l->addWidget(gbOrigem, 1);
 
+    m_cbParcial = new QCheckBox(QStringLiteral("Importar mesmo assim (módulo incompleto)"), fundo);
+    m_cbParcial->setObjectName(QStringLiteral("cbParcial"));
+    AplicaHint(m_cbParcial, QStringLiteral("Aceita um módulo com livros sem texto (um só Testamento, por "
+                                           "exemplo); os livros sem texto ficam vazios"));
+    l->addWidget(m_cbParcial);
+
     auto* aviso =
         new QLabel(QStringLiteral("O texto da Bíblia do banco de dados será substituído. Destaques, "
                                   "anotações, favoritos, referências, listas do Data Show e planos "
@@ -77,6 +82,7 @@ TfrmImportarBiblia::TfrmImportarBiblia(QWidget* parent) : TfrmBaseGeral(parent)
     m_lbStatus = new QLabel(fundo);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     m_lbStatus->setWordWrap(true);
+    m_lbStatus->setTextFormat(Qt::PlainText);
     l->addWidget(m_lbStatus);
 
     m_btnImportar = new QPushButton(QStringLiteral("&Importar"));
@@ -87,6 +93,21 @@ TfrmImportarBiblia::TfrmImportarBiblia(QWidget* parent) : TfrmBaseGeral(parent)
     m_btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     AplicaHint(m_btnCancelar, QStringLiteral("Interrompe a importação e mantém o texto atual"));
     adicionaBotao(m_btnCancelar);
+
+    m_leitor = new LeitorModulo(this);
+    connect(m_leitor, &LeitorModulo::progresso, this,
+            [this](const QString& etapa, qint64 feito, qint64 total) {
+                if (m_cancelar->load()) return;
+                m_lbStatus->setText(etapa);
+                // Bytes can pass what an int holds: the bar shows thousandths.
+                if (total > 0) {
+                    m_pbProgresso->setRange(0, 1000);
+                    m_pbProgresso->setValue(int(qMin<qint64>(feito, total) * 1000 / total));
+                } else {
+                    m_pbProgresso->setRange(0, 0);
+                }
+            });
+    connect(m_leitor, &LeitorModulo::terminou, this, &TfrmImportarBiblia::leituraTerminou);
 
     connect(m_btnProcurar, &QPushButton::clicked, this, &TfrmImportarBiblia::procura);
     connect(m_btnImportar, &QPushButton::clicked, this, &TfrmImportarBiblia::importa);
@@ -99,6 +120,25 @@ TfrmImportarBiblia::TfrmImportarBiblia(QWidget* parent) : TfrmBaseGeral(parent)
     });
     carregaInstalados();
     atualizaBotoes();
+}
+
+TfrmImportarBiblia::~TfrmImportarBiblia()
+{
+    // The worker writes on its own connection: it is told to stop and waited for (a moment:
+    // it asks for the cancel every 2,000 verses).
+    m_cancelar->store(true);
+    if (m_gravacao) {
+        m_gravacao->disconnect(this);
+        m_gravacao->wait();
+        delete m_gravacao;
+    }
+}
+
+void TfrmImportarBiblia::mostraTextoAtual()
+{
+    const QString credito = TextoCreditoModulo(LeInformacoesModulo());
+    m_lbAtual->setText(
+        QStringLiteral("Texto atual: %1").arg(credito.isEmpty() ? QStringLiteral("não informado") : credito));
 }
 
 void TfrmImportarBiblia::carregaInstalados()
@@ -118,7 +158,7 @@ void TfrmImportarBiblia::atualizaBotoes()
     m_btnImportar->setEnabled(!m_importando && escolhido);
     m_btnCancelar->setEnabled(m_importando);
     for (QWidget* w : std::initializer_list<QWidget*>{m_rbArquivo, m_rbInstalado, m_edArquivo, m_btnProcurar,
-                                                      m_gridModulos})
+                                                      m_gridModulos, m_cbParcial})
         w->setEnabled(!m_importando && (w != m_rbInstalado || m_gridModulos->topLevelItemCount() > 0));
 }
 
@@ -131,18 +171,12 @@ void TfrmImportarBiblia::procura()
     m_rbArquivo->setChecked(true);
 }
 
-bool TfrmImportarBiblia::continua()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !m_cancelar;
-}
-
 void TfrmImportarBiblia::cancela()
 {
-    if (m_importando) {
-        m_cancelar = true;
-        m_lbStatus->setText(QStringLiteral("Cancelando..."));
-    }
+    if (!m_importando) return;
+    m_cancelar->store(true);
+    m_lbStatus->setText(QStringLiteral("Cancelando..."));
+    m_leitor->cancela(); // the reader process ends at once; the writer at its next question
 }
 
 void TfrmImportarBiblia::importa()
@@ -162,58 +196,123 @@ void TfrmImportarBiblia::importa()
         return;
 
     m_importando = true;
-    m_cancelar = false;
+    m_cancelar->store(false);
+    m_lido.reset();
     atualizaBotoes();
-    m_pbProgresso->setRange(0, 0); // reading: no figure to show
+    m_pbProgresso->setRange(0, 0);
     m_lbStatus->setText(QStringLiteral("Lendo o módulo..."));
-    const Resultado<BibliaModulo> lido = LeModuloParaImportar(caminho, nome, [this] { return continua(); });
+    PedidoLeitura pedido;
+    pedido.caminho = caminho;
+    pedido.nome = nome;
+    m_leitor->inicia(pedido);
+}
 
-    Resultado<RelatorioSubstituicao> feito = Falha(QString());
-    if (lido) {
-        m_lbStatus->setText(QStringLiteral("Gravando o texto do módulo %1...").arg(lido->nome));
-        m_pbProgresso->setRange(0, int(lido->versiculos.size()));
-        feito = SubstituiBiblia(*lido, [this](int n, int total) {
-            m_pbProgresso->setMaximum(total);
-            m_pbProgresso->setValue(n);
-            return continua();
-        });
-    }
-    m_importando = false;
-    m_pbProgresso->setRange(0, 100);
-    m_pbProgresso->setValue(feito ? 100 : 0);
-    atualizaBotoes();
-
-    if (!lido || !feito) {
-        const QString erro = !lido ? lido.erro() : feito.erro();
-        m_lbStatus->setText(m_cancelar
-                                ? QStringLiteral("Importação cancelada; o texto anterior foi mantido.")
-                                : QStringLiteral("A importação falhou; o texto anterior foi mantido."));
-        if (!m_cancelar)
-            Mensagem(QStringLiteral("Não foi possível importar a Bíblia:<br>%1").arg(erro.toHtmlEscaped()),
-                     QStringLiteral("Importar Bíblia"), mbOk | mbErro);
+void TfrmImportarBiblia::leituraTerminou()
+{
+    Resultado<BibliaModulo> lido = m_leitor->tomaResultado();
+    if (m_cancelar->load()) {
+        termina(QStringLiteral("Importação cancelada; o texto anterior foi mantido."));
+        emit importacaoTerminada();
         return;
     }
+    QString erro = lido ? QString() : lido.erro();
+    if (lido) {
+        const bool parcial = m_cbParcial->isChecked();
+        if (const Resultado<> v = VerificaTextoModulo(*lido, parcial); !v) {
+            erro = v.erro();
+            if (!parcial && !LivrosSemTexto(*lido).isEmpty())
+                erro +=
+                    QStringLiteral("\n\nPara importar o módulo assim mesmo, marque \"Importar mesmo assim "
+                                   "(módulo incompleto)\" e importe de novo.");
+        }
+    }
+    if (!erro.isEmpty()) {
+        termina(QStringLiteral("A importação falhou; o texto anterior foi mantido."));
+        Mensagem(QStringLiteral("Não foi possível importar a Bíblia:\n%1").arg(erro),
+                 QStringLiteral("Importar Bíblia"), mbOk | mbErro);
+        emit importacaoTerminada();
+        return;
+    }
+
+    m_lido = std::move(*lido);
+    m_lbStatus->setText(QStringLiteral("Gravando o texto do módulo %1...").arg(m_lido->nome));
+    m_pbProgresso->setRange(0, int(m_lido->versiculos.size()));
+    m_pbProgresso->setValue(0);
+    m_gravado = std::make_shared<std::optional<Resultado<RelatorioSubstituicao>>>();
+    const auto cancelar = m_cancelar;
+    const auto gravado = m_gravado;
+    const BibliaModulo* biblia = &*m_lido;
+    QProgressBar* barra = m_pbProgresso;
+    m_gravacao = QThread::create([this, cancelar, gravado, biblia, barra] {
+        gravado->emplace(SubstituiBibliaEmConexaoPropria(*biblia, [&](int feito, int total) {
+            QMetaObject::invokeMethod(
+                this,
+                [barra, feito, total] {
+                    barra->setMaximum(total);
+                    barra->setValue(feito);
+                },
+                Qt::QueuedConnection);
+            return !cancelar->load();
+        }));
+    });
+    connect(m_gravacao, &QThread::finished, this, &TfrmImportarBiblia::gravacaoTerminou);
+    m_gravacao->start();
+}
+
+void TfrmImportarBiblia::gravacaoTerminou()
+{
+    m_gravacao->wait();
+    delete m_gravacao;
+    m_gravacao = nullptr;
+    const Resultado<RelatorioSubstituicao> feito = std::move(**m_gravado);
+    m_gravado.reset();
+    const BibliaModulo lido = std::move(*m_lido);
+    m_lido.reset();
+    if (!feito) {
+        if (m_cancelar->load()) {
+            termina(QStringLiteral("Importação cancelada; o texto anterior foi mantido."));
+        } else {
+            termina(QStringLiteral("A importação falhou; o texto anterior foi mantido."));
+            Mensagem(QStringLiteral("Não foi possível importar a Bíblia:\n%1").arg(feito.erro()),
+                     QStringLiteral("Importar Bíblia"), mbOk | mbErro);
+        }
+        emit importacaoTerminada();
+        return;
+    }
+    mostraTextoAtual();
+    termina(QStringLiteral("Importação concluída."));
+    m_pbProgresso->setValue(100);
     QString texto = QStringLiteral("O texto da Bíblia agora é o do módulo <b>%1</b> (%2 versículos).")
-                        .arg(lido->nome.toHtmlEscaped())
+                        .arg(lido.nome)
                         .arg(feito->versiculos);
-    if (!lido->livrosDeixados.isEmpty())
-        texto += QStringLiteral("<br>Livros do módulo que ficaram de fora: %1.")
-                     .arg(lido->livrosDeixados.join(QStringLiteral(", ")));
+    if (!lido.livrosDeixados.isEmpty())
+        texto += QStringLiteral("\nLivros do módulo que ficaram de fora: %1.")
+                     .arg(lido.livrosDeixados.join(QStringLiteral(", ")));
+    if (const QStringList vazios = LivrosSemTexto(lido); !vazios.isEmpty())
+        texto += QStringLiteral("\nLivros sem texto: %1.").arg(vazios.join(QStringLiteral(", ")));
     if (feito->linhasSemVersiculo > 0)
-        texto += QStringLiteral("<br>%1 registro(s) apontam para versículos que este texto não tem; foram "
+        texto += QStringLiteral("\n%1 registro(s) apontam para versículos que este texto não tem; foram "
                                 "mantidos: %2.")
                      .arg(feito->linhasSemVersiculo)
-                     .arg(feito->semVersiculo.join(QStringLiteral("; ")).toHtmlEscaped());
-    texto += QStringLiteral("<br>Feche e abra de novo as janelas da Bíblia para ver o novo texto.");
-    m_lbStatus->setText(QStringLiteral("Importação concluída."));
+                     .arg(feito->semVersiculo.join(QStringLiteral("; ")));
     Mensagem(texto, QStringLiteral("Importar Bíblia"), mbOk | mbInformacao);
+    emit importacaoTerminada();
+}
+
+void TfrmImportarBiblia::termina(const QString& status)
+{
+    m_importando = false;
+    m_pbProgresso->setRange(0, 100);
+    m_pbProgresso->setValue(0);
+    m_lbStatus->setText(status);
+    atualizaBotoes();
 }
 
 void TfrmImportarBiblia::closeEvent(QCloseEvent* e)
 {
-    // The import runs inside this window's calls: it is cancelled, not cut off.
+    // Closing during an import cancels it; the window closes once it stopped.
     if (m_importando) {
-        m_cancelar = true;
+        cancela();
         e->ignore();
         return;
     }
