@@ -109,8 +109,9 @@ void TesteImprimirTrecho::imprimeAbreVisualizacao()
     escolhe(j.cbbCapituloInicial(), QStringLiteral("3"));
     escolhe(j.cbbCapituloFinal(), QStringLiteral("3"));
     escolhe(j.cbbVersiculoInicial(), QStringLiteral("2"));
-    TfrmVisualizacao* v = j.imprime();
-    QVERIFY(v);
+    QVERIFY(j.imprime());
+    QTRY_VERIFY_WITH_TIMEOUT(j.ultimaVisualizacao(), 20000);
+    TfrmVisualizacao* v = j.ultimaVisualizacao();
     QVERIFY(v->isMaximized() || v->windowState() & Qt::WindowMaximized);
     QCOMPARE(v->documento().linhasDetalhe.size(), 2);
     QVERIFY(v->imgPagina()->pixmap().width() > 100);
@@ -121,8 +122,9 @@ void TesteImprimirTrecho::imprimeAbreVisualizacao()
 void TesteImprimirTrecho::visualizacaoProcuraImprimeESalva()
 {
     TfrmImprimirTrecho j;
-    QPointer<TfrmVisualizacao> v = j.imprime(); // Gênesis 1 to 50
-    QVERIFY(v);
+    QVERIFY(j.imprime()); // Gênesis 1 to 50
+    QTRY_VERIFY_WITH_TIMEOUT(j.ultimaVisualizacao(), 20000);
+    QPointer<TfrmVisualizacao> v = j.ultimaVisualizacao();
     const int paginas = int(v->documento().paginas.size());
     QVERIFY(paginas >= 2);
     QCOMPARE(v->lstPaginas()->count(), paginas);
