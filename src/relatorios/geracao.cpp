@@ -78,6 +78,13 @@ TarefaRelatorio::TarefaRelatorio(Relatorio relatorio, QObject* parent)
     m_relatorio.fixaLeitura();
 }
 
+TarefaRelatorio::TarefaRelatorio(DocumentoRelatorio documento, DispositivoArquivo dispositivo,
+                                 const QString& arquivo, QObject* parent)
+    : QObject(parent), m_documento(std::move(documento)), m_arquivo(std::make_pair(dispositivo, arquivo)),
+      m_resultado(Falha(QStringLiteral("O relatório não foi gravado.")))
+{
+}
+
 TarefaRelatorio::~TarefaRelatorio()
 {
     if (m_thread) {
@@ -121,7 +128,9 @@ void TarefaRelatorio::inicia()
 
 void TarefaRelatorio::trabalha()
 {
-    Resultado<DocumentoRelatorio> doc = m_relatorio.gera(&m_controle);
+    Resultado<DocumentoRelatorio> doc =
+        m_documento ? Resultado<DocumentoRelatorio>(std::move(*m_documento)) : m_relatorio.gera(&m_controle);
+    m_documento.reset();
     if (doc && m_arquivo) {
         ContextoGeracao contexto;
         contexto.controle = &m_controle;

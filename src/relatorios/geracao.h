@@ -67,6 +67,9 @@ class TarefaRelatorio : public QObject
 public:
     // The database and the user are read here, on the calling thread.
     explicit TarefaRelatorio(Relatorio relatorio, QObject* parent = nullptr);
+    // Only writes a document already laid out (the preview's "Salvar").
+    TarefaRelatorio(DocumentoRelatorio documento, DispositivoArquivo dispositivo, const QString& arquivo,
+                    QObject* parent = nullptr);
     ~TarefaRelatorio() override; // cancels and waits for the thread
     void defineArquivo(DispositivoArquivo dispositivo, const QString& arquivo);
     void inicia();
@@ -85,6 +88,7 @@ private:
     void trabalha();
 
     Relatorio m_relatorio;
+    std::optional<DocumentoRelatorio> m_documento;
     std::optional<std::pair<DispositivoArquivo, QString>> m_arquivo;
     ControleGeracao m_controle;
     Resultado<DocumentoRelatorio> m_resultado;

@@ -164,10 +164,16 @@ void TesteImprimirTrecho::visualizacaoProcuraImprimeESalva()
     v->salva();
     const QString html = m_pasta.caminho() + QStringLiteral("salvo.htm");
     RoteiroDialogos::RespondeArquivo(html);
+    QSignalSpy salvo(v.data(), &TfrmVisualizacao::salvo);
     v->salva();
+    QVERIFY(v->salvando());
+    QVERIFY(salvo.wait(20000));
+    QCOMPARE(salvo.takeFirst().at(0).toBool(), true);
     QVERIFY(QFile::exists(html));
     RoteiroDialogos::RespondeArquivo(m_pasta.caminho() + QStringLiteral("naoexiste/x.pdf"));
     v->salva();
+    QVERIFY(salvo.wait(20000));
+    QCOMPARE(salvo.takeFirst().at(0).toBool(), false);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QVERIFY2(RoteiroDialogos::Mensagens().first().texto.contains(QStringLiteral("Não foi possível salvar")),
              qPrintable(RoteiroDialogos::Mensagens().first().texto));

@@ -113,6 +113,16 @@ void TfrmImprimirTrecho::capituloMudou()
     m_cbbVerFim->setCurrentIndex(m_cbbVerFim->count() - 1);
 }
 
+bool TfrmImprimirTrecho::gerando() const
+{
+    return TarefaEmAndamento(m_tarefa);
+}
+
+TfrmVisualizacao* TfrmImprimirTrecho::ultimaVisualizacao() const
+{
+    return qobject_cast<TfrmVisualizacao*>(m_visualizacao.data());
+}
+
 bool TfrmImprimirTrecho::imprime()
 {
     PedidoTrecho p;
@@ -132,17 +142,19 @@ bool TfrmImprimirTrecho::imprime()
         falhou(r.erro());
         return false;
     }
-    if (m_tarefa) return false; // one at a time
+    if (gerando()) return false; // one at a time
     m_btnImprimir->setEnabled(false);
     // Laid out off the window thread; the preview opens when it ends.
-    m_tarefa = GeraRelatorio(std::move(*r), this, [this, falhou](Resultado<DocumentoRelatorio> d) {
-        if (!d) {
-            falhou(d.erro());
-            return;
-        }
-        m_visualizacao = VisualizaDocumento(std::move(*d), nullptr);
-        emit visualizacaoAberta(m_visualizacao);
-    });
-    connect(m_tarefa, &QObject::destroyed, this, [this] { m_btnImprimir->setEnabled(true); });
+    TarefaRelatorio* tarefa =
+        GeraRelatorio(std::move(*r), this, [this, falhou](Resultado<DocumentoRelatorio> d) {
+            if (!d) {
+                falhou(d.erro());
+                return;
+            }
+            m_visualizacao = VisualizaDocumento(std::move(*d), nullptr);
+            emit visualizacaoAberta(ultimaVisualizacao());
+        });
+    m_tarefa = tarefa;
+    connect(tarefa, &TarefaRelatorio::terminou, this, [this] { m_btnImprimir->setEnabled(true); });
     return true;
 }

@@ -27,8 +27,8 @@ public:
     // "&Imprimir": starts laying the passage out (off the window thread, with its progress and
     // "Cancelar"); false when it could not start. The preview opens when it ends.
     bool imprime();
-    TfrmVisualizacao* ultimaVisualizacao() const { return m_visualizacao; }
-    bool gerando() const { return m_tarefa; }
+    TfrmVisualizacao* ultimaVisualizacao() const;
+    bool gerando() const;
 
 signals:
     void visualizacaoAberta(TfrmVisualizacao* visualizacao);
@@ -46,5 +46,5 @@ private:
     QComboBox* m_cbbVerFim = nullptr;
     QPushButton* m_btnImprimir = nullptr;
     QPointer<QObject> m_tarefa; // the TarefaRelatorio running
-    QPointer<TfrmVisualizacao> m_visualizacao;
+    QPointer<QWidget> m_visualizacao;
 };

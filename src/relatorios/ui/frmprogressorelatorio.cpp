@@ -18,6 +18,12 @@ void DefineEsperaProgresso(int ms)
     g_esperaMs = qMax(0, ms);
 }
 
+bool TarefaEmAndamento(const QObject* tarefa)
+{
+    const auto* t = qobject_cast<const TarefaRelatorio*>(tarefa);
+    return t && t->emAndamento();
+}
+
 TfrmProgressoRelatorio::TfrmProgressoRelatorio(TarefaRelatorio* tarefa, QWidget* pai)
     : QDialog(pai), m_tarefa(tarefa)
 {
@@ -74,8 +80,15 @@ TarefaRelatorio* GeraRelatorio(Relatorio relatorio, QWidget* pai,
                                std::function<void(Resultado<DocumentoRelatorio>)> aoTerminar,
                                std::optional<std::pair<DispositivoArquivo, QString>> arquivo)
 {
-    auto* tarefa = new TarefaRelatorio(std::move(relatorio), QCoreApplication::instance());
+    auto* tarefa = new TarefaRelatorio(std::move(relatorio));
     if (arquivo) tarefa->defineArquivo(arquivo->first, arquivo->second);
+    return AcompanhaTarefa(tarefa, pai, std::move(aoTerminar));
+}
+
+TarefaRelatorio* AcompanhaTarefa(TarefaRelatorio* tarefa, QWidget* pai,
+                                 std::function<void(Resultado<DocumentoRelatorio>)> aoTerminar)
+{
+    tarefa->setParent(QCoreApplication::instance());
     QPointer<TfrmProgressoRelatorio> janela;
     if (pai) {
         janela = new TfrmProgressoRelatorio(tarefa, pai);

@@ -41,5 +41,12 @@ TarefaRelatorio* GeraRelatorio(Relatorio relatorio, QWidget* pai,
                                std::function<void(Resultado<DocumentoRelatorio>)> aoTerminar,
                                std::optional<std::pair<DispositivoArquivo, QString>> arquivo = std::nullopt);
 
+// The same for a task already made (a document only written, for one).
+TarefaRelatorio* AcompanhaTarefa(TarefaRelatorio* tarefa, QWidget* pai,
+                                 std::function<void(Resultado<DocumentoRelatorio>)> aoTerminar);
+
+// Whether that task (a TarefaRelatorio, or null) is still running.
+bool TarefaEmAndamento(const QObject* tarefa);
+
 // How long a generation runs before its progress window shows (tests set 0).
 void DefineEsperaProgresso(int ms);
