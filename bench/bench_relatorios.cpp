@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -138,20 +139,39 @@ void Visualizacao_PrimeiraPagina(benchmark::State& estado)
 BENCHMARK(Visualizacao_PrimeiraPagina)->Unit(benchmark::kMillisecond);
 
 // About 800 pages.
-constexpr int kVersiculos800Paginas = 16000;
+constexpr int kVersiculos800Paginas = 28800;
 
-// Runs `trabalho` from the event loop and returns the longest gap between two ticks of a 5 ms
-// timer until `terminou` says it is over.
-template <class Inicia> qint64 MaiorPausa(Inicia inicia, const bool& terminou)
+double CpuDaThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+struct Pausa
+{
+    qint64 ms = 0;    // the longest gap between two ticks of a 5 ms timer
+    double cpuMs = 0; // the window thread's own work within a gap between two ticks (the rest of
+                      // a gap is the machine giving the thread no processor)
+};
+
+// Starts the work from the event loop and measures the pauses until `terminou` says it is over.
+template <class Inicia> Pausa MaiorPausa(Inicia inicia, const bool& terminou)
 {
     QElapsedTimer relogio;
-    qint64 ultimo = 0, maior = 0;
+    qint64 ultimo = 0;
+    double cpuUltimo = CpuDaThreadMs();
+    Pausa p;
     QTimer batida;
     batida.setInterval(5);
-    QObject::connect(&batida, &QTimer::timeout, [&] {
-        maior = qMax(maior, relogio.elapsed() - ultimo);
+    auto bate = [&] {
+        p.ms = qMax(p.ms, relogio.elapsed() - ultimo);
         ultimo = relogio.elapsed();
-    });
+        const double cpu = CpuDaThreadMs();
+        p.cpuMs = qMax(p.cpuMs, cpu - cpuUltimo);
+        cpuUltimo = cpu;
+    };
+    QObject::connect(&batida, &QTimer::timeout, bate);
     QEventLoop laco;
     QTimer fim;
     fim.setInterval(1);
@@ -163,8 +183,15 @@ template <class Inicia> qint64 MaiorPausa(Inicia inicia, const bool& terminou)
     fim.start();
     QTimer::singleShot(0, inicia);
     laco.exec();
-    maior = qMax(maior, relogio.elapsed() - ultimo);
-    return maior;
+    bate();
+    return p;
+}
+
+void Relata(benchmark::State& estado, const Pausa& pausa, qint64 paginas)
+{
+    estado.counters["pausa_ms"] = double(pausa.ms);
+    estado.counters["pausa_cpu_ms"] = pausa.cpuMs;
+    estado.counters["paginas"] = double(paginas);
 }
 
 // As before: laid out and written on the window thread.
@@ -172,20 +199,21 @@ void Pausa_NaJanela_800Paginas(benchmark::State& estado)
 {
     const Relatorio r = Versiculos(kVersiculos800Paginas);
     const QString arquivo = Pasta()->filePath(QStringLiteral("oitocentas.pdf"));
-    qint64 pausa = 0, paginas = 0;
+    Pausa pausa;
+    qint64 paginas = 0;
     for (auto _ : estado) {
         bool terminou = false;
-        pausa = qMax(pausa, MaiorPausa(
-                                [&] {
-                                    const DocumentoRelatorio d = Gera(r);
-                                    paginas = d.paginas.size();
-                                    if (!SalvaPDF(d, arquivo)) estado.SkipWithError("PDF");
-                                    terminou = true;
-                                },
-                                terminou));
+        const Pausa p = MaiorPausa(
+            [&] {
+                const DocumentoRelatorio d = Gera(r);
+                paginas = d.paginas.size();
+                if (!SalvaPDF(d, arquivo)) estado.SkipWithError("PDF");
+                terminou = true;
+            },
+            terminou);
+        pausa = {qMax(pausa.ms, p.ms), qMax(pausa.cpuMs, p.cpuMs)};
     }
-    estado.counters["pausa_ms"] = double(pausa);
-    estado.counters["paginas"] = double(paginas);
+    Relata(estado, pausa, paginas);
 }
 BENCHMARK(Pausa_NaJanela_800Paginas)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -197,26 +225,27 @@ void Pausa_EmSegundoPlano_800Paginas(benchmark::State& estado)
     QWidget janela;
     janela.show();
     DefineEsperaProgresso(0);
-    qint64 pausa = 0, paginas = 0;
+    Pausa pausa;
+    qint64 paginas = 0;
     for (auto _ : estado) {
         bool terminou = false;
-        pausa = qMax(pausa, MaiorPausa(
-                                [&] {
-                                    GeraRelatorio(
-                                        r, &janela,
-                                        [&](Resultado<DocumentoRelatorio> d) {
-                                            if (!d)
-                                                estado.SkipWithError("PDF");
-                                            else
-                                                paginas = d->paginas.size();
-                                            terminou = true;
-                                        },
-                                        std::make_pair(DispositivoArquivo::PDF, arquivo));
-                                },
-                                terminou));
+        const Pausa p = MaiorPausa(
+            [&] {
+                GeraRelatorio(
+                    r, &janela,
+                    [&](Resultado<DocumentoRelatorio> d) {
+                        if (!d)
+                            estado.SkipWithError("PDF");
+                        else
+                            paginas = d->paginas.size();
+                        terminou = true;
+                    },
+                    std::make_pair(DispositivoArquivo::PDF, arquivo));
+            },
+            terminou);
+        pausa = {qMax(pausa.ms, p.ms), qMax(pausa.cpuMs, p.cpuMs)};
     }
-    estado.counters["pausa_ms"] = double(pausa);
-    estado.counters["paginas"] = double(paginas);
+    Relata(estado, pausa, paginas);
 }
 BENCHMARK(Pausa_EmSegundoPlano_800Paginas)->Unit(benchmark::kMillisecond)->Iterations(2);
 

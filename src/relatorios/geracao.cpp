@@ -136,7 +136,16 @@ void TarefaRelatorio::trabalha()
         contexto.controle = &m_controle;
         GeracaoAtiva ativa(&contexto);
         const Resultado<> gravado = SalvaDocumento(*doc, m_arquivo->first, m_arquivo->second);
-        if (!gravado) doc = gravado.falha();
+        if (!gravado) {
+            doc = gravado.falha();
+        } else {
+            // The pages stay here: freeing a long report's items would hold up the window thread.
+            DocumentoRelatorio leve;
+            leve.titulo = doc->titulo;
+            leve.tamanhoMm = doc->tamanhoMm;
+            leve.paginas.resize(doc->paginas.size());
+            doc = std::move(leve);
+        }
     }
     if (!doc && m_controle.cancelar.load()) doc = Falha(TextoGeracaoCancelada());
     m_resultado = std::move(doc);

@@ -76,7 +76,8 @@ public:
     void cancela();
     bool emAndamento() const { return m_emAndamento; }
     bool cancelada() const { return m_controle.cancelar.load(); }
-    // After terminou(): the document, or what went wrong.
+    // After terminou(): the document, or what went wrong. When a file was written the pages
+    // come back empty (only their number is kept).
     const Resultado<DocumentoRelatorio>& resultado() const { return m_resultado; }
     Resultado<DocumentoRelatorio> tomaResultado() { return std::move(m_resultado); }
 
