@@ -395,7 +395,7 @@ QString RotuloCampo(const QString& tabela, const QString& campo)
 } // namespace
 
 Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const QString& texto,
-                                            bool qualquerParte)
+                                            bool qualquerParte, int usuario)
 {
     const Resultado<QString> tabela = PegaCampoSQL(
         QStringLiteral(
@@ -411,11 +411,27 @@ Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const Q
     // Names checked against the schema above; quoted all the same.
     auto q = [](const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); };
     QString sql = QStringLiteral("select %1, %2 from %3").arg(q(mostrado), q(chave), q(*tabela));
+    QStringList condicoes;
     QVariantList valores;
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral(" where ucase(%1) like ?").arg(q(mostrado));
-        valores << (qualquerParte ? QStringLiteral("%") : QString()) + texto.toUpper() + QStringLiteral("%");
+    // A table of per-user rows shows only the user's own.
+    if (const QString colunaUsuario = ColunaReal(*tabela, QStringLiteral("usuario"));
+        !colunaUsuario.isEmpty()) {
+        condicoes << q(colunaUsuario) + QStringLiteral(" = ?");
+        valores << usuario;
     }
+    if (!texto.isEmpty()) {
+        // The typed text is taken as it is: its wildcards and classes are escaped.
+        QString literal;
+        for (const QChar c : texto.toUpper()) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') ||
+                c == QLatin1Char('\\'))
+                literal += QLatin1Char('\\');
+            literal += c;
+        }
+        condicoes << QStringLiteral("ucase(%1) like ? escape '\\'").arg(q(mostrado));
+        valores << (qualquerParte ? QStringLiteral("%") : QString()) + literal + QStringLiteral("%");
+    }
+    if (!condicoes.isEmpty()) sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by ") + ComColacaoPortugues(q(mostrado));
     Resultado<QSqlQuery> consulta = AbreConsulta(sql, valores);
     if (!consulta) return Falha(consulta.erro());

@@ -110,8 +110,9 @@ Resultado<> GravaLayoutPadrao(const QString& arquivo);
 
 // The lookup of a parameter value ("Pesquisa"): rows of the descriptor's table, the shown
 // field and the key field, in Portuguese order of the shown field, filtered by the text at the
-// start (incremental) or anywhere. The table and columns must exist in the database; the text
-// is always bound.
+// start (incremental) or anywhere, taken literally (no wildcards). The table and columns must
+// exist in the database; the text is always bound. A table with a usuario column shows only
+// that user's rows.
 struct LinhasPesquisa
 {
     QStringList colunas; // the real column names: shown field, key field
@@ -119,4 +120,4 @@ struct LinhasPesquisa
     QList<QVariantList> linhas;
 };
 Resultado<LinhasPesquisa> PesquisaParametro(const DescritorParametro& d, const QString& texto,
-                                            bool qualquerParte);
+                                            bool qualquerParte, int usuario);

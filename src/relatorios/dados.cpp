@@ -1,11 +1,15 @@
 #include "relatorios/dados.h"
 
+#include "base/estado.h"
 #include "data/arvore.h"
+#include "data/leiturarestrita.h"
 #include "data/sql.h"
+#include "relatorios/geracao.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -237,6 +241,9 @@ Resultado<ConsultaVisao> MontaConsulta(const ObjetoModelo& visao, int usuario)
     }
     c.sql = QStringLiteral("select ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" from ") + fonte;
     if (!onde.isEmpty()) c.sql += QStringLiteral(" where ") + onde;
+    c.sqlContagem = QStringLiteral("select count(*) from (select 1 from ") + fonte +
+                    (onde.isEmpty() ? QString() : QStringLiteral(" where ") + onde) +
+                    QStringLiteral(" limit ?)");
     const QString ordem = visao.texto(QStringLiteral("Ordem"));
     if (!ordem.isEmpty()) {
         if (!OrdemValida(ordem))
@@ -274,32 +281,113 @@ Resultado<> OrdenaArvore(DadosRelatorio& d, const QString& chave, const QString&
     return {};
 }
 
-Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario)
+QString TextoLimiteLinhas(const QString& visao, qint64 limite)
 {
+    return QStringLiteral("A visão de dados %1 passou do limite de %2 linhas. Restrinja os critérios do "
+                          "relatório.")
+        .arg(visao, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite));
+}
+
+LeitorVisao::LeitorVisao(ConexaoRestrita& conexao) : m_conexao(conexao) {}
+
+LeitorVisao::~LeitorVisao() = default;
+
+QString LeitorVisao::falha(const QString& erro) const
+{
+    return QStringLiteral("Visão de dados %1: %2").arg(m_nome, erro);
+}
+
+Resultado<> LeitorVisao::abre(const ObjetoModelo& visao, int usuario, qint64 limiteLinhas)
+{
+    m_nome = visao.nome;
+    m_limite = limiteLinhas;
+    m_lidas = 0;
+    m_arvore.reset();
     const Resultado<ConsultaVisao> c = MontaConsulta(visao, usuario);
     if (!c) return c.falha();
-    QSqlQuery q = CriaQuery();
-    q.setForwardOnly(true);
-    if (!q.prepare(c->sql))
-        return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, TextoErroSQL(q)));
-    for (const QVariant& v : c->valores)
-        q.addBindValue(v);
-    if (!q.exec()) return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, TextoErroSQL(q)));
-    DadosRelatorio d;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        d.colunas << r.fieldName(i);
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(r.count());
-        for (int i = 0; i < r.count(); ++i)
-            linha << q.value(i);
-        d.linhas.append(std::move(linha));
+    {
+        ConsultaRestrita contagem(m_conexao);
+        QVariantList valores = c->valores;
+        valores << m_limite + 1;
+        if (auto r = contagem.executa(c->sqlContagem, valores); !r) return Falha(falha(r.erro()));
+        const Resultado<bool> linha = contagem.proxima();
+        if (!linha) return Falha(falha(linha.erro()));
+        m_total = *linha ? contagem.valor(0).toLongLong() : 0;
+        if (m_total > m_limite) return Falha(TextoLimiteLinhas(m_nome, m_limite));
     }
-    if (const QString arvore = visao.texto(QStringLiteral("Arvore")); !arvore.isEmpty())
-        if (auto r = OrdenaArvore(d, arvore.section(QLatin1Char(','), 0, 0).trimmed(),
+    m_consulta = std::make_unique<ConsultaRestrita>(m_conexao);
+    if (auto r = m_consulta->executa(c->sql, c->valores); !r) return Falha(falha(r.erro()));
+    const QSqlRecord registro = m_consulta->registro();
+    m_colunas.clear();
+    for (int i = 0; i < registro.count(); ++i)
+        m_colunas << registro.fieldName(i);
+    if (const QString arvore = visao.texto(QStringLiteral("Arvore")); !arvore.isEmpty()) {
+        auto d = std::make_unique<DadosRelatorio>();
+        d->colunas = m_colunas;
+        QVariantList linha;
+        for (;;) {
+            const Resultado<bool> r = le(linha);
+            if (!r) return r.falha();
+            if (!*r) break;
+            d->linhas.append(linha);
+        }
+        if (auto r = OrdenaArvore(*d, arvore.section(QLatin1Char(','), 0, 0).trimmed(),
                                   arvore.section(QLatin1Char(','), 1, 1).trimmed());
             !r)
-            return Falha(QStringLiteral("Visão de dados %1: %2").arg(visao.nome, r.erro()));
+            return Falha(falha(r.erro()));
+        m_colunas = d->colunas;
+        m_total = d->linhas.size();
+        m_arvore = std::move(d);
+        m_indice = 0;
+    }
+    return {};
+}
+
+Resultado<bool> LeitorVisao::le(QVariantList& linha)
+{
+    const Resultado<bool> r = m_consulta->proxima();
+    if (!r) return Falha(falha(r.erro()));
+    if (!*r) return false;
+    if (++m_lidas > m_limite) return Falha(TextoLimiteLinhas(m_nome, m_limite));
+    const int n = int(m_colunas.size());
+    linha.resize(n);
+    for (int i = 0; i < n; ++i)
+        linha[i] = m_consulta->valor(i);
+    return true;
+}
+
+Resultado<bool> LeitorVisao::proxima(QVariantList& linha)
+{
+    if (m_arvore) {
+        if (m_indice >= m_arvore->linhas.size()) return false;
+        linha = m_arvore->linhas.at(m_indice++);
+        return true;
+    }
+    if (!m_consulta) return false;
+    return le(linha);
+}
+
+Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario, qint64 limiteLinhas)
+{
+    ConexaoRestrita propria;
+    ConexaoRestrita* conexao = GeracaoAtual() ? GeracaoAtual()->conexao : nullptr;
+    if (!conexao) {
+        if (auto r = AbreConexaoRelatorio(propria, Conexao(cnxBiblia).databaseName(), Estado().UsuarioAtual,
+                                          5000, nullptr);
+            !r)
+            return r.falha();
+        conexao = &propria;
+    }
+    LeitorVisao leitor(*conexao);
+    if (auto r = leitor.abre(visao, usuario, limiteLinhas); !r) return r.falha();
+    DadosRelatorio d;
+    d.colunas = leitor.colunas();
+    QVariantList linha;
+    for (;;) {
+        const Resultado<bool> r = leitor.proxima(linha);
+        if (!r) return r.falha();
+        if (!*r) break;
+        d.linhas.append(linha);
+    }
     return d;
 }

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
+
+class ConexaoRestrita;
+class ConsultaRestrita;
 
 // A data view of a template (object TdaDataView) becomes one select with bound values: the
 // table or join and the field names come from the template and must be plain names (checked
@@ -30,6 +34,8 @@ struct ConsultaVisao
 {
     QString sql;
     QVariantList valores;
+    // How many rows, counted up to a limit: the same values, then the limit.
+    QString sqlContagem;
 };
 
 struct DadosRelatorio
@@ -51,4 +57,37 @@ void AplicaCriterios(ObjetoModelo& visao, const QList<CriterioRelatorio>& criter
 
 // usuario: when above 0, rows are limited to that user (column usuario of the first table).
 Resultado<ConsultaVisao> MontaConsulta(const ObjetoModelo& visao, int usuario = 0);
-Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario = 0);
+// All rows at once, on the generation's connection (or a report connection of its own).
+Resultado<DadosRelatorio> ExecutaVisao(const ObjetoModelo& visao, int usuario = 0,
+                                       qint64 limiteLinhas = 100000);
+
+// A data view's rows handed over one at a time: the rows are counted first (up to the limit,
+// so a view with too many rows is refused before any layout), then read as the layout asks
+// for them. A tree view is read whole, to be put in tree order.
+class LeitorVisao
+{
+public:
+    explicit LeitorVisao(ConexaoRestrita& conexao);
+    ~LeitorVisao();
+    Resultado<> abre(const ObjetoModelo& visao, int usuario, qint64 limiteLinhas);
+    const QStringList& colunas() const { return m_colunas; }
+    qint64 total() const { return m_total; }
+    Resultado<bool> proxima(QVariantList& linha);
+
+private:
+    Resultado<bool> le(QVariantList& linha);
+    QString falha(const QString& erro) const;
+
+    ConexaoRestrita& m_conexao;
+    std::unique_ptr<ConsultaRestrita> m_consulta;
+    QString m_nome;
+    QStringList m_colunas;
+    qint64 m_total = 0;
+    qint64 m_lidas = 0;
+    qint64 m_limite = 0;
+    std::unique_ptr<DadosRelatorio> m_arvore; // a tree view, read whole
+    qsizetype m_indice = 0;
+};
+
+// The text of a view stopped at its row limit.
+QString TextoLimiteLinhas(const QString& visao, qint64 limite);

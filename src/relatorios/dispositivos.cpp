@@ -2,6 +2,7 @@
 
 #include "base/gravacao.h"
 #include "base/rtf.h"
+#include "relatorios/geracao.h"
 #include "relatorios/pintura.h"
 
 #include <QBuffer>
@@ -34,8 +35,13 @@ Resultado<> SalvaPDF(const DocumentoRelatorio& doc, const QString& arquivo)
         QPainter p;
         if (!p.begin(&pdf)) return Falha(QStringLiteral("Não foi possível gerar o PDF."));
         for (int i = 0; i < doc.paginas.size(); ++i) {
+            if (GeracaoCancelada()) {
+                p.end();
+                return Falha(TextoGeracaoCancelada());
+            }
             if (i > 0) pdf.newPage();
             PintaPagina(p, doc, i);
+            InformaProgresso(QStringLiteral("Gravando o arquivo"), i + 1, doc.paginas.size());
         }
         if (doc.paginas.isEmpty()) p.drawText(QPointF(0, 0), QString());
         p.end();
@@ -51,6 +57,13 @@ Resultado<QStringList> SalvaImagens(const DocumentoRelatorio& doc, const QString
     const QString extensao = info.suffix().isEmpty() ? QString::fromLatin1(formato).toLower() : info.suffix();
     QStringList escritos;
     for (int i = 0; i < doc.paginas.size(); ++i) {
+        if (GeracaoCancelada()) {
+            // A cancelled report leaves none of its pages behind.
+            for (const QString& e : std::as_const(escritos))
+                QFile::remove(e);
+            return Falha(TextoGeracaoCancelada());
+        }
+        InformaProgresso(QStringLiteral("Gravando o arquivo"), i + 1, doc.paginas.size());
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -71,7 +84,8 @@ QString HtmlDocumento(const DocumentoRelatorio& doc)
         doc.titulo.toHtmlEscaped() +
         QStringLiteral("</title></head>\n<body style=\"background:#808080;margin:0\">\n");
     const int total = doc.paginas.size();
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < total && !GeracaoCancelada(); ++i) {
+        InformaProgresso(QStringLiteral("Gravando o arquivo"), i + 1, total);
         h += QStringLiteral("<div style=\"position:relative;background:#fff;margin:8mm "
                             "auto;overflow:hidden;width:%1;height:%2\">\n")
                  .arg(mm(doc.tamanhoMm.width()), mm(doc.tamanhoMm.height()));
@@ -128,7 +142,9 @@ QString HtmlDocumento(const DocumentoRelatorio& doc)
 
 Resultado<> SalvaHTML(const DocumentoRelatorio& doc, const QString& arquivo)
 {
-    return GravaArquivoInteiro(arquivo, HtmlDocumento(doc).toUtf8());
+    const QByteArray html = HtmlDocumento(doc).toUtf8();
+    if (GeracaoCancelada()) return Falha(TextoGeracaoCancelada());
+    return GravaArquivoInteiro(arquivo, html);
 }
 
 Resultado<> SalvaRTF(const DocumentoRelatorio& doc, const QString& arquivo)
@@ -138,6 +154,8 @@ Resultado<> SalvaRTF(const DocumentoRelatorio& doc, const QString& arquivo)
     QTextCursor c(&texto);
     const int total = doc.paginas.size();
     for (int i = 0; i < total; ++i) {
+        if (GeracaoCancelada()) return Falha(TextoGeracaoCancelada());
+        InformaProgresso(QStringLiteral("Gravando o arquivo"), i + 1, total);
         QMap<int, QList<const ItemImpresso*>> linhas; // tenths of mm → items on that line
         for (const ItemImpresso& it : doc.paginas.at(i).itens)
             if (it.tipo == ItemImpresso::Tipo::Texto) linhas[qRound(it.retangulo.y() * 10)] << &it;
@@ -196,6 +214,11 @@ Resultado<> SalvaXLSX(const DocumentoRelatorio& doc, const QString& arquivo)
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
     lxw_row_t linha = 1;
     for (const QVariantList& valores : doc.linhasDetalhe) {
+        if (GeracaoCancelada()) {
+            workbook_close(livro);
+            return Falha(TextoGeracaoCancelada());
+        }
+        InformaProgresso(QStringLiteral("Gravando o arquivo"), linha, doc.linhasDetalhe.size());
         for (int c = 0; c < valores.size(); ++c) {
             const QVariant& v = valores.at(c);
             const lxw_col_t col = lxw_col_t(c);

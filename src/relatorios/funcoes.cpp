@@ -1,7 +1,10 @@
 #include "relatorios/funcoes.h"
 
+#include "base/estado.h"
 #include "data/conexao.h"
+#include "data/leiturarestrita.h"
 #include "data/sql.h"
+#include "relatorios/geracao.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 #include <cmath>
 
 const QList<FuncaoRelatorio>& FuncoesRelatorio()
@@ -268,17 +270,47 @@ QString PegaParametros()
     return Parametros();
 }
 
-QString PegaPathLogo()
+namespace {
+
+// The first value of a read-only statement on the generation's connection (or on a report
+// connection of its own outside a generation). A statement stopped by the time limit or a
+// cancel is remembered: the generation ends with it.
+Resultado<QString> PrimeiroValor(const QString& sql, bool* parada = nullptr)
 {
-    const Resultado<QString> r =
-        PegaCampoSQL(QStringLiteral("select path_logo from configGlobal"), QStringLiteral("path_logo"));
-    return r.valorOu(QString());
+    ConexaoRestrita propria;
+    ContextoGeracao* g = GeracaoAtual();
+    ConexaoRestrita* conexao = g ? g->conexao : nullptr;
+    if (!conexao) {
+        const QSqlDatabase principal = Conexao(cnxBiblia);
+        if (!principal.isOpen()) return Falha(QStringLiteral("banco de dados fechado"));
+        if (auto r =
+                AbreConexaoRelatorio(propria, principal.databaseName(), Estado().UsuarioAtual, 5000, nullptr);
+            !r)
+            return r.falha();
+        conexao = &propria;
+    }
+    ConsultaRestrita q(*conexao);
+    const Resultado<> executada = q.executa(sql);
+    Resultado<bool> linha = executada ? q.proxima() : Resultado<bool>(executada.falha());
+    if (!linha) {
+        if (q.cancelada()) {
+            if (parada) *parada = true;
+            if (g && g->erroFatal.isEmpty()) g->erroFatal = linha.erro();
+        }
+        return linha.falha();
+    }
+    return *linha ? q.valor(0).toString() : QString();
 }
 
-QString ExecSQL(const QString& sql)
+} // namespace
+
+QString PegaPathLogo()
 {
-    const QSqlDatabase principal = Conexao(cnxBiblia);
-    if (!principal.isOpen()) return QStringLiteral("Erro: banco de dados fechado");
+    return PrimeiroValor(QStringLiteral("select path_logo from configGlobal")).valorOu(QString());
+}
+
+Resultado<QString> ExecutaExecSQL(const QString& sql, bool* parada)
+{
     const QString texto = sql.trimmed();
     // One statement: a ";" may only end it.
     QString corpo = texto;
@@ -286,30 +318,14 @@ QString ExecSQL(const QString& sql)
         corpo.chop(1);
     if (!corpo.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
         !corpo.startsWith(QLatin1String("with"), Qt::CaseInsensitive))
-        return QStringLiteral("Erro: só é permitida uma consulta (select)");
-    QString resultado;
-    {
-        // A connection of its own that SQLite itself keeps from writing.
-        const QString nome =
-            QStringLiteral("relatorio-execsql-") + QUuid::createUuid().toString(QUuid::Id128);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(principal.databaseName());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            resultado = QStringLiteral("Erro: ") + db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            if (!q.prepare(corpo) || !q.exec())
-                resultado = QStringLiteral("Erro: ") + q.lastError().text();
-            else if (q.next())
-                resultado = q.value(0).toString();
-            q.finish();
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nome);
-    }
-    return resultado;
+        return Falha(QStringLiteral("só é permitida uma consulta (select)"));
+    return PrimeiroValor(corpo, parada);
+}
+
+QString ExecSQL(const QString& sql)
+{
+    const Resultado<QString> r = ExecutaExecSQL(sql);
+    return r ? *r : QStringLiteral("Erro: ") + r.erro();
 }
 
 namespace {
@@ -341,7 +357,14 @@ public:
         }
         return *r;
     }
-    Q_INVOKABLE QString ExecSQL(const QString& sql, const QString&) { return ::ExecSQL(sql); }
+    Q_INVOKABLE QString ExecSQL(const QString& sql, const QString&)
+    {
+        bool parada = false;
+        const Resultado<QString> r = ExecutaExecSQL(sql, &parada);
+        // Stopped by the time limit or a cancel: the script stops here too.
+        if (parada) m_motor->throwError(QJSValue::GenericError, r.erro());
+        return r ? *r : QStringLiteral("Erro: ") + r.erro();
+    }
     Q_INVOKABLE QString Extenso(const QString& s) { return ::Extenso(s); }
     Q_INVOKABLE QString PoeTrail(const QString& t, int tamanho, int largura, const QString& fonte)
     {

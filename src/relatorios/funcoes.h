@@ -40,9 +40,11 @@ QString PegaTitulo();
 QString PegaParametros();
 // configGlobal.path_logo of the Bible database (empty without it).
 QString PegaPathLogo();
-// The first value of one read-only statement on a read-only connection; an error text for
-// anything else.
+// The first value of one read-only statement on the report connection (read-only, the
+// template's reach limited, under the time limit); "Erro: " and the reason for anything else.
 QString ExecSQL(const QString& sql);
+// The same as a result; parada: set when the statement was stopped (time limit, cancel).
+Resultado<QString> ExecutaExecSQL(const QString& sql, bool* parada = nullptr);
 
 // Registers the twelve functions on the engine (global functions of the same names).
 void RegistraFuncoesRelatorio(QJSEngine& motor);

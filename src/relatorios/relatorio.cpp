@@ -1,7 +1,11 @@
 #include "relatorios/relatorio.h"
 
+#include "base/estado.h"
 #include "base/imagens.h"
 #include "base/relogio.h"
+#include "data/leiturarestrita.h"
+#include "data/sql.h"
+#include "relatorios/geracao.h"
 #include "relatorios/pintura.h"
 #include "relatorios/script.h"
 
@@ -256,7 +260,8 @@ public:
     {
     }
 
-    Resultado<DocumentoRelatorio> monta(const DadosRelatorio& dados);
+    // fonte: the main view's rows (none without a view).
+    Resultado<DocumentoRelatorio> monta(LeitorVisao* fonte);
 
 private:
     Resultado<BandaPronta> prepara(const ObjetoModelo* banda, const QVariantList* linha, bool detalhe);
@@ -296,7 +301,8 @@ private:
     const QVariantList* m_linhaDefinida = nullptr;
     // Per group, the header to print again on a new page and the row it was printed for
     // (none when the group does not repeat it or is not open).
-    QList<std::pair<const ObjetoModelo*, const QVariantList*>> m_repetir;
+    QList<std::pair<const ObjetoModelo*, QVariantList>> m_repetir;
+    DadosRelatorio m_colunas; // the view's column names (the rows stream past)
 };
 
 QString TextoValor(const QVariant& v)
@@ -336,7 +342,11 @@ Resultado<QVariant> Montador::avalia(const QString& codigo, const QString& onde)
             m_script->defineGlobal(m_dados->colunas.at(i), m_linhaScript->at(i));
         m_linhaDefinida = m_linhaScript;
     }
-    return m_script->avalia(codigo, onde);
+    Resultado<QVariant> r = m_script->avalia(codigo, onde);
+    // A statement of the script stopped (time limit, cancel): the generation stops with it.
+    if (const ContextoGeracao* g = GeracaoAtual(); g && !g->erroFatal.isEmpty())
+        return Falha(QStringLiteral("ExecSQL no script de %1: %2").arg(onde, g->erroFatal));
+    return r;
 }
 
 QStringList Montador::quebra(const QString& texto, const FonteItem& fonte, double largura,
@@ -628,8 +638,8 @@ Resultado<> Montador::novaPagina()
     const QVariantList* atual = m_linhaScript;
     for (const auto& [banda, linha] : std::as_const(m_repetir)) {
         if (!banda) continue;
-        defineCampos(linha);
-        Resultado<BandaPronta> b = prepara(banda, linha, false);
+        defineCampos(&linha);
+        Resultado<BandaPronta> b = prepara(banda, &linha, false);
         if (!b) {
             defineCampos(atual);
             return b.falha();
@@ -652,8 +662,10 @@ Resultado<> Montador::imprime(const ObjetoModelo* banda, const QVariantList* lin
     return {};
 }
 
-Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
+Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
 {
+    if (fonte) m_colunas.colunas = fonte->colunas();
+    const DadosRelatorio& dados = m_colunas;
     m_dados = &dados;
     m_dataHora = Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     m_doc.tamanhoMm = QSizeF(qBound(20.0, m_raiz.numero(QStringLiteral("LarguraPapel"), 210), 2000.0),
@@ -703,9 +715,22 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
     }
     if (auto r = novaPagina(); !r) return r.falha();
     if (auto r = imprime(titulo, nullptr); !r) return r.falha();
-    m_repetir.fill({nullptr, nullptr}, grupos.size());
+    m_repetir.fill({nullptr, QVariantList()}, grupos.size());
     const QVariantList* anterior = nullptr;
-    for (const QVariantList& linha : dados.linhas) {
+    // Two rows are kept: the one being placed and the one before it (for the group footers).
+    QVariantList linhas[2];
+    int proxima = 0;
+    const qint64 total = fonte ? fonte->total() : 0;
+    qint64 feitas = 0;
+    while (fonte) {
+        if (GeracaoCancelada()) return Falha(TextoGeracaoCancelada());
+        QVariantList& linha = linhas[proxima];
+        if (m_linhaDefinida == &linha) m_linhaDefinida = nullptr;
+        const Resultado<bool> lida = fonte->proxima(linha);
+        if (!lida) return lida.falha();
+        if (!*lida) break;
+        proxima ^= 1;
+        InformaProgresso(QStringLiteral("Gerando o relatório"), ++feitas, total);
         defineCampos(&linha);
         int quebra = -1;
         for (int g = 0; g < grupos.size(); ++g) {
@@ -722,8 +747,9 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
                     if (auto r = imprime(grupos.at(g).rodape, anterior); !r) return r.falha();
                 defineCampos(&linha);
             }
+            m_linhaDefinida = nullptr; // the copies below may take the address it names
             for (int g = quebra; g < grupos.size(); ++g)
-                m_repetir[g] = {nullptr, nullptr};
+                m_repetir[g] = {nullptr, QVariantList()};
             // A group header never ends a page alone: it needs room for a detail row too.
             double juntos = detalhe ? detalhe->numero(QStringLiteral("Altura"), 10) : 0;
             for (int g = quebra; g < grupos.size(); ++g)
@@ -734,7 +760,7 @@ Resultado<DocumentoRelatorio> Montador::monta(const DadosRelatorio& dados)
             for (int g = quebra; g < grupos.size(); ++g) {
                 grupos[g].atual = linha.value(dados.coluna(grupos.at(g).campo));
                 if (auto r = imprime(grupos.at(g).cabecalho, &linha); !r) return r.falha();
-                if (grupos.at(g).repete) m_repetir[g] = {grupos.at(g).cabecalho, &linha};
+                if (grupos.at(g).repete) m_repetir[g] = {grupos.at(g).cabecalho, linha};
             }
         }
         if (auto r = imprime(detalhe, &linha, true); !r) return r.falha();
@@ -772,18 +798,55 @@ bool UsaScript(const ObjetoModelo& o)
 
 } // namespace
 
-Resultado<DocumentoRelatorio> Relatorio::gera() const
+void Relatorio::defineLeitura(const QString& caminhoBanco, int usuario)
 {
-    DadosRelatorio dados;
-    if (const ObjetoModelo* v = visaoPrincipal()) {
-        Resultado<DadosRelatorio> d = ExecutaVisao(*v, m_usuario);
-        if (!d) return d.falha();
-        dados = std::move(*d);
+    m_caminhoBanco = caminhoBanco;
+    m_usuarioLeitura = qMax(0, usuario);
+}
+
+void Relatorio::fixaLeitura()
+{
+    if (m_usuarioLeitura < 0) defineLeitura(Conexao(cnxBiblia).databaseName(), Estado().UsuarioAtual);
+}
+
+Resultado<DocumentoRelatorio> Relatorio::gera(ControleGeracao* controle) const
+{
+    QString caminho = m_caminhoBanco;
+    int usuario = m_usuarioLeitura;
+    if (usuario < 0) {
+        caminho = Conexao(cnxBiblia).databaseName();
+        usuario = Estado().UsuarioAtual;
+    }
+    ContextoGeracao contexto;
+    contexto.controle = controle;
+    GeracaoAtiva ativa(&contexto);
+    auto falhou = [](const QString& erro) {
+        return Falha(GeracaoCancelada() ? TextoGeracaoCancelada() : erro);
+    };
+    const ObjetoModelo* visao = visaoPrincipal();
+    const bool usaScript = UsaScript(m_modelo.raiz);
+    ConexaoRestrita conexao;
+    if (visao || usaScript) {
+        const Resultado<> aberta = AbreConexaoRelatorio(conexao, caminho, usuario, m_limiteScriptMs,
+                                                        controle ? &controle->cancelar : nullptr);
+        if (aberta)
+            contexto.conexao = &conexao;
+        else if (visao)
+            return falhou(aberta.erro());
+    }
+    std::unique_ptr<LeitorVisao> leitor;
+    if (visao) {
+        leitor = std::make_unique<LeitorVisao>(conexao);
+        if (auto r = leitor->abre(*visao, m_usuario, m_limiteLinhas); !r) return falhou(r.erro());
     }
     std::unique_ptr<ScriptRelatorio> script;
-    if (UsaScript(m_modelo.raiz)) script = std::make_unique<ScriptRelatorio>(m_limiteScriptMs);
+    if (usaScript) {
+        script = std::make_unique<ScriptRelatorio>(m_limiteScriptMs);
+        if (controle) script->defineCancelamento(&controle->cancelar);
+    }
     Montador montador(m_modelo.raiz, m_pasta, script.get());
-    Resultado<DocumentoRelatorio> doc = montador.monta(dados);
-    if (doc) doc->titulo = m_modelo.valorCabecalho(QStringLiteral("NOME"));
+    Resultado<DocumentoRelatorio> doc = montador.monta(leitor.get());
+    if (!doc) return falhou(doc.erro());
+    doc->titulo = m_modelo.valorCabecalho(QStringLiteral("NOME"));
     return doc;
 }

@@ -7,6 +7,11 @@
 
 #include <QString>
 
+struct ControleGeracao;
+
+// Rows a data view may hand to a report; beyond them the generation stops and says so.
+inline constexpr qint64 LimiteLinhasVisao = 100000;
+
 // A loaded report template and what the person running it chose: the values of its search
 // criteria, texts put into named elements, and the user whose rows it shows. gera() lays it
 // out into pages; the devices (dispositivos.h) turn the pages into a preview, paper or files.
@@ -39,9 +44,17 @@ public:
     bool defineTexto(const QString& elemento, const QString& texto);
     // Replaces the elements of a sub-report (srTitulo) by those of another template's report.
     bool defineSubRelatorio(const QString& nome, const ModeloRelatorio& modelo);
+    // The time a script, or one statement of a data view or ExecSQL, may run.
     void defineLimiteScript(int ms) { m_limiteScriptMs = ms; }
+    void defineLimiteLinhas(qint64 linhas) { m_limiteLinhas = linhas; }
+    // The database file the report reads and the user whose rows it may see; fixaLeitura() takes
+    // the program's database and the logged-in user (on the window thread).
+    void defineLeitura(const QString& caminhoBanco, int usuario);
+    void fixaLeitura();
 
-    Resultado<DocumentoRelatorio> gera() const;
+    // Lays the report out on a connection of its own (read-only, the template's reach limited,
+    // every statement under the time limit). With a control: progress and cancel.
+    Resultado<DocumentoRelatorio> gera(ControleGeracao* controle = nullptr) const;
 
 private:
     ObjetoModelo* visaoPrincipal();
@@ -52,4 +65,7 @@ private:
     QString m_pasta;
     int m_usuario = 0;
     int m_limiteScriptMs = 5000;
+    qint64 m_limiteLinhas = LimiteLinhasVisao;
+    QString m_caminhoBanco;
+    int m_usuarioLeitura = -1; // -1: not fixed yet
 };

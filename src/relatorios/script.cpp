@@ -1,6 +1,7 @@
 #include "relatorios/script.h"
 
 #include "relatorios/funcoes.h"
+#include "relatorios/geracao.h"
 
 #include <QDateTime>
 
@@ -27,6 +28,8 @@ void ScriptRelatorio::vigia()
     while (!m_parar) {
         m_aviso.wait_for(t, std::chrono::milliseconds(qBound(5, m_limiteMs / 10, 100)));
         const qint64 inicio = m_inicio.load();
+        const std::atomic<bool>* cancelar = m_cancelar.load();
+        if (inicio != 0 && cancelar && cancelar->load()) m_motor.setInterrupted(true);
         if (inicio != 0 && QDateTime::currentMSecsSinceEpoch() - inicio > m_limiteMs) {
             m_estourou = true;
             m_motor.setInterrupted(true);
@@ -41,6 +44,10 @@ Resultado<QVariant> ScriptRelatorio::avalia(const QString& codigo, const QString
     m_inicio = QDateTime::currentMSecsSinceEpoch();
     const QJSValue r = m_motor.evaluate(codigo);
     m_inicio = 0;
+    if (const std::atomic<bool>* cancelar = m_cancelar.load(); cancelar && cancelar->load()) {
+        m_motor.setInterrupted(false);
+        return Falha(TextoGeracaoCancelada());
+    }
     if (m_estourou || m_motor.isInterrupted()) {
         m_motor.setInterrupted(false);
         return Falha(QStringLiteral("O script de %1 foi interrompido: passou de %2 segundos.")

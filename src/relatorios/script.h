@@ -24,6 +24,8 @@ public:
     Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
     void defineGlobal(const QString& nome, const QVariant& valor);
     QJSEngine& motor() { return m_motor; }
+    // While the flag is set a running script stops (and reports the cancel).
+    void defineCancelamento(const std::atomic<bool>* cancelar) { m_cancelar = cancelar; }
 
 private:
     void vigia();
@@ -33,6 +35,7 @@ private:
     std::atomic<qint64> m_inicio{0}; // ms since epoch of the running evaluation, 0 when idle
     std::atomic<bool> m_parar{false};
     std::atomic<bool> m_estourou{false};
+    std::atomic<const std::atomic<bool>*> m_cancelar{nullptr};
     std::mutex m_trava;
     std::condition_variable m_aviso;
     std::thread m_vigia;

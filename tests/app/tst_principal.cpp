@@ -1124,7 +1124,9 @@ void TestPrincipal::relatoriosMaisUsados()
     const QString pdf = m_pasta->caminho() + QStringLiteral("trecho.pdf");
     for (int i = 0; i < 2; ++i) {
         RoteiroDialogos::RespondeArquivo(pdf);
+        QSignalSpy fim(primeira.data(), &TfrmParametros::geracaoTerminada);
         primeira->btnOk()->click();
+        QVERIFY(fim.wait(30000)); // generated off the window thread
     }
     QVERIFY(QFile::exists(pdf));
     QListWidget* faixa = j->ossRelatorios();

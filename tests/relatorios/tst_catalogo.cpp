@@ -432,23 +432,36 @@ void TesteCatalogo::pesquisaParametro_data()
     QTest::addColumn<QString>("descritor");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("qualquerParte");
+    QTest::addColumn<int>("usuario");
     QTest::addColumn<QString>("esperado"); // "shown=key" rows joined by ";", or "ERRO"
-    QTest::newRow("início") << "Lista@dataShow@codigo@descricao"
-                            << "li" << false << "Lista A=10;Lista B=11";
-    QTest::newRow("início sem achar") << "Lista@dataShow@codigo@descricao"
-                                      << "b" << false << "";
-    QTest::newRow("qualquer parte") << "Lista@dataShow@codigo@descricao"
-                                    << "b" << true << "Lista B=11";
-    QTest::newRow("todos") << "Lista@dataShow@codigo@descricao"
-                           << "" << false << "Lista A=10;Lista B=11";
-    QTest::newRow("texto com aspas") << "Lista@dataShow@codigo@descricao"
-                                     << "x' or 1=1 --" << true << "";
+    const QString listas = QStringLiteral("Lista@dataShow@codigo@descricao");
+    const QString itens = QStringLiteral("Texto@DataShowLista@codigoDataShow@referencia");
+    QTest::newRow("início") << listas << "li" << false << 1 << "Lista A=10;Lista B=11";
+    QTest::newRow("início sem achar") << listas << "b" << false << 1 << "";
+    QTest::newRow("qualquer parte") << listas << "b" << true << 1 << "Lista B=11";
+    QTest::newRow("todos") << listas << "" << false << 1 << "Lista A=10;Lista B=11";
+    // Each user sees only the lists and the list items that are theirs.
+    QTest::newRow("todos do outro usuário") << listas << "" << false << 2 << "Lista do outro=12";
+    QTest::newRow("itens de um usuário") << itens << "" << false << 1 << "Gn 1.1=10;Sl 1.1=11";
+    QTest::newRow("itens do outro usuário") << itens << "" << false << 2 << "Jo 1.1=12";
+    QTest::newRow("texto do outro usuário") << itens << "jo" << true << 1 << "";
+    // The typed text is taken literally: no wildcard nor character class of its own.
+    QTest::newRow("por cento") << itens << "%" << true << 1 << "";
+    QTest::newRow("sublinhado") << itens << "_" << true << 1 << "";
+    QTest::newRow("classe") << itens << "[gs]" << true << 1 << "";
+    QTest::newRow("por cento literal") << listas << "100%" << true << 3 << "Lista 100%=13";
+    QTest::newRow("sublinhado literal") << listas << "a_b" << true << 3 << "Lista a_b=14";
+    QTest::newRow("colchete literal") << listas << "[x]" << true << 3 << "Lista [x]=15";
+    QTest::newRow("barra invertida literal") << listas << "\\" << true << 3 << "Lista \\=16";
+    QTest::newRow("texto com aspas") << listas << "x' or 1=1 --" << true << 1 << "";
+    QTest::newRow("tabela sem usuário") << "Livro@livros@codigo@nome"
+                                        << "gên" << false << 2 << "Gênesis=1";
     QTest::newRow("tabela inexistente") << "Lista@naoExiste@codigo@descricao"
-                                        << "" << false << "ERRO";
+                                        << "" << false << 1 << "ERRO";
     QTest::newRow("campo inexistente") << "Lista@dataShow@codigo@nome"
-                                       << "" << false << "ERRO";
+                                       << "" << false << 1 << "ERRO";
     QTest::newRow("nome hostil") << "Lista@dataShow; drop table dataShow@codigo@descricao"
-                                 << "" << false << "ERRO";
+                                 << "" << false << 1 << "ERRO";
 }
 
 void TesteCatalogo::pesquisaParametro()
@@ -456,15 +469,24 @@ void TesteCatalogo::pesquisaParametro()
     QFETCH(QString, descritor);
     QFETCH(QString, texto);
     QFETCH(bool, qualquerParte);
+    QFETCH(int, usuario);
     QFETCH(QString, esperado);
     QVERIFY(ExecutaSQL(QStringLiteral("delete from dataShow"), {}).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from DataShowLista"), {}).ok());
     QVERIFY(ExecutaSQL(
                 QStringLiteral("insert into dataShow (codigo, descricao, usuario) values (11, 'Lista B', 1), "
-                               "(10, 'Lista A', 1)"),
+                               "(10, 'Lista A', 1), (12, 'Lista do outro', 2), (13, 'Lista 100%', 3), "
+                               "(14, 'Lista a_b', 3), (15, 'Lista [x]', 3), (16, 'Lista \\', 3), "
+                               "(17, 'Lista 1000', 3), (18, 'Lista axb', 3), (19, 'Lista x', 3)"),
                 {})
                 .ok());
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into DataShowLista (codigoDataShow, referencia, usuario) values "
+                                  "(10, 'Gn 1.1', 1), (11, 'Sl 1.1', 1), (12, 'Jo 1.1', 2)"),
+                   {})
+            .ok());
     const Resultado<LinhasPesquisa> r =
-        PesquisaParametro(LeDescritor(EmbaralhaDescritor(descritor)), texto, qualquerParte);
+        PesquisaParametro(LeDescritor(EmbaralhaDescritor(descritor)), texto, qualquerParte, usuario);
     if (esperado == QLatin1String("ERRO")) {
         QVERIFY(!r.ok());
         return;
@@ -481,16 +503,16 @@ void TesteCatalogo::pesquisaParametro()
 void TesteCatalogo::pesquisaEmPortugues()
 {
     const DescritorParametro d = LeDescritor(EmbaralhaDescritor(QStringLiteral("Livro@livros@codigo@nome")));
-    Resultado<LinhasPesquisa> r = PesquisaParametro(d, QStringLiteral("câ"), false);
+    Resultado<LinhasPesquisa> r = PesquisaParametro(d, QStringLiteral("câ"), false, 1);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     QCOMPARE(r->titulos, (QStringList{QStringLiteral("Livro"), QStringLiteral("Código")}));
     QCOMPARE(r->linhas.size(), 1);
     QCOMPARE(r->linhas[0].value(0).toString(), QStringLiteral("Cânticos"));
-    r = PesquisaParametro(d, QStringLiteral("ÊX"), false);
+    r = PesquisaParametro(d, QStringLiteral("ÊX"), false, 1);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     QCOMPARE(r->linhas.size(), 1);
     QCOMPARE(r->linhas[0].value(1).toInt(), 2);
-    r = PesquisaParametro(d, QString(), false);
+    r = PesquisaParametro(d, QString(), false, 1);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     QStringList nomes;
     for (const QVariantList& l : r->linhas)

@@ -109,8 +109,9 @@ void TesteImprimirTrecho::imprimeAbreVisualizacao()
     escolhe(j.cbbCapituloInicial(), QStringLiteral("3"));
     escolhe(j.cbbCapituloFinal(), QStringLiteral("3"));
     escolhe(j.cbbVersiculoInicial(), QStringLiteral("2"));
-    TfrmVisualizacao* v = j.imprime();
-    QVERIFY(v);
+    QVERIFY(j.imprime());
+    QTRY_VERIFY_WITH_TIMEOUT(j.ultimaVisualizacao(), 20000);
+    TfrmVisualizacao* v = j.ultimaVisualizacao();
     QVERIFY(v->isMaximized() || v->windowState() & Qt::WindowMaximized);
     QCOMPARE(v->documento().linhasDetalhe.size(), 2);
     QVERIFY(v->imgPagina()->pixmap().width() > 100);
@@ -121,8 +122,9 @@ void TesteImprimirTrecho::imprimeAbreVisualizacao()
 void TesteImprimirTrecho::visualizacaoProcuraImprimeESalva()
 {
     TfrmImprimirTrecho j;
-    QPointer<TfrmVisualizacao> v = j.imprime(); // Gênesis 1 to 50
-    QVERIFY(v);
+    QVERIFY(j.imprime()); // Gênesis 1 to 50
+    QTRY_VERIFY_WITH_TIMEOUT(j.ultimaVisualizacao(), 20000);
+    QPointer<TfrmVisualizacao> v = j.ultimaVisualizacao();
     const int paginas = int(v->documento().paginas.size());
     QVERIFY(paginas >= 2);
     QCOMPARE(v->lstPaginas()->count(), paginas);
@@ -162,10 +164,16 @@ void TesteImprimirTrecho::visualizacaoProcuraImprimeESalva()
     v->salva();
     const QString html = m_pasta.caminho() + QStringLiteral("salvo.htm");
     RoteiroDialogos::RespondeArquivo(html);
+    QSignalSpy salvo(v.data(), &TfrmVisualizacao::salvo);
     v->salva();
+    QVERIFY(v->salvando());
+    QVERIFY(salvo.wait(20000));
+    QCOMPARE(salvo.takeFirst().at(0).toBool(), true);
     QVERIFY(QFile::exists(html));
     RoteiroDialogos::RespondeArquivo(m_pasta.caminho() + QStringLiteral("naoexiste/x.pdf"));
     v->salva();
+    QVERIFY(salvo.wait(20000));
+    QCOMPARE(salvo.takeFirst().at(0).toBool(), false);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QVERIFY2(RoteiroDialogos::Mensagens().first().texto.contains(QStringLiteral("Não foi possível salvar")),
              qPrintable(RoteiroDialogos::Mensagens().first().texto));

@@ -5,10 +5,13 @@
 #include "base/estado.h"
 #include "base/relogio.h"
 #include "data/configuracoes.h"
+#include "data/leiturarestrita.h"
 #include "data/sql.h"
 #include "kit/dialogos.h"
+#include "relatorios/geracao.h"
 #include "relatorios/ui/frmparametros.h"
 #include "relatorios/ui/frmpesquisarelatorios.h"
+#include "relatorios/ui/frmprogressorelatorio.h"
 #include "relatorios/ui/frmvisualizacao.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -21,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -43,6 +48,9 @@ private slots:
     void estiloGuardadoAoFechar();
     void botaoDePesquisa();
     void janelaPesquisa();
+    void consultaSemFimNaoTravaOPrograma_data();
+    void consultaSemFimNaoTravaOPrograma();
+    void cancelarNaoDeixaArquivo();
 
 private:
     static QString pastaRelatorios()
@@ -50,6 +58,10 @@ private:
         return QDir::current().absoluteFilePath(QStringLiteral("../../Relatorios/"));
     }
     QTreeWidgetItem* item(TfrmParametros& f, const QString& titulo);
+    // "&Gerar", then the generation's end; false when it did not start or did not reach its
+    // destination.
+    static bool geraEEspera(TfrmParametros& f);
+    QString modeloDeTeste(const QString& nome, const QString& corpo);
     PastaDadosTeste m_pasta;
     QStringList m_gerados;
 };
@@ -86,6 +98,24 @@ QTreeWidgetItem* TesteParametros::item(TfrmParametros& f, const QString& titulo)
     const QList<QTreeWidgetItem*> achados =
         f.gridRelatorios()->findItems(titulo, Qt::MatchExactly | Qt::MatchRecursive);
     return achados.isEmpty() ? nullptr : achados.first();
+}
+
+bool TesteParametros::geraEEspera(TfrmParametros& f)
+{
+    QSignalSpy fim(&f, &TfrmParametros::geracaoTerminada);
+    if (!f.gera()) return false;
+    return fim.wait(30000) && fim.first().at(0).toBool();
+}
+
+QString TesteParametros::modeloDeTeste(const QString& nome, const QString& corpo)
+{
+    const QString pasta = m_pasta.caminho() + QStringLiteral("sem_fim/");
+    QDir().mkpath(pasta);
+    QFile f(pasta + nome + QStringLiteral(".rtm"));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(
+        (QStringLiteral("GRUPO=Testes\nNOME=") + nome + QStringLiteral("\nDESCRICAO=x\n") + corpo).toUtf8());
+    return pasta;
 }
 
 void TesteParametros::pastaVazia()
@@ -155,7 +185,7 @@ void TesteParametros::geraPdfEResumo()
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
     const QString pdf = m_pasta.caminho() + QStringLiteral("estudos.pdf");
     RoteiroDialogos::RespondeArquivo(pdf);
-    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY2(geraEEspera(f), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(f.resumo(), QStringLiteral("Data entre 01/02/2026 e 04/03/2026; Tipo como %"));
     QCOMPARE(m_gerados, QStringList{QStringLiteral("Estudos por período|EstudosPeriodo.rtm")});
@@ -166,17 +196,17 @@ void TesteParametros::dialogoCanceladoUsaDestinoAnterior()
     TfrmParametros f(QStringLiteral("Favoritos"), pastaRelatorios());
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
     // Cancelled: the screen, as before.
-    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY2(geraEEspera(f), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
     QVERIFY(f.ultimaVisualizacao());
     delete f.ultimaVisualizacao();
     const QString pdf = m_pasta.caminho() + QStringLiteral("favoritos.pdf");
     RoteiroDialogos::RespondeArquivo(pdf);
-    QVERIFY(f.gera());
+    QVERIFY(geraEEspera(f));
     QVERIFY(QFile::exists(pdf));
     QVERIFY(!f.ultimaVisualizacao());
     QFile::remove(pdf);
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo RTF"));
-    QVERIFY(f.gera()); // cancelled again: the PDF file of the previous generation
+    QVERIFY(geraEEspera(f)); // cancelled again: the PDF file of the previous generation
     QVERIFY(QFile::exists(pdf));
 }
 
@@ -187,13 +217,13 @@ void TesteParametros::impressora()
     f.cbbDestino()->setCurrentText(QStringLiteral("Impressora"));
     const QString impresso = m_pasta.caminho() + QStringLiteral("impresso.pdf");
     DefineRespostaImpressao([&impresso] { return std::optional<QString>(impresso); });
-    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY2(geraEEspera(f), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
     QVERIFY(QFileInfo(impresso).size() > 0);
     QVERIFY(!f.ultimaVisualizacao());
     QCOMPARE(m_gerados, QStringList{QStringLiteral("Trecho da Bíblia|TrechoCapitulos.rtm")});
     QFile::remove(impresso);
     DefineRespostaImpressao([] { return std::optional<QString>(); });
-    f.gera();
+    geraEEspera(f);
     DefineRespostaImpressao({});
     QVERIFY(!QFile::exists(impresso));
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
@@ -228,7 +258,7 @@ void TesteParametros::modeloComErro()
     QVERIFY(f.btnOk()->isEnabled());
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
     RoteiroDialogos::RespondeArquivo(m_pasta.caminho() + QStringLiteral("bom.pdf"));
-    QVERIFY(f.gera());
+    QVERIFY(geraEEspera(f));
 }
 
 void TesteParametros::procuraNoCatalogo()
@@ -324,6 +354,93 @@ void TesteParametros::janelaPesquisa()
     QVERIFY(!RoteiroDialogos::Mensagens().isEmpty()); // the missing table is told, not a crash
     sumiu.confirma();
     QCOMPARE(sumiu.result(), int(QDialog::Rejected));
+}
+
+void TesteParametros::consultaSemFimNaoTravaOPrograma_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("corpo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("with recursivo sem fim no ExecSQL")
+        << "Recursivo"
+        << "object TppReport r\nobject TppTitleBand t\nAltura = 10\nobject TppLabel lbTotal\n"
+           "Expressao = 'ExecSQL(''with recursive r(n) as (select 1 union all select n + 1 from r) "
+           "select count(*) from r'', '''')'\nend\nend\nend\n"
+        << QStringLiteral("ExecSQL no script de lbTotal: ") + TextoConsultaInterrompida(5000);
+    QTest::newRow("junção cruzada")
+        << "Cruzada"
+        << "object TppReport r\nobject TdaDataView v\nTabela = 'biblia a, biblia b'\n"
+           "object TdaSelectField\nCampo = 'a.texto'\nend\nend\nobject TppDetailBand d\nAltura = 5\n"
+           "object TppDBText t\nCampo = 'texto'\nend\nend\nend\n"
+        << TextoLimiteLinhas(QStringLiteral("v"), LimiteLinhasVisao);
+}
+
+// A statement with no end or a view with no bounds: the window keeps answering while the
+// generation runs, the generation stops with its reason, and no file is left.
+void TesteParametros::consultaSemFimNaoTravaOPrograma()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, corpo);
+    QFETCH(QString, mensagem);
+    const QString pasta = modeloDeTeste(nome, corpo);
+    TfrmParametros f(nome, pasta);
+    QCOMPARE(f.lbBaseTitulo()->text(), nome);
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    const QString pdf = m_pasta.caminho() + nome + QStringLiteral(".pdf");
+    RoteiroDialogos::RespondeArquivo(pdf);
+    // A timer's ticks while the report runs: the event loop is never held up for long.
+    QElapsedTimer relogio;
+    qint64 ultimo = 0, maiorPausa = 0;
+    int batidas = 0;
+    QTimer batida;
+    batida.setInterval(20);
+    connect(&batida, &QTimer::timeout, this, [&] {
+        maiorPausa = qMax(maiorPausa, relogio.elapsed() - ultimo);
+        ultimo = relogio.elapsed();
+        ++batidas;
+    });
+    relogio.start();
+    batida.start();
+    QVERIFY(!geraEEspera(f));
+    batida.stop();
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QCOMPARE(RoteiroDialogos::Mensagens()[0].texto, mensagem);
+    QVERIFY2(maiorPausa < 1000, qPrintable(QString::number(maiorPausa)));
+    if (relogio.elapsed() > 1000) QVERIFY(batidas > 10);
+    QVERIFY(f.btnOk()->isEnabled()); // the next report may run
+}
+
+// "Cancelar" in the progress window stops the generation at once, with no file and no message.
+void TesteParametros::cancelarNaoDeixaArquivo()
+{
+    const QString pasta = modeloDeTeste(
+        QStringLiteral("Demorado"),
+        QStringLiteral("object TppReport r\nobject TppTitleBand t\nAltura = 10\nobject TppLabel l\n"
+                       "Expressao = 'ExecSQL(''with recursive r(n) as (select 1 union all select "
+                       "n + 1 from r) select count(*) from r'', '''')'\nend\nend\nend\n"));
+    TfrmParametros f(QStringLiteral("Demorado"), pasta);
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    const QString pdf = m_pasta.caminho() + QStringLiteral("demorado.pdf");
+    RoteiroDialogos::RespondeArquivo(pdf);
+    DefineEsperaProgresso(0);
+    QSignalSpy fim(&f, &TfrmParametros::geracaoTerminada);
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(f.gera());
+    QVERIFY(f.gerando());
+    TfrmProgressoRelatorio* progresso = nullptr;
+    QTRY_VERIFY((progresso = f.findChild<TfrmProgressoRelatorio*>()) && progresso->isVisible());
+    QCOMPARE(progresso->btnCancelar()->text(), QStringLiteral("&Cancelar"));
+    progresso->btnCancelar()->click();
+    QVERIFY(fim.wait(5000));
+    QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed()))); // before the limit
+    QCOMPARE(fim.first().at(0).toBool(), false);
+    QVERIFY(!f.gerando());
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QTRY_VERIFY(!f.findChild<TfrmProgressoRelatorio*>());
+    DefineEsperaProgresso(400);
 }
 
 QTEST_MAIN(TesteParametros)

@@ -1,11 +1,14 @@
 // The report engine without windows: the report functions, the template text form, data views
 // as bound statements, the layout into pages, and each file device read back by a reader of
 // its own (pdftotext, pandoc, openpyxl).
+#include "base/estado.h"
 #include "base/relogio.h"
+#include "data/leiturarestrita.h"
 #include "data/sql.h"
 #include "relatorios/dados.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/funcoes.h"
+#include "relatorios/geracao.h"
 #include "relatorios/modelo.h"
 #include "relatorios/relatorio.h"
 #include "relatorios/script.h"
@@ -18,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -61,6 +65,14 @@ private slots:
     void xlsxLidoPeloOpenpyxl();
     void htmlEImagens();
     void discoCheioNaoDeixaMeioArquivo();
+    void consultaInterrompida_data();
+    void consultaInterrompida();
+    void acessoRecusado_data();
+    void acessoRecusado();
+    void linhasSoDoUsuario();
+    void canceladoNaoDeixaArquivo_data();
+    void canceladoNaoDeixaArquivo();
+    void tarefaEmSegundoPlano();
 
 private:
     Relatorio trecho(const PedidoTrecho& p);
@@ -842,6 +854,236 @@ void TesteRelatorios::discoCheioNaoDeixaMeioArquivo()
     const Resultado<> r = SalvaHTML(*d, m_pasta.caminho() + QStringLiteral("naoexiste/x.htm"));
     QVERIFY(!r.ok());
     QVERIFY(!r.erro().isEmpty());
+}
+
+namespace {
+
+Resultado<Relatorio> RelatorioDeTexto(const QString& texto)
+{
+    const Resultado<ModeloRelatorio> m = LeModelo(texto.toUtf8());
+    if (!m) return m.falha();
+    return Relatorio::deModelo(*m);
+}
+
+// A report whose title runs one expression, or lists one view's first field.
+QString ModeloExpressao(const QString& expressao)
+{
+    return QStringLiteral("object TppReport r\nobject TppTitleBand t\nAltura = 10\nobject TppLabel lbTotal\n"
+                          "Expressao = '%1'\nend\nend\nend\n")
+        .arg(QString(expressao).replace(QLatin1Char('\''), QStringLiteral("''")));
+}
+
+QString ModeloVisao(const QString& tabela, const QString& campo, const QString& criterio = {})
+{
+    return QStringLiteral("object TppReport r\nobject TdaDataView v\nTabela = '%1'\nobject TdaSelectField\n"
+                          "Campo = '%2'\nApelido = 'valor'\nend\n%3end\nobject TppDetailBand d\nAltura = 5\n"
+                          "object TppDBText dbValor\nLargura = 50\nCampo = 'valor'\nend\nend\nend\n")
+        .arg(tabela, campo, criterio);
+}
+
+} // namespace
+
+// SQL a template shapes stops at the time limit or the row limit with its own message, and the
+// engine answers the next report as usual.
+void TesteRelatorios::consultaInterrompida_data()
+{
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("with recursivo sem fim no ExecSQL")
+        << ModeloExpressao(QStringLiteral("ExecSQL('with recursive r(n) as (select 1 union all select n + 1 "
+                                          "from r) select count(*) from r', '')"))
+        << QStringLiteral("ExecSQL no script de lbTotal: ") + TextoConsultaInterrompida(300);
+    QTest::newRow("junção cruzada") << ModeloVisao(QStringLiteral("biblia a, biblia b"),
+                                                   QStringLiteral("a.texto"))
+                                    << TextoLimiteLinhas(QStringLiteral("v"), LimiteLinhasVisao);
+    // Three copies joined with a condition no index serves: the count never ends.
+    QTest::newRow("visão que não termina")
+        << ModeloVisao(QStringLiteral("biblia a, biblia b, biblia c"), QStringLiteral("a.texto"),
+                       Criterio(QStringLiteral("dacrField"), QStringLiteral("c.texto"), QStringLiteral("="),
+                                QStringLiteral("nada")))
+        << QStringLiteral("Visão de dados v: ") + TextoConsultaInterrompida(300);
+}
+
+void TesteRelatorios::consultaInterrompida()
+{
+    QFETCH(QString, modelo);
+    QFETCH(QString, mensagem);
+    Resultado<Relatorio> r = RelatorioDeTexto(modelo);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    r->defineLimiteScript(300);
+    QElapsedTimer tempo;
+    tempo.start();
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY(!d.ok());
+    QCOMPARE(d.erro(), mensagem);
+    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
+    // Nothing is left stuck: the next statement and the next report run.
+    QCOMPARE(ExecSQL(QStringLiteral("select count(*) from livros")), QStringLiteral("66"));
+    Resultado<Relatorio> outro = RelatorioDeTexto(ModeloExpressao(QStringLiteral("ExecSQL('select 2', '')")));
+    QVERIFY(outro.ok());
+    QVERIFY2(outro->gera().ok(), "a report after the stopped one");
+}
+
+// What a template may not reach, each refused with the reason.
+void TesteRelatorios::acessoRecusado_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("pragma como tabela") << "select * from pragma_database_list"
+                                        << "o comando PRAGMA database_list";
+    QTest::newRow("pragma_table_info") << "select name from pragma_table_info('oracoes')"
+                                       << "o comando PRAGMA table_info";
+    QTest::newRow("comando pragma") << "pragma database_list"
+                                    << "o comando PRAGMA database_list";
+    QTest::newRow("attach") << "attach database 'outro.db' as outro"
+                            << "o comando ATTACH";
+    QTest::newRow("load_extension") << "select load_extension('/tmp/x.so')"
+                                    << "a função load_extension";
+    QTest::newRow("esquema") << "select sql from sqlite_master"
+                             << "a tabela sqlite_master";
+    QTest::newRow("senha do banco") << "select hash from segurancaBanco"
+                                    << "a tabela segurancaBanco";
+    QTest::newRow("tabela de fora do programa") << "select * from json_each('[1]')"
+                                                << "a tabela json_each";
+    QTest::newRow("original de uma tabela por usuário") << "select count(*) from main.oracoes"
+                                                        << "a tabela oracoes";
+    QTest::newRow("coluna da original") << "select descricao from main.oracoes"
+                                        << "a tabela oracoes";
+    QTest::newRow("expressão com o nome da cópia")
+        << "with oracoes as (select * from main.oracoes) select count(*) from oracoes"
+        << "a tabela oracoes";
+    QTest::newRow("escrita na cópia") << "delete from oracoes"
+                                      << "comandos que alteram";
+    QTest::newRow("tabela nova") << "create temp table x (a)"
+                                 << "comandos que alteram";
+}
+
+void TesteRelatorios::acessoRecusado()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, motivo);
+    ConexaoRestrita c;
+    QVERIFY(AbreConexaoRelatorio(c, Conexao().databaseName(), 1, 5000, nullptr).ok());
+    ConsultaRestrita q(c);
+    Resultado<> r = q.executa(sql);
+    if (r) r = q.proxima();
+    QVERIFY(!r.ok());
+    QVERIFY2(r.erro().startsWith(QStringLiteral("Acesso recusado: o relatório não pode usar ") + motivo),
+             qPrintable(r.erro()));
+    if (sql.startsWith(QLatin1String("select")) || sql.startsWith(QLatin1String("with")))
+        QCOMPARE(ExecSQL(sql), QStringLiteral("Erro: ") + r.erro());
+}
+
+// Templates see the user's own rows of every per-user table, and no secret column.
+void TesteRelatorios::linhasSoDoUsuario()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes")).ok());
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("insert into oracoes (codigo, usuario, descricao) values (1, 1, 'minha'), "
+                                  "(2, 2, 'alheia'), (3, 2, 'alheia também')"))
+            .ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into usuarios (codigo, login, senha, nome) values (2, 'b', "
+                                      "'hash-secreto', 'B')"))
+                .ok());
+    const int antes = Estado().UsuarioAtual;
+    Estado().UsuarioAtual = 1;
+    QCOMPARE(ExecSQL(QStringLiteral("select count(*) from oracoes")), QStringLiteral("1"));
+    QCOMPARE(ExecSQL(QStringLiteral("select group_concat(descricao) from oracoes")), QStringLiteral("minha"));
+    QCOMPARE(ExecSQL(QStringLiteral("select senha from usuarios where codigo = 2")), QString());
+    QCOMPARE(ExecSQL(QStringLiteral("select nome from usuarios where codigo = 2")), QStringLiteral("B"));
+    // A view over the table with no user condition of its own.
+    Resultado<Relatorio> r =
+        RelatorioDeTexto(ModeloVisao(QStringLiteral("oracoes"), QStringLiteral("descricao")));
+    QVERIFY(r.ok());
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QStringList vistos;
+    for (const ItemImpresso& it : d->paginas.value(0).itens)
+        if (it.nome == QLatin1String("dbValor")) vistos << it.texto;
+    QCOMPARE(vistos, QStringList{QStringLiteral("minha")});
+    // The other user sees theirs.
+    r->defineLeitura(Conexao().databaseName(), 2);
+    const Resultado<DocumentoRelatorio> d2 = r->gera();
+    QVERIFY(d2.ok());
+    vistos.clear();
+    for (const ItemImpresso& it : d2->paginas.value(0).itens)
+        if (it.nome == QLatin1String("dbValor")) vistos << it.texto;
+    QCOMPARE(vistos.size(), 2);
+    Estado().UsuarioAtual = antes;
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from usuarios where codigo = 2")).ok());
+}
+
+void TesteRelatorios::canceladoNaoDeixaArquivo_data()
+{
+    QTest::addColumn<int>("dispositivo");
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("PDF") << int(DispositivoArquivo::PDF) << "c.pdf";
+    QTest::newRow("BMP") << int(DispositivoArquivo::Bitmap) << "c.bmp";
+    QTest::newRow("JPEG") << int(DispositivoArquivo::JPEG) << "c.jpg";
+    QTest::newRow("HTML") << int(DispositivoArquivo::HTML) << "c.htm";
+    QTest::newRow("RTF") << int(DispositivoArquivo::RTF) << "c.rtf";
+    QTest::newRow("Excel") << int(DispositivoArquivo::Excel) << "c.xlsx";
+}
+
+// Cancelled while the file is being written (after its second page): no file, not even the
+// first pages of a picture series.
+void TesteRelatorios::canceladoNaoDeixaArquivo()
+{
+    QFETCH(int, dispositivo);
+    QFETCH(QString, arquivo);
+    const Resultado<DocumentoRelatorio> d =
+        trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}).gera();
+    QVERIFY(d.ok() && d->paginas.size() > 3);
+    QTemporaryDir pasta;
+    ControleGeracao controle;
+    int gravadas = 0;
+    controle.progresso = [&](const QString& etapa, qint64 atual, qint64) {
+        if (etapa == QLatin1String("Gravando o arquivo") && atual >= 2) controle.cancelar = true;
+        gravadas = int(atual);
+    };
+    ContextoGeracao contexto;
+    contexto.controle = &controle;
+    {
+        GeracaoAtiva ativa(&contexto);
+        const Resultado<> r = SalvaDocumento(*d, DispositivoArquivo(dispositivo), pasta.filePath(arquivo));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.erro(), TextoGeracaoCancelada());
+    }
+    QVERIFY(gravadas >= 2);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Off the window thread: progress arrives, the file is written; cancelled at once, nothing is.
+void TesteRelatorios::tarefaEmSegundoPlano()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("t.pdf"));
+    {
+        TarefaRelatorio tarefa(trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}));
+        tarefa.defineArquivo(DispositivoArquivo::PDF, arquivo);
+        QSignalSpy fim(&tarefa, &TarefaRelatorio::terminou);
+        QSignalSpy progresso(&tarefa, &TarefaRelatorio::progresso);
+        tarefa.inicia();
+        QVERIFY(tarefa.emAndamento());
+        QVERIFY(fim.wait(20000));
+        QVERIFY2(tarefa.resultado().ok(), qPrintable(tarefa.resultado().erro()));
+        QVERIFY(QFile::exists(arquivo));
+        QVERIFY(!progresso.isEmpty());
+        QCOMPARE(progresso.last().at(0).toString(), QStringLiteral("Gravando o arquivo"));
+        QCOMPARE(progresso.last().at(1).toLongLong(), progresso.last().at(2).toLongLong());
+    }
+    QVERIFY(QFile::remove(arquivo));
+    {
+        TarefaRelatorio tarefa(trecho({QStringLiteral("GN"), QStringLiteral("Gênesis"), 1, 50, false, 1, 1}));
+        tarefa.defineArquivo(DispositivoArquivo::PDF, arquivo);
+        QSignalSpy fim(&tarefa, &TarefaRelatorio::terminou);
+        tarefa.inicia();
+        tarefa.cancela();
+        QVERIFY(fim.wait(20000));
+        QVERIFY(tarefa.cancelada());
+        QCOMPARE(tarefa.resultado().erro(), TextoGeracaoCancelada());
+    }
+    QVERIFY(!QFile::exists(arquivo));
 }
 
 QTEST_MAIN(TesteRelatorios)

@@ -4,6 +4,7 @@
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "relatorios/trecho.h"
+#include "relatorios/ui/frmprogressorelatorio.h"
 #include "relatorios/ui/frmvisualizacao.h"
 
 #include <QApplication>
@@ -112,7 +113,17 @@ void TfrmImprimirTrecho::capituloMudou()
     m_cbbVerFim->setCurrentIndex(m_cbbVerFim->count() - 1);
 }
 
-TfrmVisualizacao* TfrmImprimirTrecho::imprime()
+bool TfrmImprimirTrecho::gerando() const
+{
+    return TarefaEmAndamento(m_tarefa);
+}
+
+TfrmVisualizacao* TfrmImprimirTrecho::ultimaVisualizacao() const
+{
+    return qobject_cast<TfrmVisualizacao*>(m_visualizacao.data());
+}
+
+bool TfrmImprimirTrecho::imprime()
 {
     PedidoTrecho p;
     p.sigla = m_cbbLivro->currentData().toString();
@@ -122,14 +133,28 @@ TfrmVisualizacao* TfrmImprimirTrecho::imprime()
     p.versiculos = m_cbbVerIni->isEnabled();
     p.versiculoInicial = m_cbbVerIni->currentText().toInt();
     p.versiculoFinal = m_cbbVerFim->currentText().toInt();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Resultado<Relatorio> r = RelatorioTrecho(p);
-    Resultado<DocumentoRelatorio> d = r ? r->gera() : Resultado<DocumentoRelatorio>(r.falha());
-    QApplication::restoreOverrideCursor();
-    if (!d) {
-        Mensagem(QStringLiteral("Não foi possível gerar o relatório:\n") + d.erro(), QStringLiteral("Aviso"),
+    auto falhou = [](const QString& erro) {
+        Mensagem(QStringLiteral("Não foi possível gerar o relatório:\n") + erro, QStringLiteral("Aviso"),
                  mbOk | mbExclamacao);
-        return nullptr;
+    };
+    if (!r) {
+        falhou(r.erro());
+        return false;
     }
-    return VisualizaDocumento(std::move(*d), nullptr);
+    if (gerando()) return false; // one at a time
+    m_btnImprimir->setEnabled(false);
+    // Laid out off the window thread; the preview opens when it ends.
+    TarefaRelatorio* tarefa =
+        GeraRelatorio(std::move(*r), this, [this, falhou](Resultado<DocumentoRelatorio> d) {
+            if (!d) {
+                falhou(d.erro());
+                return;
+            }
+            m_visualizacao = VisualizaDocumento(std::move(*d), nullptr);
+            emit visualizacaoAberta(ultimaVisualizacao());
+        });
+    m_tarefa = tarefa;
+    connect(tarefa, &TarefaRelatorio::terminou, this, [this] { m_btnImprimir->setEnabled(true); });
+    return true;
 }

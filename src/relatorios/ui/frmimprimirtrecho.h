@@ -2,6 +2,8 @@
 
 #include "kit/frmbasegeral.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QPushButton;
 class TfrmVisualizacao;
@@ -22,8 +24,14 @@ public:
     QComboBox* cbbVersiculoFinal() const { return m_cbbVerFim; }
     QPushButton* btnImprimir() const { return m_btnImprimir; }
 
-    // "&Imprimir": the preview it opened (null on failure).
-    TfrmVisualizacao* imprime();
+    // "&Imprimir": starts laying the passage out (off the window thread, with its progress and
+    // "Cancelar"); false when it could not start. The preview opens when it ends.
+    bool imprime();
+    TfrmVisualizacao* ultimaVisualizacao() const;
+    bool gerando() const;
+
+signals:
+    void visualizacaoAberta(TfrmVisualizacao* visualizacao);
 
 private:
     void testamentoMudou();
@@ -37,4 +45,6 @@ private:
     QComboBox* m_cbbVerIni = nullptr;
     QComboBox* m_cbbVerFim = nullptr;
     QPushButton* m_btnImprimir = nullptr;
+    QPointer<QObject> m_tarefa; // the TarefaRelatorio running
+    QPointer<QWidget> m_visualizacao;
 };

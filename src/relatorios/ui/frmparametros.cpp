@@ -8,6 +8,7 @@
 #include "relatorios/catalogo.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/ui/frmpesquisarelatorios.h"
+#include "relatorios/ui/frmprogressorelatorio.h"
 #include "relatorios/ui/frmvisualizacao.h"
 
 #include <QApplication>
@@ -456,7 +457,7 @@ QString TfrmParametros::textoEditor(const ParametroRelatorio& p, QWidget* editor
 
 bool TfrmParametros::gera()
 {
-    if (m_arquivo.isEmpty()) return false;
+    if (m_arquivo.isEmpty() || gerando()) return false;
     Resultado<Relatorio> r = Relatorio::carrega(m_arquivo);
     if (!r) {
         Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
@@ -505,28 +506,48 @@ bool TfrmParametros::gera()
         }
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Resultado<DocumentoRelatorio> doc = r->gera();
-    QApplication::restoreOverrideCursor();
-    if (!doc) {
-        Mensagem(doc.erro(), QStringLiteral("Erro"), mbErro);
-        return false;
-    }
-    m_dispositivo = destino;
-    m_arquivoSaida = saida;
-    if (destino == Video) {
-        m_visualizacao = VisualizaDocumento(*doc, nullptr);
-    } else if (destino == Impressora) {
-        ImprimeDocumento(*doc, this);
-    } else {
-        const Resultado<> s = SalvaDocumento(*doc, DadosArquivo(destino).dispositivo, saida);
-        if (!s) {
-            Mensagem(s.erro(), QStringLiteral("Erro"), mbErro);
-            return false;
+    // Laid out (and a file written) off the window thread; the rest when it ends.
+    std::optional<std::pair<DispositivoArquivo, QString>> arquivo;
+    if (destino != Video && destino != Impressora)
+        arquivo = std::make_pair(DadosArquivo(destino).dispositivo, saida);
+    const QString nome = r->cabecalho(QStringLiteral("NOME"));
+    m_btnOk->setEnabled(false);
+    m_tarefa = GeraRelatorio(
+        std::move(*r), this,
+        [this, destino, saida, nome](Resultado<DocumentoRelatorio> doc) {
+            m_btnOk->setEnabled(!m_arquivo.isEmpty());
+            if (!doc) {
+                Mensagem(doc.erro(), QStringLiteral("Erro"), mbErro);
+                emit geracaoTerminada(false);
+                return;
+            }
+            m_dispositivo = destino;
+            m_arquivoSaida = saida;
+            if (destino == Video)
+                m_visualizacao = VisualizaDocumento(std::move(*doc), nullptr);
+            else if (destino == Impressora)
+                ImprimeDocumento(*doc, this);
+            if (AoGerar()) AoGerar()(nome, QFileInfo(m_arquivo).fileName());
+            emit geracaoTerminada(true);
+        },
+        arquivo);
+    connect(tarefa(), &TarefaRelatorio::terminou, this, [this] {
+        if (tarefa() && tarefa()->cancelada()) {
+            m_btnOk->setEnabled(!m_arquivo.isEmpty());
+            emit geracaoTerminada(false);
         }
-    }
-    if (AoGerar()) AoGerar()(r->cabecalho(QStringLiteral("NOME")), QFileInfo(m_arquivo).fileName());
+    });
     return true;
+}
+
+TarefaRelatorio* TfrmParametros::tarefa() const
+{
+    return qobject_cast<TarefaRelatorio*>(m_tarefa.data());
+}
+
+bool TfrmParametros::gerando() const
+{
+    return tarefa() && tarefa()->emAndamento();
 }
 
 bool TfrmParametros::procura()

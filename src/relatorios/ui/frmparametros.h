@@ -14,6 +14,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class TfrmVisualizacao;
+class TarefaRelatorio;
 struct ParametroRelatorio;
 struct DescritorParametro;
 struct NoCatalogo;
@@ -46,13 +47,21 @@ public:
 
     // Focuses the report of that path (true when found).
     bool escolhe(const QString& caminho);
-    // "&Gerar": false when nothing was generated (no report, an error).
+    // "&Gerar": starts the generation (off the window thread, with its progress and "Cancelar");
+    // false when it could not start (no report, an error). geracaoTerminada tells the end.
     bool gera();
+    bool gerando() const;
+    // The generation running (null when none).
+    TarefaRelatorio* tarefa() const;
     // Enter in edtProcura.
     bool procura();
     // The summary of the last generation (PegaParametros).
     const QString& resumo() const { return m_resumo; }
     TfrmVisualizacao* ultimaVisualizacao() const;
+
+signals:
+    // ok: the report reached its destination (false: an error, or cancelled).
+    void geracaoTerminada(bool ok);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -97,6 +106,7 @@ private:
     int m_dispositivo = 0; // the destination used last (a cancelled file dialog keeps it)
     QString m_arquivoSaida;
     QPointer<QWidget> m_visualizacao;
+    QPointer<QObject> m_tarefa; // the TarefaRelatorio running
 };
 
 // After each generation (the main window counts the use in its most-used strip).

@@ -1,5 +1,6 @@
 #include "relatorios/ui/frmpesquisarelatorios.h"
 
+#include "base/estado.h"
 #include "kit/dialogos.h"
 
 #include <QHBoxLayout>
@@ -115,7 +116,8 @@ TfrmPesquisaRelatorios::TfrmPesquisaRelatorios(const DescritorParametro& descrit
 void TfrmPesquisaRelatorios::pesquisa()
 {
     m_espera.stop();
-    const Resultado<LinhasPesquisa> r = PesquisaParametro(m_d, m_edt->text(), m_rbQualquer->isChecked());
+    const Resultado<LinhasPesquisa> r =
+        PesquisaParametro(m_d, m_edt->text(), m_rbQualquer->isChecked(), Estado().UsuarioAtual);
     m_grid->clear();
     m_grid->setRowCount(0);
     if (!r) {

@@ -3,6 +3,7 @@
 #include "kit/dialogos.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/pintura.h"
+#include "relatorios/ui/frmprogressorelatorio.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -265,6 +266,11 @@ void TfrmVisualizacao::imprime()
     ImprimeDocumento(m_doc, this);
 }
 
+bool TfrmVisualizacao::salvando() const
+{
+    return TarefaEmAndamento(m_gravacao);
+}
+
 void TfrmVisualizacao::salva()
 {
     const QString filtro = QStringLiteral(
@@ -284,12 +290,15 @@ void TfrmVisualizacao::salva()
         d = DispositivoArquivo::Bitmap;
     else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         d = DispositivoArquivo::JPEG;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Resultado<> r = SalvaDocumento(m_doc, d, arquivo);
-    QApplication::restoreOverrideCursor();
-    if (!r)
-        Mensagem(QStringLiteral("Não foi possível salvar o relatório:\n") + r.erro(), QStringLiteral("Aviso"),
-                 mbOk | mbExclamacao);
+    if (salvando()) return; // one at a time
+    // Written off the window thread, with its progress and "Cancelar".
+    m_gravacao = AcompanhaTarefa(
+        new TarefaRelatorio(m_doc, d, arquivo), this, [this](Resultado<DocumentoRelatorio> r) {
+            if (!r)
+                Mensagem(QStringLiteral("Não foi possível salvar o relatório:\n") + r.erro(),
+                         QStringLiteral("Aviso"), mbOk | mbExclamacao);
+            emit salvo(r.ok());
+        });
 }
 
 // The page follows the width of the area it is shown in, which settles only after the window

@@ -2,6 +2,7 @@
 
 #include "relatorios/documento.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -30,8 +31,15 @@ public:
     void larguraDaPagina();
     void paginaInteira();
     void imprime();
+    // Asks for a file and writes it off the window thread; salvo() tells the end (not sent when
+    // the dialog or the writing is cancelled).
     void salva();
+    bool salvando() const;
 
+signals:
+    void salvo(bool ok);
+
+public:
     QLabel* imgPagina() const { return m_imgPagina; }
     QListWidget* lstPaginas() const { return m_lstPaginas; }
 
@@ -57,6 +65,7 @@ private:
     QListWidget* m_lstPaginas = nullptr;
     QScrollArea* m_rolagem = nullptr;
     QLineEdit* m_edtProcura = nullptr;
+    QPointer<QObject> m_gravacao; // the TarefaRelatorio writing a file
 };
 
 // Opens the preview of a document (maximised, one window per report).
