@@ -274,7 +274,8 @@ void CaixaData::keyPressEvent(QKeyEvent* e)
     const QString antes = linha->text();
     {
         const QSignalBlocker bloqueio(linha);
-        QApplication::sendEvent(linha, e);
+        // Straight to the text: an unhandled key must not come back up to this box.
+        static_cast<QObject*>(linha)->event(e);
     }
     if (linha->text() != antes) interpreta();
 }

@@ -6,6 +6,7 @@
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
@@ -227,7 +228,7 @@ void TestCaixaData::calendario()
     Janela j(true, inicial);
     QVERIFY(QTest::qWaitForWindowActive(&j.janela));
     j.caixa->setFocus();
-    if (como == QLatin1String("botão")) {
+    if (como == QStringLiteral("botão")) {
         QStyleOptionComboBox opcao;
         opcao.initFrom(j.caixa);
         opcao.editable = true;
@@ -253,7 +254,7 @@ void TestCaixaData::calendario()
     if (como == QLatin1String("F4")) {
         Digita(j.caixa, QStringLiteral("F4"));
         QTRY_VERIFY(calendario->isVisible());
-        QTest::keyClick(calendario, Qt::Key_Return);
+        QTest::keyClick(calendario->findChild<QAbstractItemView*>(), Qt::Key_Return);
         QCOMPARE(DataDaCaixa(j.caixa), aberto);
     }
 }
