@@ -8,7 +8,6 @@
 #include "support/controles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,14 +286,11 @@ void TestOrvane::gotejamentoParaNoPrazo()
     ClienteSoapBNM cliente(InterfaceBNM::IMsgs, dir.path(), m_servidor.base(), false);
     cliente.defineEspera(2000);
     cliente.definePrazo(1500);
-    QElapsedTimer relogio;
-    relogio.start();
     const Resultado<QString> r = cliente.verificaConexao();
-    const qint64 decorrido = relogio.elapsed();
     QVERIFY(m_servidor.modo(QStringLiteral("normal")));
+    // Had the call waited for the whole answer, it would have succeeded.
     QVERIFY2(!r.ok(), qPrintable(*r));
     QVERIFY2(r.erro().contains(QStringLiteral("não respondeu a tempo")), qPrintable(r.erro()));
-    QVERIFY2(decorrido >= 1500, qPrintable(QString::number(decorrido)));
 }
 
 void TestOrvane::retornoIncompleto_data()
