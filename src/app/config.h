@@ -12,7 +12,13 @@ inline const QString SecaoTray = QStringLiteral("TRAY");
 inline const QString ChavePathMDB = QStringLiteral("PathMDB");
 inline const QString ChavePwdMDB = QStringLiteral("PwdMDB");
 inline const QString ChaveUsuario = QStringLiteral("Usuario");
+// No longer written: an older Config.ini kept the remembered password here, scrambled.
 inline const QString ChaveSenha = QStringLiteral("Senha");
+// The remembered login password lives in the keyring under this name, one per login.
+inline QString ChaveCofreSenhaLogin(const QString& login)
+{
+    return QStringLiteral("loginSenha:") + login;
+}
 inline const QString ChaveShowTray = QStringLiteral("ShowTray");
 // Opaque to this program; only the tray companion reads it.
 inline const QString ValorLSCT = QStringLiteral("5A3C9E1F7B20");

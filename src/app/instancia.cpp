@@ -7,10 +7,30 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <unistd.h>
 
 static const QByteArray kPedidoMostrar = "mostrar\n";
+
+QString TextoPastaSemEscrita(const QString& pasta)
+{
+    return QStringLiteral("Não é possível gravar na pasta \"%1\".\n\nO Bíblia Tessar guarda ali os seus "
+                          "dados e não pode continuar. Verifique as permissões da pasta e se o disco "
+                          "não está protegido contra gravação.")
+        .arg(QDir::toNativeSeparators(pasta));
+}
+
+QString ConfereEscritaPastaDados()
+{
+    const QString dados = PegaPastaDadosComum();
+    if (dados.isEmpty()) return TextoPastaSemEscrita(QStringLiteral("~/.local/share/BibliaTessar"));
+    if (!QFileInfo::exists(dados) && !CriaPastaPrivada(dados)) return TextoPastaSemEscrita(dados);
+    // Asked of the file system itself: permission bits do not tell a read-only mount.
+    QTemporaryFile teste(dados + QStringLiteral("escrita-XXXXXX.tmp"));
+    if (!QFileInfo(dados).isDir() || !teste.open()) return TextoPastaSemEscrita(dados);
+    return QString();
+}
 
 QString NomeInstancia()
 {
@@ -66,7 +86,14 @@ bool InstanciaUnica::toma()
         m_servidor = new QLocalServer(this);
         return true;
     }
-    if (!m_trava.tryLock(0)) return false;
+    if (!m_trava.tryLock(0)) {
+        // Only a lock held by another copy means "already running"; a lock that cannot be
+        // written is a fault to report, never a reason to end quietly.
+        if (m_trava.error() != QLockFile::LockFailedError)
+            m_erro = TextoPastaSemEscrita(QFileInfo(m_caminho).absolutePath());
+        return false;
+    }
+    m_erro.clear();
     // A socket file left by a copy that was killed would make listen() fail.
     QLocalServer::removeServer(m_caminho);
     m_servidor = new QLocalServer(this);

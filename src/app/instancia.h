@@ -18,8 +18,10 @@ public:
     explicit InstanciaUnica(const QString& nome = QString(), QObject* parent = nullptr);
     ~InstanciaUnica() override;
 
-    // Takes the lock and starts listening; false when another copy holds it.
+    // Takes the lock and starts listening; false when another copy holds it, or when the lock
+    // cannot be created at all (then erro() says where).
     bool toma();
+    QString erro() const { return m_erro; }
     bool tomada() const { return m_servidor != nullptr; }
     // Keeps trying every second until the lock is free (a restarted copy waits for the old one).
     void tomaQuandoLivre();
@@ -38,9 +40,16 @@ private:
 
     QString m_nome;
     QString m_caminho;
+    QString m_erro;
     QLockFile m_trava;
     QLocalServer* m_servidor = nullptr;
 };
+
+// The data folder (created private when missing) must take new files: else the message that
+// names the folder that cannot be written; empty when all is well.
+QString ConfereEscritaPastaDados();
+// The message for a folder that cannot be written.
+QString TextoPastaSemEscrita(const QString& pasta);
 
 // "BibliaTessar3-" + a digest of the user and the data folder.
 QString NomeInstancia();

@@ -10,10 +10,10 @@ bool IniciaSodium()
     return ok;
 }
 
+// Only DefineCustoSenha changes it: nothing in the environment may make new hashes cheap.
 CustoSenha& Custo()
 {
-    static CustoSenha custo =
-        qEnvironmentVariableIntValue("BT_SENHAS_BARATAS") != 0 ? CustoSenha::Minimo : CustoSenha::Normal;
+    static CustoSenha custo = CustoSenha::Normal;
     return custo;
 }
 

@@ -14,8 +14,8 @@ bool ConfereSenha(const QString& senha, const QString& guardada);
 bool EhHashSenha(const QString& guardada);
 bool SenhaPrecisaNovoHash(const QString& guardada);
 
-// Cost of new hashes. Tests use the minimum (also chosen by the environment variable
-// BT_SENHAS_BARATAS=1) so that hashing takes no time.
+// Cost of new hashes. Tests call DefineCustoSenha(CustoSenha::Minimo) so that hashing takes no
+// time; the program never does, and no environment variable changes the cost.
 enum class CustoSenha
 {
     Normal,

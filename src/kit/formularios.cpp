@@ -1,6 +1,7 @@
 #include "kit/formularios.h"
 
 #include "base/conversoes.h"
+#include "kit/caixadata.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -67,7 +68,8 @@ void PermiteDataVazia(QDateEdit* caixa)
     caixa->setMinimumDate(kDataVazia);
     caixa->setSpecialValueText(QStringLiteral(" "));
     caixa->setDate(kDataVazia);
-    caixa->installEventFilter(new FiltroDataVazia(caixa));
+    // The program's date box empties itself as its text is erased.
+    if (!qobject_cast<CaixaData*>(caixa)) caixa->installEventFilter(new FiltroDataVazia(caixa));
 }
 
 bool AceitaDataVazia(const QDateEdit* caixa)

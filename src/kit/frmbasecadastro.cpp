@@ -3,6 +3,7 @@
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "data/esquema.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
 #include "kit/formularios.h"
@@ -670,6 +671,8 @@ bool TfrmBaseCadastro::gravaRegistro(qint64* rowid, QString* erro)
 bool TfrmBaseCadastro::Salva()
 {
     if (!emEdicao()) return false;
+    // A date typed wrong is corrected, never stored as "no date".
+    if (!ConfereDatasDigitadas(this)) return false;
     if (!antesSalvar()) return false;
     qint64 rowid = -1;
     QString erro;

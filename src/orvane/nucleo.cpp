@@ -10,7 +10,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <cerrno>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,17 +159,28 @@ Resultado<> RegistraLogBNM(const QString& pasta, const QString& rotulo, const QS
 
 Resultado<QString> PastaTemporariaBNM()
 {
-    // Per user, so one user's files cannot be planted for another.
-    const QString pasta = QDir::tempPath() + QStringLiteral("/tmpZELN-") +
-                          qEnvironmentVariable("USER", QStringLiteral("u")) + QLatin1Char('/');
-    if (!QDir().mkpath(pasta))
+    // Per user, so one user's files cannot be planted for another. The folder itself is checked,
+    // never what a link in its place points to (the system temporary folder is open to all).
+    const QString pasta =
+        QDir::tempPath() + QStringLiteral("/tmpZELN-") + qEnvironmentVariable("USER", QStringLiteral("u"));
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (::mkdir(nome.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return Falha(QStringLiteral("Não foi possível criar a pasta temporária ") + pasta);
-    const QFileInfo info(pasta);
-    if (info.isSymLink() || info.ownerId() != QFileInfo(QDir::homePath()).ownerId())
+    const int fd = ::open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info
+    {
+    };
+    const bool nossa =
+        fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+    const bool fechada = nossa && ((info.st_mode & 0777) == S_IRWXU || ::fchmod(fd, S_IRWXU) == 0);
+    if (fd >= 0) ::close(fd);
+    if (!nossa)
         return Falha(QStringLiteral("A pasta temporária ") + pasta +
                      QStringLiteral(" não pertence ao usuário."));
-    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return pasta;
+    if (!fechada)
+        return Falha(QStringLiteral("Não foi possível fechar a pasta temporária ") + pasta +
+                     QStringLiteral(" a outros usuários."));
+    return pasta + QLatin1Char('/');
 }
 
 QString PastaPadraoBNM()

@@ -241,11 +241,25 @@ Resultado<QByteArray> ClienteSoapBNM::chama(const QString& operacao, const QList
             resposta->abort();
         }
     });
+    // The transfer timeout restarts with every byte: a server that drips its answer is stopped
+    // by the deadline of the whole call.
+    bool prazoEsgotado = false;
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    QObject::connect(&prazo, &QTimer::timeout, resposta, [&] {
+        prazoEsgotado = true;
+        resposta->abort();
+    });
     QEventLoop laco;
     QObject::connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
-    if (!resposta->isFinished()) laco.exec();
+    if (!resposta->isFinished()) {
+        prazo.start(m_prazo);
+        laco.exec();
+    }
+    prazo.stop();
     std::unique_ptr<QNetworkReply> dono(resposta);
 
+    if (prazoEsgotado) return Falha(QStringLiteral("O serviço não respondeu a tempo."));
     if (grandeDemais) return Falha(QStringLiteral("Resposta do serviço recusada: maior que o limite."));
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 407 || resposta->error() == QNetworkReply::ProxyAuthenticationRequiredError)

@@ -12,6 +12,8 @@
 
 inline constexpr qint64 LimiteRespostaBNM = 16LL * 1024 * 1024;
 inline constexpr int EsperaPadraoBNM = 15000; // ms without progress before a call gives up
+// ms a whole call may take, however the answer trickles in.
+inline constexpr int PrazoTotalBNM = 60000;
 
 // What the client says when the service asks for proxy credentials.
 inline constexpr auto ErroProxyBNM = "Proxy Authentication Required (407)";
@@ -49,6 +51,7 @@ public:
     bool configurado() const { return !m_endereco.isEmpty(); }
     QString endereco() const { return m_endereco; }
     void defineEspera(int ms) { m_espera = ms; }
+    void definePrazo(int ms) { m_prazo = ms; }
 
     // The Body of the answer, already checked for a SOAP fault.
     Resultado<QByteArray> chama(const QString& operacao, const QList<ParametroSoap>& parametros);
@@ -65,6 +68,7 @@ private:
     QString m_pasta;
     QString m_endereco;
     int m_espera = EsperaPadraoBNM;
+    int m_prazo = PrazoTotalBNM;
 };
 
 // The envelope of an RPC call (public for the benchmark and the fuzz target).

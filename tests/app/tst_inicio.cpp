@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -132,6 +133,8 @@ private slots:
     void travaSobreviveAoKill();
     void travaEmPastaPrivada_data();
     void travaEmPastaPrivada();
+    void pastaSemEscrita_data();
+    void pastaSemEscrita();
     void trayIniciadoUmaVez();
     void janelaCaminho();
     void carregadores();
@@ -900,6 +903,46 @@ void TestInicio::travaEmPastaPrivada()
     QSignalSpy pedidos(&primeira, &InstanciaUnica::pedidoParaMostrar);
     QVERIFY(segunda.pedeParaMostrar());
     QVERIFY(pedidos.wait(3000));
+}
+
+void TestInicio::pastaSemEscrita_data()
+{
+    QTest::addColumn<QString>("pasta"); // "arquivo": under a plain file; "fechada": mode 0555
+    QTest::newRow("caminho passa por um arquivo") << "arquivo";
+    QTest::newRow("pasta do sistema só de leitura") << "/proc/";
+    QTest::newRow("pasta sem permissão de escrita") << "fechada";
+}
+
+// A data folder the program cannot write is named in a message, and the program ends with an
+// error code (it used to end silently with 0, as if another copy were running).
+void TestInicio::pastaSemEscrita()
+{
+    QFETCH(QString, pasta);
+    QString dados = pasta;
+    if (pasta == QLatin1String("arquivo")) {
+        Escreve(m_pasta->caminho() + QStringLiteral("arquivo"), "x");
+        dados = m_pasta->caminho() + QStringLiteral("arquivo/dados/");
+    } else if (pasta == QLatin1String("fechada")) {
+        if (::geteuid() == 0) QSKIP("The administrator writes in any folder.");
+        dados = m_pasta->caminho() + QStringLiteral("fechada/");
+        QVERIFY(QDir().mkdir(dados));
+        QVERIFY(QFile::setPermissions(dados, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::ExeUser));
+    }
+    const QByteArray anterior = qgetenv("BIBLIATESSAR_DADOS");
+    const auto restaura = qScopeGuard([&] { qputenv("BIBLIATESSAR_DADOS", anterior); });
+    qputenv("BIBLIATESSAR_DADOS", dados.toUtf8());
+
+    OpcoesInicio opcoes;
+    opcoes.encerraProcesso = false;
+    QCOMPARE(RodaPrograma(opcoes), 1);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const MensagemMostrada& m = RoteiroDialogos::Mensagens().first();
+    QVERIFY2(m.texto.startsWith(QStringLiteral("Não é possível gravar na pasta")), qPrintable(m.texto));
+    QVERIFY2(m.texto.contains(QDir::cleanPath(dados)), qPrintable(m.texto));
+    QCOMPARE(m.titulo, QStringLiteral("Erro"));
+    QVERIFY(RoteiroJanelas::Mostradas().isEmpty());
+    QVERIFY(!QSqlDatabase::contains(cnxBiblia));
 }
 
 void TestInicio::trayIniciadoUmaVez()

@@ -267,15 +267,23 @@ void TestIntegracaoBNM::semServidorNadaSai()
     QVERIFY2(log.contains(" VerificaConexao() > ") && log.contains(" PegaMensagem() > "), log.constData());
 }
 
+// One request of a kind at a time: a slow service never gathers a queue behind the first.
+// Requests of other kinds still run beside it, and the kind is free again once it ended.
 void TestIntegracaoBNM::pedidosSimultaneos()
 {
+    QVERIFY(m_servidor.modo(QStringLiteral("lento"), 2));
     TIntegracaoBNM* a = ChamaIntegracaoBNM(ModoBNM::LogaConexao);
     TIntegracaoBNM* b = ChamaIntegracaoBNM(ModoBNM::LogaConexao);
-    QVERIFY(a && b);
-    QVERIFY(a->arquivoParametros() != b->arquivoParametros());
-    QSignalSpy fimA(a, &QObject::destroyed), fimB(b, &QObject::destroyed);
-    QVERIFY(fimA.wait(20000) || fimA.size() == 1);
-    QVERIFY(fimB.size() == 1 || fimB.wait(20000));
+    QVERIFY(a);
+    QVERIFY(!b);
+    QSignalSpy fimA(a, &QObject::destroyed);
+    QCOMPARE(executa(ModoBNM::AbreUltima), 0);
+    QVERIFY(fimA.size() == 1 || fimA.wait(20000));
+    QVERIFY(m_servidor.modo(QStringLiteral("normal")));
+    TIntegracaoBNM* c = ChamaIntegracaoBNM(ModoBNM::LogaConexao);
+    QVERIFY(c);
+    QSignalSpy fimC(c, &QObject::destroyed);
+    QVERIFY(fimC.wait(20000));
     QVERIFY(QDir(PastaBNM()).entryList({QStringLiteral("*.qad")}).isEmpty());
     QVERIFY(!m_encerrado);
 }

@@ -3,6 +3,8 @@
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmtrocarusuario.h"
 #include "app/ui/frmtrocasenha.h"
+#include "base/cofre.h"
+#include "base/criptografia.h"
 #include "base/estado.h"
 #include "base/parametros.h"
 #include "base/senhas.h"
@@ -59,6 +61,7 @@ private slots:
 
 private:
     std::optional<PastaDadosTeste> m_pasta;
+    CofreMemoria* m_cofre = nullptr; // the keyring of the test, installed in init()
 };
 
 void TestLogin::initTestCase()
@@ -73,6 +76,9 @@ void TestLogin::init()
     RoteiroJanelas::Ativa();
     RoteiroJanelas::Limpa();
     m_pasta.emplace();
+    auto cofre = std::make_unique<CofreMemoria>();
+    m_cofre = cofre.get();
+    DefineCofre(std::move(cofre));
     EstadoPrograma& e = Estado();
     e = EstadoPrograma();
     Config().limpa();
@@ -190,21 +196,32 @@ void TestLogin::lembrar_data()
 {
     QTest::addColumn<bool>("usuario");
     QTest::addColumn<bool>("senha");
-    QTest::newRow("nada") << false << false;
-    QTest::newRow("so o usuario") << true << false;
-    QTest::newRow("os dois") << true << true;
+    QTest::addColumn<bool>("cofre"); // whether a keyring answers
+    QTest::newRow("nada") << false << false << true;
+    QTest::newRow("so o usuario") << true << false << true;
+    QTest::newRow("os dois") << true << true << true;
     // A remembered password without the user is not offered on the next start.
-    QTest::newRow("so a senha") << false << true;
+    QTest::newRow("so a senha") << false << true << true;
+    // Without a keyring the password is not remembered at all, and the menu says so.
+    QTest::newRow("os dois, sem cofre") << true << true << false;
 }
 
+// The remembered password lives in the keyring only: Config.ini holds no form of it.
 void TestLogin::lembrar()
 {
     QFETCH(bool, usuario);
     QFETCH(bool, senha);
+    QFETCH(bool, cofre);
+    m_cofre->defineDisponivel(cofre);
     {
         TfrmLogin janela;
         QVERIFY(janela.edtUsuario()->text().isEmpty());
         QVERIFY(!janela.mnuLembrarUsuario()->isChecked() && !janela.mnuLembrarSenha()->isChecked());
+        QCOMPARE(janela.mnuLembrarSenha()->isEnabled(), cofre);
+        QCOMPARE(janela.mnuSemCofre() != nullptr, !cofre);
+        if (!cofre) {
+            QVERIFY(janela.mnuSemCofre()->text().contains(QStringLiteral("só o usuário será lembrado")));
+        }
         janela.edtUsuario()->setText(QStringLiteral("JOAO"));
         janela.edtSenha()->setText(QStringLiteral("Segredo"));
         janela.mnuLembrarUsuario()->trigger();
@@ -213,19 +230,25 @@ void TestLogin::lembrar()
         if (!senha) janela.mnuLembrarSenha()->trigger();
         janela.Confirma();
         QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
     }
-    const QString guardadoUsuario = LeIni(Estado().ArquivoConfig, SecaoUsuario, ChaveUsuario);
-    const QString guardadaSenha = LeIni(Estado().ArquivoConfig, SecaoUsuario, ChaveSenha);
-    QVERIFY(!guardadoUsuario.contains(QLatin1String("JOAO")));
-    QVERIFY(!guardadaSenha.contains(QLatin1String("Segredo")));
+    QFile f(Estado().ArquivoConfig);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray config = f.readAll();
+    QVERIFY(!config.contains("Segredo"));
+    QVERIFY(
+        !config.contains(CriptografaTexto(QStringLiteral("Segredo"), Estado().ChaveConfig, true).toUtf8()));
+    QCOMPARE(LeIni(Estado().ArquivoConfig, SecaoUsuario, ChaveSenha), QString());
     QCOMPARE(LeConfigCriptografado(ChaveUsuario), usuario ? QStringLiteral("JOAO") : QString());
-    QCOMPARE(LeConfigCriptografado(ChaveSenha), senha ? QStringLiteral("Segredo") : QString());
+    const bool guardada = usuario && senha && cofre;
+    QCOMPARE(m_cofre->senhas().value(ChaveCofreSenhaLogin(QStringLiteral("JOAO"))),
+             guardada ? QStringLiteral("Segredo") : QString());
 
     TfrmLogin proxima;
     QCOMPARE(proxima.edtUsuario()->text(), usuario ? QStringLiteral("JOAO") : QString());
-    QCOMPARE(proxima.edtSenha()->text(), usuario && senha ? QStringLiteral("Segredo") : QString());
+    QCOMPARE(proxima.edtSenha()->text(), guardada ? QStringLiteral("Segredo") : QString());
     QCOMPARE(proxima.mnuLembrarUsuario()->isChecked(), usuario);
-    QCOMPARE(proxima.mnuLembrarSenha()->isChecked(), usuario && senha);
+    QCOMPARE(proxima.mnuLembrarSenha()->isChecked(), guardada);
 }
 
 // Config.ini cannot be rewritten (the disk is full): the login still enters, the user is told,
@@ -260,10 +283,14 @@ void TestLogin::lembrarSemGravar()
 
 void TestLogin::trocaDeUsuarioLimpaSenha()
 {
+    // Remembered by an older version, scrambled in Config.ini: it moves to the keyring.
     QVERIFY(GravaConfigCriptografado(ChaveUsuario, QStringLiteral("JOAO")).ok());
     QVERIFY(GravaConfigCriptografado(ChaveSenha, QStringLiteral("Segredo")).ok());
     TfrmLogin janela;
     QCOMPARE(janela.edtSenha()->text(), QStringLiteral("Segredo"));
+    QCOMPARE(LeIni(Estado().ArquivoConfig, SecaoUsuario, ChaveSenha), QString());
+    QCOMPARE(m_cofre->senhas().value(ChaveCofreSenhaLogin(QStringLiteral("JOAO"))),
+             QStringLiteral("Segredo"));
     QTest::keyClick(janela.edtUsuario(), Qt::Key_Backspace);
     QVERIFY(janela.edtSenha()->text().isEmpty());
     BT_CONTROLE(ok, QPushButton, janela, QStringLiteral("btnOK"));

@@ -1,4 +1,6 @@
+#include "app/ui/acoesestudo.h"
 #include "app/ui/acoesleitura.h"
+#include "app/ui/acoesplanejamento.h"
 #include "app/ui/acoesprojecao.h"
 #include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
@@ -12,7 +14,10 @@
 #include "bible/ui/painelbiblia.h"
 #include "data/acessorapido.h"
 #include "kit/abrejanela.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
+#include "kit/formularios.h"
+#include "kit/frmbasecadastro.h"
 #include "kit/janelamodal.h"
 #include "leitura/planos.h"
 #include "leitura/ui/frminfoleitura.h"
@@ -99,6 +104,8 @@ private slots:
     void registroDeAcoes();
     void planoLeituraAbreAssistente();
     void dataShowAbreJanela();
+    void caixasDeData_data();
+    void caixasDeData();
     void leituraProjetadaPassaLinhas();
     void imprimirTrechoAbreJanela();
     void relatoriosMaisUsados();
@@ -1077,6 +1084,46 @@ void TestPrincipal::planoLeituraAbreAssistente()
 }
 
 // "Data Show" opens the data-show lists once, as a document window.
+void TestPrincipal::caixasDeData_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("Estudos, Data") << "btnEstudosDevocionais"
+                                   << "edtData";
+    QTest::newRow("Orações, Data de Início") << "btnOracoes"
+                                             << "edtData";
+    QTest::newRow("Compromissos, Data") << "btnCompromissos"
+                                        << "edtData";
+    QTest::newRow("Planejamento, Início") << "btnPlanejamento"
+                                          << "edtDataInicio";
+    QTest::newRow("Planejamento, Término") << "btnPlanejamento"
+                                           << "edtDataTermino";
+}
+
+// Every record window's date box takes a date typed without its slashes into a new record.
+void TestPrincipal::caixasDeData()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, caixa);
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    QVERIFY(QTest::qWaitForWindowActive(j));
+    RegistraAcoesEstudo();
+    RegistraAcoesPlanejamento();
+    j->Ribbon()->comando(botao)->trigger();
+    auto* data = j->findChild<CaixaData*>(caixa);
+    QVERIFY2(data, qPrintable(caixa));
+    TfrmBaseCadastro* cadastro = nullptr;
+    for (QObject* o = data; o && !cadastro; o = o->parent())
+        cadastro = qobject_cast<TfrmBaseCadastro*>(o);
+    QVERIFY(cadastro);
+    QVERIFY(cadastro->Insere());
+    data->setFocus();
+    QTest::keyClicks(data, QStringLiteral("14122025"));
+    QCOMPARE(DataDaCaixa(data), QDate(2025, 12, 14));
+    QCOMPARE(data->textoInvalido(), QString());
+}
+
 void TestPrincipal::dataShowAbreJanela()
 {
     TfrmPrincipal* j = criaJanela();

@@ -1,6 +1,19 @@
 #include "base/senhas.h"
 
+#include <QProcess>
 #include <QTest>
+
+namespace {
+// Set in the child process of custoNaoVemDoAmbiente: it prints one new hash and ends.
+const char VariavelFilho[] = "BT_TESTE_SENHAS_FILHO";
+
+// "m=…,t=…" of a hash string: the memory and passes it was made with.
+QString Parametros(const QString& hash)
+{
+    const QStringList partes = hash.split(QLatin1Char('$'));
+    return partes.size() > 3 ? partes.at(3).section(QLatin1Char(','), 0, 1) : QString();
+}
+} // namespace
 
 class TestSenhas : public QObject
 {
@@ -10,6 +23,7 @@ private slots:
     void confere_data();
     void confere();
     void hashSalgado();
+    void custoNaoVemDoAmbiente();
 };
 
 void TestSenhas::confere_data()
@@ -59,5 +73,30 @@ void TestSenhas::hashSalgado()
     QVERIFY(ConfereSenha(QStringLiteral("x"), a) && ConfereSenha(QStringLiteral("x"), b));
 }
 
-QTEST_GUILESS_MAIN(TestSenhas)
+// Only the tests' seam makes hashes cheap; the variable the program once read does nothing.
+void TestSenhas::custoNaoVemDoAmbiente()
+{
+    QCOMPARE(Parametros(GeraHashSenha(QStringLiteral("x"))), QStringLiteral("m=8,t=1"));
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(VariavelFilho), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("BT_SENHAS_BARATAS"), QStringLiteral("1"));
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(filho.waitForFinished(60000));
+    QCOMPARE(filho.exitCode(), 0);
+    const QString hash = QString::fromLatin1(filho.readAllStandardOutput()).trimmed();
+    QCOMPARE(Parametros(hash), QStringLiteral("m=65536,t=2"));
+}
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(VariavelFilho)) {
+        fputs(qPrintable(GeraHashSenha(QStringLiteral("x")) + QLatin1Char('\n')), stdout);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestSenhas teste;
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_senhas.moc"

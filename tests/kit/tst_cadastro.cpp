@@ -1,5 +1,6 @@
 #include "base/estado.h"
 #include "data/catalogopesquisa.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
 #include "kit/formularios.h"
@@ -90,14 +91,13 @@ class JanelaData : public JanelaTeste
 public:
     JanelaData()
     {
-        dtData = new QDateEdit(pnlBackgroundBaseGeral());
+        dtData = new CaixaData(pnlBackgroundBaseGeral());
         dtData->setObjectName(QStringLiteral("dtData"));
         dtData->setGeometry(10, 150, 120, 24);
-        dtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         PermiteDataVazia(dtData);
         vinculaCampo(QStringLiteral("data"), dtData);
     }
-    QDateEdit* dtData = nullptr;
+    CaixaData* dtData = nullptr;
 };
 
 QString Descricao(qint64 codigo, int usuario = 1)
@@ -191,6 +191,8 @@ private slots:
     void janelaDestruidaSaiDoFiltro();
     void dataVazia_data();
     void dataVazia();
+    void dataDigitada_data();
+    void dataDigitada();
     void colunasSobDemanda();
 
 private:
@@ -963,6 +965,56 @@ void TestCadastro::dataVazia()
     QCOMPARE(Conta(QStringLiteral(
                  "select count(*) from oracoes where codigo = 1 and usuario = 1 and data is null")),
              1);
+}
+
+void TestCadastro::dataDigitada_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("guardada"); // empty: the save is refused
+    QTest::newRow("com barras") << "14/12/2025"
+                                << "2025-12-14";
+    QTest::newRow("sem barras") << "14122025"
+                                << "2025-12-14";
+    QTest::newRow("não é data") << "31/02/2026"
+                                << "";
+    QTest::newRow("incompleta") << "1412"
+                                << "";
+}
+
+// A date typed into the empty box of a new record is saved with it; a text that is not a date
+// stops the save with a message, and nothing is stored without the date.
+void TestCadastro::dataDigitada()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, guardada);
+    auto* j = new JanelaData;
+    m_janela = j;
+    j->show();
+    QApplication::setActiveWindow(j);
+    QVERIFY(QTest::qWaitForWindowActive(j));
+    QVERIFY(j->Abre());
+    QVERIFY(j->Insere());
+    j->edtDescricao->setText(QStringLiteral("Nova"));
+    j->dtData->setFocus();
+    QTest::keyClicks(j->dtData, digitado);
+    j->edtDescricao->setFocus();
+    const qint64 antes = Conta(QStringLiteral("select count(*) from oracoes"));
+    QCOMPARE(j->Salva(), !guardada.isEmpty());
+    if (!guardada.isEmpty()) {
+        QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+        QCOMPARE(PegaCampoSQL(QStringLiteral("select data from oracoes where descricao = 'Nova'"),
+                              QStringLiteral("data"))
+                     .valorOu({}),
+                 guardada);
+        return;
+    }
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QVERIFY2(RoteiroDialogos::Mensagens().first().texto.contains(j->dtData->textoInvalido()),
+             qPrintable(RoteiroDialogos::Mensagens().first().texto));
+    QVERIFY(j->emEdicao());
+    QVERIFY(j->dtData->hasFocus());
+    QVERIFY(!j->dtData->textoInvalido().isEmpty());
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes")), antes);
 }
 
 void TestCadastro::colunasSobDemanda()

@@ -4,8 +4,9 @@
 Prints "PORTA <n>" once listening. Controlled over HTTP:
   POST /controle/mensagens  JSON list of messages (id, tipo, arquivo base64, hint, validade,
                             prioridade, intervalo; or "bruto": the TRetorno members as XML)
-  POST /controle/modo       JSON {"modo": normal|407|407uma|lento|xmlquebrado|dtd|grande|falha,
-                            "segundos": n}
+  POST /controle/modo       JSON {"modo": normal|407|407uma|lento|gotejando|xmlquebrado|dtd|grande|
+                            falha, "segundos": n}; "gotejando" sends a whole valid answer one
+                            byte every n seconds (n may be a fraction)
   GET  /controle/recebidos  JSON list of the calls received, each checked against the contract
   --exemplos serves a neutral news page and a neutral text (for demonstrations).
 """
@@ -103,6 +104,20 @@ class Servico(BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    def goteja(self, corpo, intervalo):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(corpo)))
+        self.end_headers()
+        try:
+            self.wfile.flush()
+            for i in range(len(corpo)):
+                time.sleep(intervalo)
+                self.wfile.write(corpo[i:i + 1])
+                self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def do_GET(self):
         if urlparse(self.path).path == "/controle/recebidos":
             with trava:
@@ -152,6 +167,11 @@ class Servico(BaseHTTPRequestHandler):
             return
         if modo == "lento":
             time.sleep(segundos)
+        if modo == "gotejando":
+            self.goteja(envelope('<NS1:VerificaConexaoResponse xmlns:NS1="urn:untRegistroIntf-IMsgs">'
+                                 '<return xsi:type="xsd:string">Servidor OK</return>'
+                                 '</NS1:VerificaConexaoResponse>'), segundos)
+            return
         if modo == "xmlquebrado":
             self.responde(200, b"<SOAP-ENV:Envelope><abc")
             return

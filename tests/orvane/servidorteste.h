@@ -44,7 +44,7 @@ public:
     {
         return !pede("POST", "/controle/mensagens", QJsonDocument(lista).toJson()).isNull();
     }
-    bool modo(const QString& nome, int segundos = 0)
+    bool modo(const QString& nome, double segundos = 0)
     {
         return !pede("POST", "/controle/modo",
                      QJsonDocument(

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private slots:
     void soapEnvelopesConferidosPeloServidor();
     void soapFalhas_data();
     void soapFalhas();
+    void gotejamentoParaNoPrazo();
     void retornoIncompleto_data();
     void retornoIncompleto();
     void lojaCriadaNoPrimeiroUso();
@@ -73,6 +75,8 @@ private slots:
     void zipSeguro();
     void visualizadorPagina();
     void visualizadorReaproveitaExtraido();
+    void pastaTemporaria_data();
+    void pastaTemporaria();
     void janelaProxy();
 
 private:
@@ -273,6 +277,22 @@ void TestOrvane::soapFalhas()
     QVERIFY2(r.erro().contains(erro), qPrintable(r.erro()));
 }
 
+// One byte every 50 ms keeps the transfer timeout from ever firing; the whole answer would take
+// about half a minute. The call ends at its deadline instead.
+void TestOrvane::gotejamentoParaNoPrazo()
+{
+    QTemporaryDir dir;
+    QVERIFY(m_servidor.modo(QStringLiteral("gotejando"), 0.05));
+    ClienteSoapBNM cliente(InterfaceBNM::IMsgs, dir.path(), m_servidor.base(), false);
+    cliente.defineEspera(2000);
+    cliente.definePrazo(1500);
+    const Resultado<QString> r = cliente.verificaConexao();
+    QVERIFY(m_servidor.modo(QStringLiteral("normal")));
+    // Had the call waited for the whole answer, it would have succeeded.
+    QVERIFY2(!r.ok(), qPrintable(*r));
+    QVERIFY2(r.erro().contains(QStringLiteral("não respondeu a tempo")), qPrintable(r.erro()));
+}
+
 void TestOrvane::retornoIncompleto_data()
 {
     QTest::addColumn<QString>("membros");
@@ -438,6 +458,57 @@ void TestOrvane::visualizadorReaproveitaExtraido()
     QVERIFY(QFile::exists(extraido + QStringLiteral("so_no_primeiro.txt")));
     QVERIFY(QFile::exists(extraido + QStringLiteral("segundo.txt")));
     QCOMPARE(QFile::permissions(*PastaTemporariaBNM()) & 0x0077, QFileDevice::Permissions());
+}
+
+void TestOrvane::pastaTemporaria_data()
+{
+    QTest::addColumn<QString>("plantada"); // what sits where the folder goes
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("nada") << "" << true;
+    QTest::newRow("pasta própria aberta") << "pasta" << true;
+    QTest::newRow("link para outra pasta") << "link" << false;
+    QTest::newRow("link quebrado") << "linkQuebrado" << false;
+    QTest::newRow("arquivo") << "arquivo" << false;
+}
+
+// The private folder is the folder itself: a link planted in its place is refused and its
+// target left as it was.
+void TestOrvane::pastaTemporaria()
+{
+    QFETCH(QString, plantada);
+    QFETCH(bool, aceita);
+    QTemporaryDir raiz;
+    const QByteArray anterior = qgetenv("TMPDIR");
+    const auto restaura = qScopeGuard([&] { qputenv("TMPDIR", anterior); });
+    qputenv("TMPDIR", raiz.path().toLocal8Bit());
+    const QString pasta =
+        raiz.path() + QStringLiteral("/tmpZELN-") + qEnvironmentVariable("USER", QStringLiteral("u"));
+    const QString alvo = raiz.filePath(QStringLiteral("alvo"));
+    const auto aberta = QFileDevice::Permissions::fromInt(0x7755);
+    QVERIFY(QDir().mkdir(alvo));
+    QVERIFY(QFile::setPermissions(alvo, aberta));
+    if (plantada == QLatin1String("pasta")) {
+        QVERIFY(QDir().mkdir(pasta));
+        QVERIFY(QFile::setPermissions(pasta, aberta));
+    } else if (plantada == QLatin1String("link")) {
+        QVERIFY(QFile::link(alvo, pasta));
+    } else if (plantada == QLatin1String("linkQuebrado")) {
+        QVERIFY(QFile::link(raiz.filePath(QStringLiteral("nada")), pasta));
+    } else if (plantada == QLatin1String("arquivo")) {
+        QVERIFY(Gravar(pasta, "x"));
+    }
+    const Resultado<QString> r = PastaTemporariaBNM();
+    QCOMPARE(r.ok(), aceita);
+    QCOMPARE(QFile::permissions(alvo), aberta);
+    QVERIFY(!QFile::exists(raiz.filePath(QStringLiteral("nada"))));
+    if (!aceita) {
+        QVERIFY2(r.erro().contains(pasta), qPrintable(r.erro()));
+        return;
+    }
+    QCOMPARE(*r, pasta + QLatin1Char('/'));
+    const QFileInfo info(pasta);
+    QVERIFY(info.isDir() && !info.isSymLink());
+    QCOMPARE(int(QFile::permissions(pasta) & 0x0077), 0);
 }
 
 void TestOrvane::janelaProxy()

@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/login.h"
+#include "base/cofre.h"
 #include "base/conversoes.h"
 #include "base/versao.h"
 #include "kit/dialogos.h"
@@ -174,8 +175,17 @@ TfrmLogin::TfrmLogin(bool splash, QWidget* parent) : TfrmBaseModal(parent), m_sp
     auto* atalhoCancelar = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
     connect(atalhoCancelar, &QShortcut::activated, this, &TfrmLogin::reject);
 
+    m_cofre = Cofre().disponivel();
+    if (!m_cofre) {
+        // Without a keyring no password is kept anywhere: only the user can be remembered.
+        m_lembrarSenha->setEnabled(false);
+        m_semCofre = m_popLembrar->addAction(
+            QStringLiteral("Sem cofre de senhas do sistema: só o usuário será lembrado"));
+        m_semCofre->setObjectName(QStringLiteral("mnuSemCofre"));
+        m_semCofre->setEnabled(false);
+    }
     m_edtUsuario->setText(LeConfigCriptografado(ChaveUsuario));
-    if (!m_edtUsuario->text().isEmpty()) m_edtSenha->setText(LeConfigCriptografado(ChaveSenha));
+    m_edtSenha->setText(senhaLembrada(m_edtUsuario->text()));
     m_lembrarUsuario->setChecked(!m_edtUsuario->text().isEmpty());
     m_lembrarSenha->setChecked(!m_edtSenha->text().isEmpty());
 
@@ -229,14 +239,41 @@ void TfrmLogin::Confirma()
         break;
     }
     // The login stands even when the choice to remember it cannot be kept; the user is told.
-    Resultado<> gravado =
+    const Resultado<> gravado =
         GravaConfigCriptografado(ChaveUsuario, m_lembrarUsuario->isChecked() ? login() : QString());
-    if (gravado)
-        gravado = GravaConfigCriptografado(ChaveSenha,
-                                           m_lembrarSenha->isChecked() ? m_edtSenha->text() : QString());
     if (!gravado) Mensagem(gravado.erro(), QStringLiteral("Erro"), mbErro);
+    // A password is offered only with its user, so it is kept only with it.
+    if (const QString erro = lembraSenha(m_lembrarUsuario->isChecked() && m_lembrarSenha->isChecked());
+        !erro.isEmpty())
+        Mensagem(erro, QStringLiteral("Erro"), mbErro);
     m_codigo = v.codigo;
     accept();
+}
+
+QString TfrmLogin::senhaLembrada(const QString& usuario)
+{
+    // An older Config.ini kept the password scrambled beside the key that unscrambles it: it
+    // moves to the keyring when one answers and leaves the file either way.
+    const QString antiga = LeConfigCriptografado(ChaveSenha);
+    if (!antiga.isEmpty()) {
+        if (m_cofre && !usuario.isEmpty()) (void)Cofre().grava(ChaveCofreSenhaLogin(usuario), antiga);
+        (void)GravaConfig(ChaveSenha, QString());
+    }
+    if (!m_cofre || usuario.isEmpty()) return QString();
+    m_usuarioLembrado = usuario;
+    const Resultado<QString> senha = Cofre().le(ChaveCofreSenhaLogin(usuario));
+    return senha ? *senha : QString();
+}
+
+QString TfrmLogin::lembraSenha(bool lembrar)
+{
+    if (!m_cofre) return QString();
+    Resultado<> r;
+    if (!m_usuarioLembrado.isEmpty() && m_usuarioLembrado != login())
+        r = Cofre().grava(ChaveCofreSenhaLogin(m_usuarioLembrado), QString());
+    if (r) r = Cofre().grava(ChaveCofreSenhaLogin(login()), lembrar ? m_edtSenha->text() : QString());
+    if (r) return QString();
+    return QStringLiteral("A senha não pôde ser guardada no cofre de senhas do sistema: ") + r.erro();
 }
 
 void TfrmLogin::showEvent(QShowEvent* e)

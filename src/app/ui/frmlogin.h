@@ -32,9 +32,9 @@ private:
     bool m_pressionado = false;
 };
 
-// The login window: user and password over the program's picture, the remembered login of
-// Config.ini, the drawn "&Ok"/"&Cancelar" buttons. In splash mode the fields are hidden, input
-// is ignored and a 1.5 s timer closes the window with OK.
+// The login window: user and password over the program's picture, the remembered user of
+// Config.ini and its password in the system keyring, the drawn "&Ok"/"&Cancelar" buttons. In splash mode the
+// fields are hidden, input is ignored and a 1.5 s timer closes the window with OK.
 class TfrmLogin : public TfrmBaseModal
 {
     Q_OBJECT
@@ -45,6 +45,8 @@ public:
     QLineEdit* edtSenha() const { return m_edtSenha; }
     QAction* mnuLembrarUsuario() const { return m_lembrarUsuario; }
     QAction* mnuLembrarSenha() const { return m_lembrarSenha; }
+    // Shown under "Lembrar Senha" when no keyring answers (then only the user is remembered).
+    QAction* mnuSemCofre() const { return m_semCofre; }
     bool splash() const { return m_splash; }
 
     // After OK: the user found and the login as typed.
@@ -62,6 +64,8 @@ protected:
 
 private:
     void AoEnter();
+    QString senhaLembrada(const QString& usuario);
+    QString lembraSenha(bool lembrar);
 
     bool m_splash = false;
     int m_codigo = 0;
@@ -76,6 +80,9 @@ private:
     QMenu* m_popLembrar = nullptr;
     QAction* m_lembrarUsuario = nullptr;
     QAction* m_lembrarSenha = nullptr;
+    QAction* m_semCofre = nullptr;
+    bool m_cofre = false;
+    QString m_usuarioLembrado; // whose password the keyring holds, as read at the start
     QTimer* m_tmrSplash = nullptr;
     QPoint m_inicioArrasto;
     bool m_arrastando = false;

@@ -332,8 +332,16 @@ ResultadoInicio ExecutaInicio(const OpcoesInicio& opcoes)
 
 int RodaPrograma(const OpcoesInicio& opcoes)
 {
+    if (const QString falta = ConfereEscritaPastaDados(); !falta.isEmpty()) {
+        Mensagem(falta, QStringLiteral("Erro"), mbErro);
+        return 1;
+    }
     InstanciaUnica instancia;
     if (!instancia.toma()) {
+        if (!instancia.erro().isEmpty()) {
+            Mensagem(instancia.erro(), QStringLiteral("Erro"), mbErro);
+            return 1;
+        }
         if (!PrimeiroArgumentoIgmute(opcoes.argumentos)) {
             instancia.pedeParaMostrar();
             return 0;

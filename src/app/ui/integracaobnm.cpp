@@ -15,6 +15,7 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,9 @@ QString g_caminhoBiblioteca;
 std::optional<QString> g_servidor;
 std::function<void()> g_encerra;
 QAtomicInt g_numero;
+// The kinds of request still running: one of each at a time, so a slow service never gathers
+// a queue of fetches behind the first.
+QSet<int> g_emAndamento;
 
 const char* NomeExport(ModoBNM modo)
 {
@@ -137,6 +141,23 @@ TIntegracaoBNM::TIntegracaoBNM(ModoBNM modo, const QString& arquivoParametros, Q
 TIntegracaoBNM::~TIntegracaoBNM()
 {
     QFile::remove(m_arquivo);
+    libera();
+}
+
+void TIntegracaoBNM::libera()
+{
+    QMutexLocker trava(&g_mutex);
+    if (m_reservado) g_emAndamento.remove(int(m_modo));
+    m_reservado = false;
+}
+
+bool TIntegracaoBNM::reserva()
+{
+    QMutexLocker trava(&g_mutex);
+    if (g_emAndamento.contains(int(m_modo))) return false;
+    g_emAndamento.insert(int(m_modo));
+    m_reservado = true;
+    return true;
 }
 
 namespace {
@@ -234,25 +255,43 @@ void TIntegracaoBNM::run()
                      mbOk | mbInformacao);
         });
     }
+    // Free before the result is announced: whoever hears of it may start the next one.
+    libera();
     emit concluida(resultado);
 }
 
 TIntegracaoBNM* ChamaIntegracaoBNM(ModoBNM modo, QTimer* tmrNews, quintptr handleAplicacao,
                                    std::function<void(int)> aoConcluir)
 {
+    // A fetch re-arms the eight-hour timer even when the previous one is still running.
+    auto rearma = [&] {
+        if (modo == ModoBNM::PegaMensagem && tmrNews) {
+            tmrNews->setInterval(IntervaloNovidades);
+            tmrNews->start();
+        }
+    };
+    {
+        QMutexLocker trava(&g_mutex);
+        if (g_emAndamento.contains(int(modo))) {
+            rearma();
+            return nullptr;
+        }
+    }
     const QString pasta = PastaBNM();
     if (!QDir().mkpath(pasta)) return nullptr;
     const Resultado<QString> arquivo = GravaParametrosBNM(pasta, handleAplicacao);
     if (!arquivo.ok()) return nullptr;
     auto* trabalhador = new TIntegracaoBNM(modo, *arquivo);
+    if (!trabalhador->reserva()) {
+        delete trabalhador;
+        rearma();
+        return nullptr;
+    }
     QObject::connect(trabalhador, &QThread::finished, trabalhador, &QObject::deleteLater);
     if (aoConcluir)
         QObject::connect(trabalhador, &TIntegracaoBNM::concluida, QCoreApplication::instance(),
                          std::move(aoConcluir), Qt::QueuedConnection);
     trabalhador->start();
-    if (modo == ModoBNM::PegaMensagem && tmrNews) {
-        tmrNews->setInterval(IntervaloNovidades);
-        tmrNews->start();
-    }
+    rearma();
     return trabalhador;
 }

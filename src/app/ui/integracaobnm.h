@@ -27,6 +27,8 @@ public:
     TIntegracaoBNM(ModoBNM modo, const QString& arquivoParametros, QObject* pai = nullptr);
     ~TIntegracaoBNM() override; // the parameter file goes with the worker
     QString arquivoParametros() const { return m_arquivo; }
+    // Marks this kind of request as running until the worker is gone; false when one already is.
+    bool reserva();
 
 signals:
     // The export's result (-1: the library could not be loaded).
@@ -37,8 +39,10 @@ protected:
 
 private:
     int chamaBiblioteca();
+    void libera();
     ModoBNM m_modo;
     QString m_arquivo;
+    bool m_reservado = false;
 };
 
 // The folder of the online services: the data folder + "BNM/".
@@ -47,7 +51,8 @@ QString PastaBNM();
 Resultado<QString> GravaParametrosBNM(const QString& pasta, quintptr handleAplicacao);
 
 // Starts a request and returns at once (the worker frees itself; aoConcluir, when given, gets
-// the result on the main thread). For a fetch, re-arms tmrNews for eight hours.
+// the result on the main thread). For a fetch, re-arms tmrNews for eight hours. Nothing starts
+// (nullptr) while a request of the same kind is still running.
 TIntegracaoBNM* ChamaIntegracaoBNM(ModoBNM modo, QTimer* tmrNews = nullptr, quintptr handleAplicacao = 0,
                                    std::function<void(int)> aoConcluir = {});
 

@@ -2,6 +2,7 @@
 
 #include "base/conversoes.h"
 #include "base/estado.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/janelamodal.h"
@@ -58,7 +59,7 @@ TfrmCompromissos::TfrmCompromissos(QWidget* parent) : TfrmBaseCadastro(QStringLi
     irPara->setToolTip(QStringLiteral("Ir Para"));
     connect(irPara, &QAction::triggered, this, &TfrmCompromissos::BuscaCodigo);
 
-    m_edtData = new QDateEdit(p);
+    m_edtData = new CaixaData(p);
     m_edtData->setObjectName(QStringLiteral("edtData"));
     m_edtData->setCalendarPopup(true);
     m_edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

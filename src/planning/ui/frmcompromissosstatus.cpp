@@ -1,5 +1,6 @@
 #include "planning/ui/frmcompromissosstatus.h"
 
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/janelas.h"
@@ -45,7 +46,7 @@ TfrmCompromissosStatus::TfrmCompromissosStatus(const QString& compromisso, QWidg
     m_rbAdiado = radio("rbAdiado", QStringLiteral("Adiado para"));
     m_rbPendente->setChecked(true);
 
-    m_edtData = new QDateEdit(pnlFundo());
+    m_edtData = new CaixaData(pnlFundo());
     m_edtData->setObjectName(QStringLiteral("edtData"));
     m_edtData->setCalendarPopup(true);
     m_edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -98,6 +99,7 @@ NovoStatusCompromisso TfrmCompromissosStatus::escolha() const
 
 void TfrmCompromissosStatus::confirma()
 {
+    if (!ConfereDatasDigitadas(this)) return;
     NovoStatusCompromisso n = escolha();
     QString erro = ValidaNovoStatus(n);
     QWidget* foco = m_edtData;

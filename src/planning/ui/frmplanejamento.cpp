@@ -1,5 +1,6 @@
 #include "planning/ui/frmplanejamento.h"
 
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/janelas.h"
@@ -74,7 +75,7 @@ TfrmPlanejamento::TfrmPlanejamento(QWidget* parent)
         escolha("cbEm", UnidadesDuracaoPlano(), QStringLiteral("Escolha o tipo de duração do planejamento"));
 
     auto data = [p](const char* nome, const QString& dica) {
-        auto* d = new QDateEdit(p);
+        auto* d = new CaixaData(p);
         d->setObjectName(QString::fromLatin1(nome));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

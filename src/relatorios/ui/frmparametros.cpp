@@ -3,6 +3,7 @@
 #include "base/estado.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "relatorios/catalogo.h"
@@ -355,7 +356,7 @@ QWidget* TfrmParametros::criaEditor(const ParametroRelatorio& p, const QString& 
         c->setCurrentIndex(valor.trimmed().toUpper() == QLatin1String("FALSE") ? 1 : 0);
         editor = c;
     } else if (p.tipo == QLatin1String("DATA") || p.tipo == QLatin1String("DATAHORA")) {
-        auto* d = new QDateEdit(data);
+        auto* d = new CaixaData(data);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
         editor = d;
@@ -458,6 +459,7 @@ QString TfrmParametros::textoEditor(const ParametroRelatorio& p, QWidget* editor
 bool TfrmParametros::gera()
 {
     if (m_arquivo.isEmpty() || gerando()) return false;
+    if (!ConfereDatasDigitadas(this)) return false;
     Resultado<Relatorio> r = Relatorio::carrega(m_arquivo);
     if (!r) {
         Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);

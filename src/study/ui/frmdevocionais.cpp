@@ -7,6 +7,7 @@
 #include "base/pastas.h"
 #include "base/rtf.h"
 #include "bible/fontes.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/frmajuda.h"
@@ -116,7 +117,7 @@ TfrmDevocionais::TfrmDevocionais(QWidget* parent) : TfrmBaseCadastro(QStringLite
     irPara->setObjectName(QStringLiteral("acIrPara"));
     irPara->setToolTip(QStringLiteral("Ir Para"));
     connect(irPara, &QAction::triggered, this, &TfrmDevocionais::BuscaCodigo);
-    m_edtData = new QDateEdit(p);
+    m_edtData = new CaixaData(p);
     m_edtData->setObjectName(QStringLiteral("edtData"));
     m_edtData->setCalendarPopup(true);
     PermiteDataVazia(m_edtData);

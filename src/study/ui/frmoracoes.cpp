@@ -1,6 +1,7 @@
 #include "study/ui/frmoracoes.h"
 
 #include "base/conversoes.h"
+#include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/frmajuda.h"
@@ -13,12 +14,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeWidget>
-
-namespace {
-
-// The date box shows its lowest date as blank: a prayer without a start date.
-const QDate kSemData(1752, 9, 14);
-} // namespace
 
 TfrmOracoes::TfrmOracoes(QWidget* parent)
     : TfrmBaseCadastroArvore(QStringLiteral("oracoes"), TabelaOracoes(),
@@ -59,13 +54,11 @@ TfrmOracoes::TfrmOracoes(QWidget* parent)
     irPara->setToolTip(QStringLiteral("Ir Para"));
     connect(irPara, &QAction::triggered, this, &TfrmOracoes::BuscaCodigo);
 
-    m_edtData = new QDateEdit(pagina);
+    m_edtData = new CaixaData(pagina);
     m_edtData->setObjectName(QStringLiteral("edtData"));
     m_edtData->setCalendarPopup(true);
     m_edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_edtData->setMinimumDate(kSemData);
-    m_edtData->setSpecialValueText(QStringLiteral(" "));
-    m_edtData->setDate(kSemData);
+    PermiteDataVazia(m_edtData);
     m_edtData->setFixedWidth(120);
 
     m_edtDescricao = new QLineEdit(pagina);
@@ -95,11 +88,8 @@ TfrmOracoes::TfrmOracoes(QWidget* parent)
     vinculaCampo(QStringLiteral("motivos"), m_mmMotivos);
     vinculaCampo(
         QStringLiteral("data"), m_edtData,
-        [this] { return m_edtData->date() == kSemData ? QVariant() : DataParaBanco(m_edtData->date()); },
-        [this](const QVariant& v) {
-            const QDate d = BancoParaData(v);
-            m_edtData->setDate(d.isValid() && d > kSemData ? d : kSemData);
-        });
+        [this] { return DataVazia(m_edtData) ? QVariant() : DataParaBanco(m_edtData->date()); },
+        [this](const QVariant& v) { MostraData(m_edtData, BancoParaData(v)); });
 }
 
 void TfrmOracoes::depoisInserir()
