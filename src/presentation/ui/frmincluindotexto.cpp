@@ -142,7 +142,10 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
 
     m_cbCorTelaCheia->defineCor(Config().inteiro(Configuracao::CorTelaShow));
     static_cast<AmostraFundo*>(m_amostra)->cor = CorParaQColor(m_cbCorTelaCheia->cor());
-    m_edtImagem->setText(Config().texto(Configuracao::ImagemShow));
+    // A picture that is no longer there (older databases held a path of the computer that built
+    // them) is not copied into new lines.
+    const QString imagem = Config().texto(Configuracao::ImagemShow);
+    m_edtImagem->setText(QFileInfo(imagem).isFile() ? imagem : QString());
     mudouImagem();
     if (m_cbLivro->count() > 0) {
         m_cbLivro->setCurrentIndex(0);
