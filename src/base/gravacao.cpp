@@ -12,7 +12,7 @@ GravacaoArquivo::~GravacaoArquivo()
 namespace {
 
 // What went wrong, said in Portuguese: Qt's texts are English and often only "Unknown error".
-QString CausaPortugues(const QString& arquivo, QFileDevice::FileError erro)
+QString CausaPortugues(const QString& arquivo, QFileDevice::FileError erro, bool gravando)
 {
     const QFileInfo info(arquivo);
     const QFileInfo pasta(info.absolutePath());
@@ -30,7 +30,9 @@ QString CausaPortugues(const QString& arquivo, QFileDevice::FileError erro)
     case QFileDevice::RenameError:
         return QStringLiteral("o arquivo não pôde ser substituído");
     default:
-        return QStringLiteral("erro desconhecido");
+        // QSaveFile often reports a failed write as no error at all.
+        return gravando ? QStringLiteral("a gravação falhou (o disco pode estar cheio)")
+                        : QStringLiteral("erro desconhecido");
     }
 }
 
@@ -40,7 +42,7 @@ Resultado<> GravacaoArquivo::falhou(const QString& motivo)
 {
     if (m_erro.isEmpty()) {
         m_erro = QStringLiteral("Não foi possível gravar o arquivo '") + m_arquivo + QStringLiteral("': ") +
-                 CausaPortugues(m_arquivo, m_arquivoTemporario.error()) + QLatin1Char('.');
+                 CausaPortugues(m_arquivo, m_arquivoTemporario.error(), m_aberto) + QLatin1Char('.');
         // Qt's own words only as a detail, and not its empty "Unknown error".
         if (!motivo.isEmpty() && motivo != QLatin1String("Unknown error"))
             m_erro += QStringLiteral(" (") + motivo + QLatin1Char(')');

@@ -59,8 +59,9 @@ QByteArray Endereco(const QString& endereco)
 // A host name or address for the URL: no blanks, separators or control characters.
 bool HostValido(const QString& host)
 {
-    static const QRegularExpression padrao(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[0-9A-Fa-f:.]+|"
-                                                          "[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?)$"));
+    // Anchored whole: "$" alone would let a final line break through.
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\[[0-9A-Fa-f:.]+\\]|[0-9A-Fa-f:.]+|[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?")));
     return !host.isEmpty() && host.size() <= 253 && padrao.match(host).hasMatch();
 }
 

@@ -339,6 +339,8 @@ void TestOpcoes::enderecoInvalidoNaoSalva()
     BT_CONTROLE(edtMailEmail, QLineEdit, j, "edtMailEmail");
     BT_CONTROLE(lbMailEmailInvalido, QLabel, j, "lbMailEmailInvalido");
     BT_CONTROLE(btnSalvar, QPushButton, j, "btnSalvar");
+    BT_CONTROLE(gridOpcoes, QListWidget, j, "gridOpcoes");
+    gridOpcoes->setCurrentRow(2);
     edtMailEmail->setText(QStringLiteral("beto@exemplo.test\r\nRCPT TO:<intruso@exemplo.test>"));
     QVERIFY(lbMailEmailInvalido->isVisibleTo(j));
     btnSalvar->click();

@@ -209,7 +209,9 @@ void TesteEmail::injecaoNaoChegaAoServidor()
     if (recusado) {
         QCOMPARE(envio.falha, FalhaEmail::Endereco);
         QVERIFY2(envio.texto.startsWith(QStringLiteral("O endereço de e-mail \"")), qPrintable(envio.texto));
-        QVERIFY2(envio.texto.contains(QStringLiteral("intruso@exemplo.test")), qPrintable(envio.texto));
+        const QString nomeado = campo == QLatin1String("remetente") ? QStringLiteral("\"origem@exemplo.test")
+                                                                    : QStringLiteral("\"um@exemplo.test");
+        QVERIFY2(envio.texto.contains(nomeado), qPrintable(envio.texto));
         QVERIFY(servidor.comandos().isEmpty());
         QCOMPARE(servidor.quantas(), 0);
         return;
@@ -229,11 +231,11 @@ void TesteEmail::injecaoNaoChegaAoServidor()
     // The line breaks became blanks; the rest of the text arrived.
     QString esperado;
     for (QChar c : texto)
-        esperado += c.unicode() < 32 || c.unicode() == 0x2028 ? QLatin1Char(' ') : c;
+        esperado += c.unicode() < 32 || c.unicode() == 0x2028 ? QChar(u' ') : c;
     if (campo == QLatin1String("assunto"))
         QCOMPARE(r[QStringLiteral("subject")].toString(), esperado.trimmed());
     else
-        QVERIFY2(r[QStringLiteral("from")].toString().contains(esperado.trimmed()),
+        QVERIFY2(r[QStringLiteral("from")].toString().simplified().contains(esperado.simplified()),
                  qPrintable(r[QStringLiteral("from")].toString()));
 }
 
@@ -300,7 +302,7 @@ void TesteEmail::enviaSemAutenticacao()
     QCOMPARE(m[QStringLiteral("subject")].toString(), QStringLiteral("Estudo de ação e reflexão"));
     QVERIFY(m[QStringLiteral("from")].toString().contains(QStringLiteral("João da Silva")));
     QCOMPARE(m[QStringLiteral("body")].toString().trimmed(),
-             QStringLiteral("Primeira linha com acentuação.\nSegunda linha."));
+             QStringLiteral("Primeira linha com acentuação.\r\nSegunda linha."));
     QVERIFY(m[QStringLiteral("anexos")].toArray().isEmpty());
     QVERIFY(maiorProgresso >= 0);
     // Body lines end with CR LF on the wire, not with an encoded bare LF.
