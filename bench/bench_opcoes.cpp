@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     DefineCofre(std::move(cofre));
     Estado().UsuarioAtual = 1;
     Exige(GaranteConfigComputador());
-    Exige(GaranteConfigUsuario(1, pasta.path() + QLatin1Char('/')));
+    Exige(GaranteConfigUsuario(1));
     for (EscopoConfig e : {EscopoConfig::Computador, EscopoConfig::Instalacao, EscopoConfig::Usuario})
         Exige(CarregaConfiguracoes(e));
     benchmark::RunSpecifiedBenchmarks();

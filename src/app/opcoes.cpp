@@ -53,6 +53,7 @@ OpcoesSistema LeOpcoesSistema()
     o.mailPorta = InteiroParaTexto(c.inteiro(C::MailPorta));
     o.mailAutenticacao = c.logico(C::MailAutenticacao);
     o.mailUser = c.texto(C::MailUser);
+    o.mailPermiteSemTLS = c.logico(C::MailPermiteSemTLS);
     o.proxyAtivo = c.logico(C::ProxyAtivo);
     o.proxyHTTP = c.texto(C::ProxyHTTP);
     o.proxyPorta = InteiroParaTexto(c.inteiro(C::ProxyPorta));
@@ -91,6 +92,7 @@ ValoresConfig ValoresDasOpcoes(const OpcoesSistema& o)
         {C::MailPorta, NormalizaPorta(o.mailPorta).toInt()},
         {C::MailAutenticacao, o.mailAutenticacao},
         {C::MailUser, o.mailUser},
+        {C::MailPermiteSemTLS, o.mailPermiteSemTLS},
         {C::ProxyAtivo, o.proxyAtivo},
         {C::ProxyHTTP, o.proxyHTTP},
         {C::ProxyPorta, NormalizaPorta(o.proxyPorta).toInt()},

@@ -51,6 +51,7 @@ struct OpcoesSistema
     QString mailPorta; // as typed; normalised when saved
     bool mailAutenticacao = false;
     QString mailUser;
+    bool mailPermiteSemTLS = false; // the login may go over a connection without TLS
     bool proxyAtivo = false;
     QString proxyHTTP;
     QString proxyPorta;

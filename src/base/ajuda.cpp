@@ -20,6 +20,8 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {2700, QStringLiteral("opcoes"), QStringLiteral("opcoes.html")},
         {0, QStringLiteral("informacoes"), QStringLiteral("informacoes.html")},
         {0, QStringLiteral("importarbiblia"), QStringLiteral("importarbiblia.html")},
+        {0, QStringLiteral("bancodados"), QStringLiteral("bancodados.html")},
+        {0, QStringLiteral("infoleitura"), QStringLiteral("infoleitura.html")},
         {0, QStringLiteral("imprimirtrecho"), QStringLiteral("imprimirtrecho.html")},
         {2800, QStringLiteral("relatorios"), QStringLiteral("relatorios.html")},
     };

@@ -28,6 +28,9 @@ QList<DefinicaoConfig> MontaTabela()
         {C::ProxyPorta, E::Instalacao, QStringLiteral("proxyPorta"), T::Inteiro, {}},
         {C::ProxyUser, E::Instalacao, QStringLiteral("proxyUser"), T::Texto, {}},
         {C::ProxyHTTP, E::Instalacao, QStringLiteral("proxyHTTP"), T::Texto, {}},
+        // Newer than the last numbered upgrade (as IgnorarAcentos below): NULL reads as off, so
+        // a login needs TLS until the user says otherwise.
+        {C::MailPermiteSemTLS, E::Instalacao, QStringLiteral("mailPermiteSemTLS"), T::Logico, {}},
 
         {C::FonteBiblia, E::Usuario, QStringLiteral("FonteBiblia"), T::Fonte, fonteTexto},
         {C::FonteReferenciaShow, E::Usuario, QStringLiteral("FonteReferenciaShow"), T::Fonte,
@@ -40,7 +43,7 @@ QList<DefinicaoConfig> MontaTabela()
         {C::ModoCopia, E::Usuario, QStringLiteral("ModoCopia"), T::Inteiro, 2},
         {C::UsaAspas, E::Usuario, QStringLiteral("UsaAspas"), T::Logico, 0},
         {C::UsaNro, E::Usuario, QStringLiteral("UsaNro"), T::Logico, 1},
-        // A new user's picture is the one beside the program (see CriaConfigPessoalPadrao).
+        // No picture for a new user: a path stored here must be one the user chose.
         {C::ImagemShow, E::Usuario, QStringLiteral("ImagemShow"), T::Texto, {}},
         {C::CorSelecaoVersiculo, E::Usuario, QStringLiteral("CorSelecaoVersiculo"), T::Inteiro, 16764057},
         {C::CorTelaShow, E::Usuario, QStringLiteral("CorTelaShow"), T::Inteiro, 0},

@@ -44,6 +44,7 @@ enum class Configuracao
     ProxyPorta,
     ProxyUser,
     ProxyHTTP,
+    MailPermiteSemTLS, // the user allowed the mail login over a connection without TLS
     // configPessoal
     FonteBiblia,
     FonteReferenciaShow,

@@ -9,11 +9,44 @@ GravacaoArquivo::~GravacaoArquivo()
     cancela();
 }
 
+namespace {
+
+// What went wrong, said in Portuguese: Qt's texts are English and often only "Unknown error".
+QString CausaPortugues(const QString& arquivo, QFileDevice::FileError erro, bool gravando)
+{
+    const QFileInfo info(arquivo);
+    const QFileInfo pasta(info.absolutePath());
+    if (!pasta.exists()) return QStringLiteral("a pasta não existe");
+    if (!pasta.isDir()) return QStringLiteral("o caminho da pasta não é uma pasta");
+    if (!pasta.isWritable()) return QStringLiteral("não há permissão para gravar nesta pasta");
+    if (info.exists() && !info.isWritable()) return QStringLiteral("o arquivo é somente leitura");
+    switch (erro) {
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("a gravação falhou (o disco pode estar cheio)");
+    case QFileDevice::PermissionsError:
+    case QFileDevice::OpenError:
+        return QStringLiteral("o arquivo não pôde ser criado");
+    case QFileDevice::RenameError:
+        return QStringLiteral("o arquivo não pôde ser substituído");
+    default:
+        // QSaveFile often reports a failed write as no error at all.
+        return gravando ? QStringLiteral("a gravação falhou (o disco pode estar cheio)")
+                        : QStringLiteral("erro desconhecido");
+    }
+}
+
+} // namespace
+
 Resultado<> GravacaoArquivo::falhou(const QString& motivo)
 {
-    if (m_erro.isEmpty())
+    if (m_erro.isEmpty()) {
         m_erro = QStringLiteral("Não foi possível gravar o arquivo '") + m_arquivo + QStringLiteral("': ") +
-                 (motivo.isEmpty() ? QStringLiteral("erro desconhecido") : motivo);
+                 CausaPortugues(m_arquivo, m_arquivoTemporario.error(), m_aberto) + QLatin1Char('.');
+        // Qt's own words only as a detail, and not its empty "Unknown error".
+        if (!motivo.isEmpty() && motivo != QLatin1String("Unknown error"))
+            m_erro += QStringLiteral(" (") + motivo + QLatin1Char(')');
+    }
     cancela();
     return Falha(m_erro);
 }

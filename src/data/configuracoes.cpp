@@ -79,6 +79,20 @@ bool ColunaAusente(const QString& tabela, const QString& coluna, const QString& 
                    QStringLiteral(" where 1 = 0"));
 }
 
+// A setting newer than the database's last upgrade step gets its column when first stored.
+Resultado<> GaranteColuna(const DefinicaoConfig& d, const QString& conexao)
+{
+    const QString tabela = TabelaDoEscopo(d.escopo);
+    if (!ColunaAusente(tabela, d.coluna, conexao)) return {};
+    const bool numero = d.tipo == TipoConfig::Logico || d.tipo == TipoConfig::Inteiro;
+    const Resultado<ExecucaoSQL> nova =
+        ExecutaSQL(QStringLiteral("alter table ") + tabela + QStringLiteral(" add column ") + d.coluna +
+                       (numero ? QStringLiteral(" integer") : QStringLiteral(" text")),
+                   {}, conexao);
+    if (!nova) return nova.falha();
+    return {};
+}
+
 } // namespace
 
 Resultado<> CarregaConfiguracoes(EscopoConfig escopo, const QString& conexao)
@@ -114,13 +128,7 @@ Resultado<> GravaConfiguracao(Configuracao chave, const QVariant& valor, const Q
     };
     Resultado<ExecucaoSQL> r = grava();
     if (!r && ColunaAusente(tabela, d.coluna, conexao)) {
-        // A setting newer than the database's last upgrade step: its column comes now.
-        const bool numero = d.tipo == TipoConfig::Logico || d.tipo == TipoConfig::Inteiro;
-        const Resultado<ExecucaoSQL> nova =
-            ExecutaSQL(QStringLiteral("alter table ") + tabela + QStringLiteral(" add column ") + d.coluna +
-                           (numero ? QStringLiteral(" integer") : QStringLiteral(" text")),
-                       {}, conexao);
-        if (!nova) return nova.falha();
+        if (const Resultado<> coluna = GaranteColuna(d, conexao); !coluna) return coluna;
         r = grava();
     }
     if (!r) return r.falha();
@@ -136,16 +144,26 @@ Resultado<> GravaConfiguracoes(const ValoresConfig& valores, const QString& cone
         const EscopoConfig escopo = DefinicaoDe(valores.at(i).first).escopo;
         QStringList atribuicoes;
         QVariantList ligados;
+        QList<const DefinicaoConfig*> definicoes;
         for (; i < valores.size() && DefinicaoDe(valores.at(i).first).escopo == escopo; ++i) {
             const DefinicaoConfig& d = DefinicaoDe(valores.at(i).first);
+            definicoes << &d;
             atribuicoes << d.coluna + QStringLiteral(" = ?");
             ligados << ParaBanco(d, valores.at(i).second);
         }
         const ChaveLinha linha = ChaveDoEscopo(escopo);
-        const Resultado<ExecucaoSQL> r =
-            ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(escopo) + QStringLiteral(" set ") +
-                           atribuicoes.join(QStringLiteral(", ")) + linha.filtro,
-                       ligados + linha.valores, conexao);
+        auto grava = [&] {
+            return ExecutaSQL(QStringLiteral("update ") + TabelaDoEscopo(escopo) + QStringLiteral(" set ") +
+                                  atribuicoes.join(QStringLiteral(", ")) + linha.filtro,
+                              ligados + linha.valores, conexao);
+        };
+        Resultado<ExecucaoSQL> r = grava();
+        if (!r) {
+            // Within the transaction: a later failure takes the new columns back too.
+            for (const DefinicaoConfig* d : definicoes)
+                if (const Resultado<> coluna = GaranteColuna(*d, conexao); !coluna) return coluna;
+            r = grava();
+        }
         if (!r) return r.falha();
     }
     if (const Resultado<> c = t.confirma(); !c) return c;
@@ -164,13 +182,11 @@ Resultado<> GaranteConfigComputador(const QString& conexao)
     return CriaLinha(EscopoConfig::Computador, QStringLiteral("computador"), computador, {}, conexao);
 }
 
-Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma, const QString& conexao)
+Resultado<> GaranteConfigUsuario(int usuario, const QString& conexao)
 {
     const Resultado<qint64> linhas = PegaInteiroSQL(
         QStringLiteral("select count(*) from configPessoal where usuario = ?"), {usuario}, conexao);
     if (!linhas) return linhas.falha();
     if (*linhas > 0) return {};
-    return CriaLinha(EscopoConfig::Usuario, QStringLiteral("usuario"), usuario,
-                     {{Configuracao::ImagemShow, pastaPrograma + QStringLiteral("BibliaTessar.jpg")}},
-                     conexao);
+    return CriaLinha(EscopoConfig::Usuario, QStringLiteral("usuario"), usuario, {}, conexao);
 }

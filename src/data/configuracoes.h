@@ -21,7 +21,6 @@ Resultado<> GravaConfiguracoes(const ValoresConfig& valores, const QString& cone
 
 // This computer's configLocal row: created with the new-computer values when missing.
 Resultado<> GaranteConfigComputador(const QString& conexao = cnxBiblia);
-// The user's configPessoal row: created with the new-user values when missing (the full-screen
-// picture is the one beside the program).
-Resultado<> GaranteConfigUsuario(int usuario, const QString& pastaPrograma,
-                                 const QString& conexao = cnxBiblia);
+// The user's configPessoal row: created with the new-user values when missing (no full-screen
+// picture: the background colour until the user chooses one).
+Resultado<> GaranteConfigUsuario(int usuario, const QString& conexao = cnxBiblia);

@@ -1,5 +1,6 @@
 #include "kit/dialogos.h"
 
+#include "kit/enderecoexterno.h"
 #include "kit/frmmessagebox.h"
 
 #include <QColorDialog>
@@ -21,6 +22,7 @@ struct Roteiro
     QList<MensagemMostrada> mostradas;
     QStringList perguntas;
     QList<QUrl> abertos;
+    bool semProgramaExterno = false;
     std::function<void()> aoMostrarMensagem;
 };
 
@@ -181,9 +183,14 @@ bool AbreExterno(const QUrl& endereco)
 {
     if (roteiro().ativo) {
         roteiro().abertos << endereco;
-        return true;
+        return !roteiro().semProgramaExterno;
     }
     return QDesktopServices::openUrl(endereco);
+}
+
+void RoteiroDialogos::SemProgramaExterno(bool sem)
+{
+    roteiro().semProgramaExterno = sem;
 }
 
 QList<QUrl> RoteiroDialogos::Abertos()

@@ -68,6 +68,28 @@ const DefinicaoBotao kBotoes[] = {
      QStyle::SP_FileDialogDetailedView},
 };
 
+// Incluir and Excluir drawn here in colour: the style's page and bin are grey even when
+// enabled, and read as off next to the coloured arrows.
+QPixmap FiguraColorida(BotaoCadastro b, const QSize& tamanho)
+{
+    QPixmap px(tamanho);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal l = tamanho.width();
+    const QRectF circulo(l * 0.08, l * 0.08, l * 0.84, l * 0.84);
+    const bool inclui = b == BotaoCadastro::Insere;
+    p.setPen(QPen(inclui ? QColor(30, 110, 40) : QColor(150, 20, 20), l / 22.0));
+    p.setBrush(inclui ? QColor(60, 160, 70) : QColor(205, 45, 40));
+    p.drawEllipse(circulo);
+    p.setPen(QPen(Qt::white, l * 0.13, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = circulo.center();
+    const qreal braco = l * 0.22;
+    p.drawLine(QPointF(c.x() - braco, c.y()), QPointF(c.x() + braco, c.y()));
+    if (inclui) p.drawLine(QPointF(c.x(), c.y() - braco), QPointF(c.x(), c.y() + braco));
+    return px;
+}
+
 // Salvar and Cancelar take the places of Primeiro and Anterior; Pesquisar sits after Editar
 // and moves into its place when Editar is hidden.
 const BotaoCadastro kOrdemNaBarra[] = {
@@ -127,9 +149,10 @@ void TfrmBaseCadastro::criaBarra()
         // The style's own disabled glyphs are barely lighter than the grey ones it shows
         // enabled: an off button is drawn faint so it plainly looks off.
         const QIcon figura = style()->standardIcon(d.figura);
+        const bool colorida = b == BotaoCadastro::Insere || b == BotaoCadastro::Exclui;
         QIcon icone;
         for (const QSize& tamanho : {QSize(22, 22), QSize(44, 44)}) {
-            const QPixmap normal = figura.pixmap(tamanho);
+            const QPixmap normal = colorida ? FiguraColorida(b, tamanho) : figura.pixmap(tamanho);
             QPixmap apagado(normal.size());
             apagado.fill(Qt::transparent);
             QPainter p(&apagado);

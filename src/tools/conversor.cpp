@@ -16,12 +16,17 @@ constexpr double MaiorValor = 1e15;
 
 } // namespace
 
+// The figures and their sources are on the converter's help page. They hold together: a
+// talento is 60 libras of 50 siclos (3,000 siclos); a siclo is 20 geras; a denário is 16 asses,
+// an asse 4 quadrantes, a quadrante 2 leptos; a milha is 8 estádios; the caminho de um sábado is
+// 2,000 côvados; a coro (or alqueire, or ômer) is 10 efas/batos, a seá a third of one, a him a
+// sixth, a logue a 72nd, a gômer a tenth. The arrátel is the Portuguese one (16 onças).
 const QList<TipoUnidade>& TiposUnidade()
 {
     static const QList<TipoUnidade> tipos{
         {QStringLiteral("Pesos e Medidas"),
          QStringLiteral("Un. Base: Gramas"),
-         {{QStringLiteral("Arrátel"), 327.5},
+         {{QStringLiteral("Arrátel"), 459},
           {QStringLiteral("Gramas"), 1},
           {QStringLiteral("Quilogramas"), 1000},
           {QStringLiteral("Toneladas"), 1000000}}},
@@ -34,7 +39,7 @@ const QList<TipoUnidade>& TiposUnidade()
           {QStringLiteral("Dracma"), 3.6},
           {QStringLiteral("Didracmas"), 7.2},
           {QStringLiteral("Estáter"), 14.4},
-          {QStringLiteral("Talento"), 21600},
+          {QStringLiteral("Talento"), 34200},
           {QStringLiteral("Siclo"), 11.4},
           {QStringLiteral("Gera"), 0.57},
           {QStringLiteral("Libra de prata"), 570},
@@ -48,9 +53,9 @@ const QList<TipoUnidade>& TiposUnidade()
           {QStringLiteral("Palmo (do polegar ao dedo mínimo)"), 0.225},
           {QStringLiteral("Cana"), 3},
           {QStringLiteral("Braça"), 1.8},
-          {QStringLiteral("Estádio"), 1480},
-          {QStringLiteral("Milha"), 3},
-          {QStringLiteral("Caminho de um sábado aprox."), 1080},
+          {QStringLiteral("Estádio"), 185},
+          {QStringLiteral("Milha"), 1480},
+          {QStringLiteral("Caminho de um sábado aprox."), 900},
           {QStringLiteral("Centímetros"), 0.01},
           {QStringLiteral("Metros"), 1},
           {QStringLiteral("Quilômetros"), 1000}}},

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Sending an e-mail through an SMTP server (libcurl): plain UTF-8 text plus attachments.
-// STARTTLS is used when the server offers it; port 465 speaks SMTPS from the start.
+// With a login the connection must be encrypted (STARTTLS, or SMTPS on port 465) unless the
+// user allowed a server without TLS; without a login STARTTLS is used when offered.
+// Addresses are checked before anything goes out, and no header can carry a line break.
 
 struct ServidorEmail
 {
@@ -17,7 +20,11 @@ struct ServidorEmail
     bool autenticacao = false;
     QString usuario;
     QString senha; // handed in for one sending, never kept
+    // The user's explicit choice for a local server without TLS: the login may go in clear.
+    bool permiteSemTLS = false;
     int segundosConexao = 20;
+    // Tests only: a CA file trusted instead of the system's (a self-signed loopback server).
+    QString arquivoCA;
 };
 
 struct MensagemEmail
@@ -36,6 +43,8 @@ enum class FalhaEmail
     Conexao,  // the server could not be reached or the connection broke
     Resposta, // the server refused (its own reply text is the error)
     Anexo,    // an attachment could not be read
+    Endereco, // an address is not a plain address; nothing was sent
+    SemTLS,   // a login is set and the server offers no TLS; nothing was sent
     Outra
 };
 
@@ -51,6 +60,17 @@ using ProgressoEmail = std::function<bool(qint64 enviado, qint64 total)>;
 
 EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensagem,
                       const ProgressoEmail& progresso = {});
+
+// A plain address: local part @ domain in ASCII, no blanks, brackets, separators or control
+// characters (blanks around it are allowed and dropped).
+bool EnderecoEmailValido(const QString& endereco);
+// The address as it goes out: without the blanks around it.
+QString EnderecoEmailLimpo(const QString& endereco);
+// The first address of the list that is not valid; empty when all are.
+std::optional<QString> EnderecoEmailInvalido(const QStringList& enderecos);
+// The message that refuses an address, naming it (line breaks and other control characters
+// shown as visible symbols).
+QString TextoEnderecoInvalido(const QString& endereco);
 
 // The recipients typed in "Para": the text trimmed, then each part up to a ";" (parts are not
 // trimmed), while more than two characters remain.

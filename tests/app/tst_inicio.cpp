@@ -279,8 +279,11 @@ void TestInicio::primeiraExecucao()
         QStringLiteral("font=Tahoma\r\nsize=10\r\ncolor=0\r\nstyle=[]"));
     QCOMPARE(Config().inteiro(Configuracao::ModoCopia), 2);
     QVERIFY(!Config().logico(Configuracao::UsaAspas) && Config().logico(Configuracao::UsaNro));
-    QCOMPARE(Config().texto(Configuracao::ImagemShow),
-             m_programa->path() + QStringLiteral("/BibliaTessar.jpg"));
+    // No picture path for a new user: none of the program's (or the build's) folder is stored.
+    QVERIFY(Config().texto(Configuracao::ImagemShow).isEmpty());
+    QVERIFY(PegaCampoSQL(QStringLiteral("select ImagemShow from configPessoal"), QStringLiteral("ImagemShow"))
+                .valorOu(QStringLiteral("?"))
+                .isEmpty());
     QCOMPARE(Config().texto(Configuracao::TipoBiblia), QStringLiteral("P"));
     QCOMPARE(Config().inteiro(Configuracao::MonitorPadrao), 1);
     QCOMPARE(Config().texto(Configuracao::LayoutPadrao), QStringLiteral("moderno.rtm"));

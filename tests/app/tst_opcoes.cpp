@@ -76,6 +76,8 @@ private slots:
     void portas();
     void fecharDescartaTudo();
     void falhaNaoAlteraNada();
+    void enderecoInvalidoNaoSalva();
+    void semTLSPedeConfirmacao();
     void modoDaBibliaNasDuasDirecoes();
     void iconeDaBandeja();
     void senhasNoCofre();
@@ -113,8 +115,8 @@ void TestOpcoes::init()
     Estado().UsuarioAtual = 1;
     Estado().LoginAtual = QStringLiteral("ANA");
     QVERIFY(GaranteConfigComputador().ok());
-    QVERIFY(GaranteConfigUsuario(1, m_pasta->caminho()).ok());
-    QVERIFY(GaranteConfigUsuario(2, m_pasta->caminho()).ok());
+    QVERIFY(GaranteConfigUsuario(1).ok());
+    QVERIFY(GaranteConfigUsuario(2).ok());
     QVERIFY(ExecutaSQL(QStringLiteral(
                            "update configGlobal set mailEmail = 'ana@exemplo', mailSMTP = 'smtp.exemplo', "
                            "mailPorta = 25, mailAutenticacao = 0, proxyAtivo = 1, proxyHTTP = 'proxy', "
@@ -329,6 +331,63 @@ void TestOpcoes::falhaNaoAlteraNada()
     QCOMPARE(Config().texto(Configuracao::MailSMTP), QStringLiteral("smtp.exemplo"));
 }
 
+void TestOpcoes::enderecoInvalidoNaoSalva()
+{
+    // A sender address pasted with a line break: said while typing, refused when saving.
+    const QString antes = Fotografia();
+    TfrmOpcoes* j = abre();
+    BT_CONTROLE(edtMailEmail, QLineEdit, j, "edtMailEmail");
+    BT_CONTROLE(lbMailEmailInvalido, QLabel, j, "lbMailEmailInvalido");
+    BT_CONTROLE(btnSalvar, QPushButton, j, "btnSalvar");
+    BT_CONTROLE(gridOpcoes, QListWidget, j, "gridOpcoes");
+    gridOpcoes->setCurrentRow(2);
+    edtMailEmail->setText(QStringLiteral("beto@exemplo.test\r\nRCPT TO:<intruso@exemplo.test>"));
+    QVERIFY(lbMailEmailInvalido->isVisibleTo(j));
+    btnSalvar->click();
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QVERIFY2(RoteiroDialogos::Mensagens().first().texto.startsWith(
+                 QStringLiteral("O endereço de e-mail \"beto@exemplo.test\u240D\u240ARCPT TO:")),
+             qPrintable(RoteiroDialogos::Mensagens().first().texto));
+    QVERIFY(m_janela);
+    QCOMPARE(Fotografia(), antes);
+    edtMailEmail->setText(QStringLiteral("beto@exemplo.test"));
+    QVERIFY(!lbMailEmailInvalido->isVisibleTo(j));
+    btnSalvar->click();
+    QTRY_VERIFY(!m_janela);
+    QCOMPARE(Config().texto(Configuracao::MailEmail), QStringLiteral("beto@exemplo.test"));
+}
+
+void TestOpcoes::semTLSPedeConfirmacao()
+{
+    TfrmOpcoes* j = abre();
+    BT_CONTROLE(ckMailAutenticacao, QCheckBox, j, "ckMailAutenticacao");
+    BT_CONTROLE(ckMailPermiteSemTLS, QCheckBox, j, "ckMailPermiteSemTLS");
+    BT_CONTROLE(btnSalvar, QPushButton, j, "btnSalvar");
+    QVERIFY(!ckMailPermiteSemTLS->isChecked());
+    QVERIFY(!ckMailPermiteSemTLS->isEnabled()); // only with a login
+    ckMailAutenticacao->setChecked(true);
+    QVERIFY(ckMailPermiteSemTLS->isEnabled());
+    // The warning answered "Não" leaves the box unchecked; "Sim" checks it.
+    RoteiroDialogos::RespondeMensagem(mrNao);
+    ckMailPermiteSemTLS->click();
+    QVERIFY(!ckMailPermiteSemTLS->isChecked());
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QVERIFY(RoteiroDialogos::Mensagens().first().texto.contains(QStringLiteral("sem criptografia")));
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    ckMailPermiteSemTLS->click();
+    QVERIFY(ckMailPermiteSemTLS->isChecked());
+    // Unchecking asks nothing.
+    ckMailPermiteSemTLS->click();
+    QVERIFY(!ckMailPermiteSemTLS->isChecked());
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 2);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    ckMailPermiteSemTLS->click();
+    btnSalvar->click();
+    QTRY_VERIFY(!m_janela);
+    QCOMPARE(Inteiro(QStringLiteral("select mailPermiteSemTLS from configGlobal")), qint64(1));
+    QVERIFY(Config().logico(Configuracao::MailPermiteSemTLS));
+}
+
 void TestOpcoes::modoDaBibliaNasDuasDirecoes()
 {
     Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
@@ -448,9 +507,13 @@ void TestOpcoes::imagemSoQuandoExiste()
     QFile f(existe);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
+    // An older database holds a picture path that no longer exists: shown as none.
+    QVERIFY(
+        GravaConfiguracao(Configuracao::ImagemShow, QStringLiteral("/compilacao/bin/BibliaTessar.jpg")).ok());
     TfrmOpcoes* j = abre();
     BT_CONTROLE(edtImagem, QLineEdit, j, "edtImagem");
     const QString antes = edtImagem->text();
+    QCOMPARE(antes, QString());
     RoteiroDialogos::RespondeArquivo(m_pasta->caminho() + QStringLiteral("ausente.png"));
     j->escolheImagem();
     QCOMPARE(edtImagem->text(), antes);

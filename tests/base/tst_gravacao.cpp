@@ -98,6 +98,7 @@ void TestGravacao::discoCheioMantemOAntigo()
     QVERIFY(!r.ok());
     QVERIFY2(r.erro().startsWith(QStringLiteral("Não foi possível gravar o arquivo '") + arquivo),
              qPrintable(r.erro()));
+    QVERIFY2(r.erro().contains(QStringLiteral("o disco pode estar cheio")), qPrintable(r.erro()));
     QCOMPARE(Ler(arquivo), antigo);
     QCOMPARE(Sobras(dir.path(), QStringLiteral("Config.ini")), QStringList());
 }
@@ -108,6 +109,9 @@ void TestGravacao::pastaInexistente()
     const Resultado<> r = GravaArquivoInteiro(dir.filePath(QStringLiteral("nada/a.txt")), "x");
     QVERIFY(!r.ok());
     QVERIFY(r.erro().contains(QStringLiteral("nada/a.txt")));
+    // The cause in Portuguese, never Qt's bare "Unknown error".
+    QVERIFY2(r.erro().contains(QStringLiteral("': a pasta não existe.")), qPrintable(r.erro()));
+    QVERIFY2(!r.erro().contains(QStringLiteral("Unknown error")), qPrintable(r.erro()));
 }
 
 void TestGravacao::cancelaNaoTocaOAntigo()

@@ -51,6 +51,7 @@ private slots:
     void idaEVoltaDeCadaConfiguracao();
     void variasDeUmaVez();
     void falhaDesfazTudo();
+    void colunaNovaNumaGravacaoConjunta();
     void outroUsuarioNaoMuda();
 
 private:
@@ -67,8 +68,8 @@ void TestConfiguracoes::init()
     Config().limpa();
     Estado().UsuarioAtual = 1;
     QVERIFY(GaranteConfigComputador().ok());
-    QVERIFY(GaranteConfigUsuario(1, m_pasta->caminho()).ok());
-    QVERIFY(GaranteConfigUsuario(2, m_pasta->caminho()).ok());
+    QVERIFY(GaranteConfigUsuario(1).ok());
+    QVERIFY(GaranteConfigUsuario(2).ok());
     // Each table gets a log of the updates it receives, in order.
     QVERIFY(ExecutaSQL(QStringLiteral("create table registro (n integer primary key, tabela text)")).ok());
     for (const QString& t :
@@ -163,6 +164,7 @@ void TestConfiguracoes::falhaDesfazTudo()
     const Resultado<> r = GravaConfiguracoes({{C::CorFundoBiblia, corAntes + 1},
                                               {C::PedirBackup, !backupAntes},
                                               {C::MailEmail, QStringLiteral("a@b")},
+                                              {C::MailPermiteSemTLS, true},
                                               {C::FonteBiblia, QStringList{QStringLiteral("font=X")}}});
     QVERIFY(!r.ok());
     QVERIFY2(r.erro().contains(QStringLiteral("gravação recusada")), qPrintable(r.erro()));
@@ -173,6 +175,19 @@ void TestConfiguracoes::falhaDesfazTudo()
     QCOMPARE(Config().inteiro(C::CorFundoBiblia), corAntes);
     QCOMPARE(Config().logico(C::PedirBackup), backupAntes);
     QCOMPARE(alteradas.count(), 0);
+    // The column a newer setting brought went back with the rest.
+    QVERIFY(!ExecutaSQL(QStringLiteral("select mailPermiteSemTLS from configGlobal")).ok());
+}
+
+void TestConfiguracoes::colunaNovaNumaGravacaoConjunta()
+{
+    // A database from before the setting existed: saving the options adds its column.
+    using C = Configuracao;
+    QVERIFY(!ExecutaSQL(QStringLiteral("select mailPermiteSemTLS from configGlobal")).ok());
+    QVERIFY(GravaConfiguracoes({{C::MailSMTP, QStringLiteral("smtp.exemplo")}, {C::MailPermiteSemTLS, true}})
+                .ok());
+    QCOMPARE(Inteiro(QStringLiteral("select mailPermiteSemTLS from configGlobal")), qint64(1));
+    QVERIFY(Config().logico(C::MailPermiteSemTLS));
 }
 
 void TestConfiguracoes::outroUsuarioNaoMuda()

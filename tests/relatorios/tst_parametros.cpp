@@ -74,7 +74,7 @@ void TesteParametros::initTestCase()
     Estado() = EstadoPrograma();
     Config().limpa();
     Estado().UsuarioAtual = 1;
-    QVERIFY(GaranteConfigUsuario(1, m_pasta.caminho()).ok());
+    QVERIFY(GaranteConfigUsuario(1).ok());
     RoteiroDialogos::Ativa();
     Relogio::Fixa(QDateTime(QDate(2026, 3, 4), QTime(10, 20)));
     DefineAoGerarRelatorio([this](const QString& nome, const QString& arquivo) {

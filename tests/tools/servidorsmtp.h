@@ -14,10 +14,13 @@
 class ServidorSMTP
 {
 public:
-    explicit ServidorSMTP(const QString& login = QString())
+    // login "user:password" requires it; tls offers STARTTLS (self-signed, see certificado()) and
+    // requires it before any other command.
+    explicit ServidorSMTP(const QString& login = QString(), bool tls = false)
     {
         QStringList argumentos{QFINDTESTDATA("servidor_smtp.py"), m_pasta.path()};
         if (!login.isEmpty()) argumentos << QStringLiteral("--auth") << login;
+        if (tls) argumentos << QStringLiteral("--tls");
         const QByteArray python = qgetenv("BT_PYTHON");
         m_processo.start(python.isEmpty() ? QStringLiteral("/usr/bin/python3")
                                           : QString::fromLocal8Bit(python),
@@ -45,6 +48,15 @@ public:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(f.readAll()).object();
     }
+    // Every command line the server read, in order (message lines of DATA are not commands).
+    QStringList comandos() const
+    {
+        QFile f(m_pasta.filePath(QStringLiteral("comandos.txt")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The self-signed certificate of the --tls server, to be trusted as its own CA.
+    QString certificado() const { return m_pasta.filePath(QStringLiteral("certificado.pem")); }
     int quantas() const
     {
         return int(QDir(m_pasta.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size());

@@ -36,6 +36,8 @@ void Configura(int porta, bool autenticacao)
     Config().define(Configuracao::MailPorta, porta);
     Config().define(Configuracao::MailAutenticacao, autenticacao);
     Config().define(Configuracao::MailUser, QStringLiteral("usuario"));
+    // The loopback servers here speak no TLS: the user's choice for a local server.
+    Config().define(Configuracao::MailPermiteSemTLS, autenticacao);
 }
 
 } // namespace
@@ -53,6 +55,8 @@ private slots:
     void enviaComSenhaDoCofre();
     void senhaPedidaSemCofre();
     void loginRecusadoMantemOTexto();
+    void loginSemTLSRecusado();
+    void enderecoInvalidoAoDigitar();
     void anexos();
 
 private:
@@ -98,6 +102,16 @@ void TesteEnviarEmail::verificacoesEmOrdem_data()
     QTest::newRow("sem servidor") << "a@x.test"
                                   << "o@x.test"
                                   << "" << 25 << "Não foi definido o servidor de mensagens (SMTP).";
+    QTest::newRow("Para com quebra de linha")
+        << "um@exemplo.test\r\nRCPT TO:<intruso@exemplo.test>"
+        << "o@x.test"
+        << "h" << 25
+        << QStringLiteral(
+               "O endereço de e-mail \"um@exemplo.test\u240D\u240ARCPT TO:<intruso@exemplo.test>\"");
+    QTest::newRow("origem com quebra de linha")
+        << "a@x.test"
+        << "o@x.test\r\nQUIT"
+        << "h" << 25 << QStringLiteral("O endereço de e-mail \"o@x.test\u240D\u240AQUIT\"");
     QTest::newRow("porta 0") << "a@x.test"
                              << "o@x.test"
                              << "h" << 0 << "Não foi definida uma porta para o envio de mensagens.";
@@ -188,6 +202,36 @@ void TesteEnviarEmail::loginRecusadoMantemOTexto()
     QVERIFY(!janela.Enviar());
     QVERIFY(RoteiroDialogos::Mensagens().last().texto.startsWith(
         QStringLiteral("Endereço do destinatário rejeitado")));
+}
+
+void TesteEnviarEmail::loginSemTLSRecusado()
+{
+    ServidorSMTP servidor(QStringLiteral("usuario:segredo"));
+    QVERIFY(servidor.porta() > 0);
+    InstalaCofre(true, QStringLiteral("segredo"));
+    Configura(servidor.porta(), true);
+    Config().define(Configuracao::MailPermiteSemTLS, false);
+    TfrmEnviarEmail janela;
+    janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
+    QVERIFY(!janela.Enviar());
+    QVERIFY2(RoteiroDialogos::Mensagens().last().texto.contains(QStringLiteral("não oferece conexão segura")),
+             qPrintable(RoteiroDialogos::Mensagens().last().texto));
+    QCOMPARE(RoteiroDialogos::Mensagens().last().titulo, QStringLiteral("Erro !"));
+    QCOMPARE(servidor.quantas(), 0);
+    for (const QString& linha : servidor.comandos())
+        QVERIFY2(!linha.startsWith(QStringLiteral("AUTH"), Qt::CaseInsensitive), qPrintable(linha));
+}
+
+void TesteEnviarEmail::enderecoInvalidoAoDigitar()
+{
+    TfrmEnviarEmail janela;
+    janela.edtPara()->setText(QStringLiteral("um@exemplo.test;dois@exemplo.test\nQUIT"));
+    QVERIFY(janela.lbParaInvalido()->isVisibleTo(&janela));
+    QVERIFY2(janela.lbParaInvalido()->text().contains(QStringLiteral("dois@exemplo.test\u240AQUIT")),
+             qPrintable(janela.lbParaInvalido()->text()));
+    janela.edtPara()->setText(QStringLiteral("um@exemplo.test;dois@exemplo.test"));
+    QVERIFY(!janela.lbParaInvalido()->isVisibleTo(&janela));
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
 }
 
 void TesteEnviarEmail::anexos()

@@ -68,15 +68,33 @@ void TestFerramentas::conversoes_data()
     auto linha = [](const char* nome, const QString& de, const QString& para, const QString& valor,
                     const QString& esperado) { QTest::newRow(nome) << de << para << valor << esperado; };
     linha("talento em dracmas", QStringLiteral("Talento"), QStringLiteral("Dracma"), QStringLiteral("1"),
-          QStringLiteral("6000"));
+          QStringLiteral("9500"));
+    linha("talento em siclos", QStringLiteral("Talento"), QStringLiteral("Siclo"), QStringLiteral("1"),
+          QStringLiteral("3000"));
+    linha("talento em quilogramas de prata", QStringLiteral("Talento"),
+          QStringLiteral("Quilogramas de Prata"), QStringLiteral("1"), QStringLiteral("34,2"));
+    linha("libra de prata em siclos", QStringLiteral("Libra de prata"), QStringLiteral("Siclo"),
+          QStringLiteral("1"), QStringLiteral("50"));
+    linha("siclo em geras", QStringLiteral("Siclo"), QStringLiteral("Gera"), QStringLiteral("1"),
+          QStringLiteral("20"));
+    linha("denário em leptos", QStringLiteral("Dinheiro, denário"), QStringLiteral("Moeda (gr. lepton)"),
+          QStringLiteral("1"), QStringLiteral("128"));
     linha("caminho de um sábado em côvados", QStringLiteral("Caminho de um sábado aprox."),
-          QStringLiteral("Côvado"), QStringLiteral("1"), QStringLiteral("2400"));
+          QStringLiteral("Côvado"), QStringLiteral("1"), QStringLiteral("2000"));
+    linha("estádio em metros", QStringLiteral("Estádio"), QStringLiteral("Metros"), QStringLiteral("1"),
+          QStringLiteral("185"));
+    linha("milha em estádios", QStringLiteral("Milha"), QStringLiteral("Estádio"), QStringLiteral("1"),
+          QStringLiteral("8"));
+    linha("arrátel em gramas", QStringLiteral("Arrátel"), QStringLiteral("Gramas"), QStringLiteral("1"),
+          QStringLiteral("459"));
+    linha("coro em efas", QStringLiteral("Coro"), QStringLiteral("Efa/Bato"), QStringLiteral("1"),
+          QStringLiteral("10"));
     linha("efa em litros", QStringLiteral("Efa/Bato"), QStringLiteral("Litros"), QStringLiteral("2"),
           QStringLiteral("74"));
     linha("mesma unidade", QStringLiteral("Siclo"), QStringLiteral("Siclo"), QStringLiteral("3,7"),
           QStringLiteral("3,7"));
     linha("decimal com vírgula", QStringLiteral("Quilogramas"), QStringLiteral("Arrátel"),
-          QStringLiteral("0,655"), QStringLiteral("2"));
+          QStringLiteral("0,918"), QStringLiteral("2"));
     linha("resultado decimal", QStringLiteral("Côvado"), QStringLiteral("Metros"), QStringLiteral("3"),
           QStringLiteral("1,35"));
     linha("milhar com ponto", QStringLiteral("Metros"), QStringLiteral("Quilômetros"),

@@ -5,6 +5,7 @@
 #include "data/modulobiblia.h"
 #include "data/sql.h"
 #include "kit/dialogos.h"
+#include "kit/enderecoexterno.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 #include "support/controles.h"
@@ -80,7 +81,7 @@ void TestJanelasFerramentas::conversorTrocaDeTipo()
     cbbDe->setCurrentText(QStringLiteral("Talento"));
     cbbPara->setCurrentText(QStringLiteral("Dracma"));
     edtDe->setText(QStringLiteral("1"));
-    QCOMPARE(edtPara->text(), QStringLiteral("6000"));
+    QCOMPARE(edtPara->text(), QStringLiteral("9500"));
 
     // Another kind: both lists refilled, first unit on both sides, the value kept and converted.
     edtDe->setText(QStringLiteral("2,5"));
@@ -180,7 +181,22 @@ void TestJanelasFerramentas::sobreMostraCreditos()
         QStringLiteral("Bíblia Livre, © 2017 Diego Santos, Mario Sérgio &amp; Marco Teles, CC BY 3.0 BR")));
     QVERIFY(lbSite->text().contains(QStringLiteral("href=\"") + SiteProduto));
     QVERIFY(lbEmail->text().contains(QStringLiteral("mailto:") + EmailSuporte));
-    QVERIFY(lbSite->openExternalLinks() && lbEmail->openExternalLinks());
+    // Clicking a link opens it; with no browser or mail program the address is shown to copy.
+    emit lbSite->linkActivated(SiteProduto);
+    QCOMPARE(RoteiroDialogos::Abertos(), QList<QUrl>{QUrl(SiteProduto)});
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    RoteiroDialogos::SemProgramaExterno(true);
+    emit lbSite->linkActivated(SiteProduto);
+    emit lbEmail->linkActivated(QStringLiteral("mailto:") + EmailSuporte);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 2);
+    QVERIFY2(RoteiroDialogos::Mensagens().at(0).texto.startsWith(
+                 QStringLiteral("Não foi possível abrir o navegador")),
+             qPrintable(RoteiroDialogos::Mensagens().at(0).texto));
+    QVERIFY(RoteiroDialogos::Mensagens().at(0).texto.contains(SiteProduto));
+    QVERIFY(RoteiroDialogos::Mensagens().at(1).texto.startsWith(
+        QStringLiteral("Não foi possível abrir o programa de e-mail")));
+    QVERIFY(RoteiroDialogos::Mensagens().at(1).texto.contains(QStringLiteral("<b>") + EmailSuporte +
+                                                              QStringLiteral("</b>")));
 }
 
 namespace {

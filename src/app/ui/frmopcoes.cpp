@@ -11,6 +11,7 @@
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
 #include "kit/seletorcor.h"
+#include "tools/email.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,7 +202,7 @@ void TfrmOpcoes::montaLocal(QWidget* pagina)
     auto* gb = new QGroupBox(QStringLiteral("Opções"), pagina);
     auto* v = new QVBoxLayout(gb);
     m_ckMostrarMonitor =
-        Marca(QStringLiteral("Mostrar ícone do Tray da Bíblia Tessar na Barra de Tarefas do Windows"),
+        Marca(QStringLiteral("Mostrar ícone da Bíblia Tessar na área de notificação do sistema"),
               "ckMostrarMonitor", gb);
     m_ckPedirBackup = Marca(QStringLiteral("Pedir backup ao sair da Bíblia Tessar"), "ckPedirBackup", gb);
     m_ckPedirSenha =
@@ -242,17 +243,31 @@ void TfrmOpcoes::montaGlobal(QWidget* pagina)
     m_edtMailSenha = caixaSenha(gbMail, "edtMailSenha", SenhaMail);
     m_lbMailUser = new QLabel(QStringLiteral("Usuário"), gbMail);
     m_lbMailSenha = new QLabel(QStringLiteral("Senha"), gbMail);
+    m_lbMailEmailInvalido = new QLabel(gbMail);
+    m_lbMailEmailInvalido->setObjectName(QStringLiteral("lbMailEmailInvalido"));
+    m_lbMailEmailInvalido->setTextFormat(Qt::PlainText);
+    m_lbMailEmailInvalido->setWordWrap(true);
+    m_lbMailEmailInvalido->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_lbMailEmailInvalido->setVisible(false);
+    m_ckMailPermiteSemTLS =
+        Marca(QStringLiteral("Permitir usuário e senha sem conexão segura (TLS) – só para "
+                             "um servidor local"),
+              "ckMailPermiteSemTLS", gbMail);
+    m_ckMailPermiteSemTLS->setToolTip(
+        QStringLiteral("Sem TLS, o usuário e a senha trafegam sem criptografia e podem ser lidos na rede"));
     fm->addWidget(new QLabel(QStringLiteral("Endereço de e-mail"), gbMail), 0, 0);
     fm->addWidget(m_edtMailEmail, 0, 1, 1, 3);
-    fm->addWidget(new QLabel(QStringLiteral("Servidor de mensagens (SMTP)"), gbMail), 1, 0);
-    fm->addWidget(m_edtMailSMTP, 1, 1);
-    fm->addWidget(new QLabel(QStringLiteral("Porta"), gbMail), 1, 2);
-    fm->addWidget(m_edtMailPorta, 1, 3);
-    fm->addWidget(m_ckMailAutenticacao, 2, 0, 1, 4);
-    fm->addWidget(m_lbMailUser, 3, 0);
-    fm->addWidget(m_edtMailUser, 3, 1);
-    fm->addWidget(m_lbMailSenha, 3, 2);
-    fm->addWidget(m_edtMailSenha, 3, 3);
+    fm->addWidget(m_lbMailEmailInvalido, 1, 1, 1, 3);
+    fm->addWidget(new QLabel(QStringLiteral("Servidor de mensagens (SMTP)"), gbMail), 2, 0);
+    fm->addWidget(m_edtMailSMTP, 2, 1);
+    fm->addWidget(new QLabel(QStringLiteral("Porta"), gbMail), 2, 2);
+    fm->addWidget(m_edtMailPorta, 2, 3);
+    fm->addWidget(m_ckMailAutenticacao, 3, 0, 1, 4);
+    fm->addWidget(m_lbMailUser, 4, 0);
+    fm->addWidget(m_edtMailUser, 4, 1);
+    fm->addWidget(m_lbMailSenha, 4, 2);
+    fm->addWidget(m_edtMailSenha, 4, 3);
+    fm->addWidget(m_ckMailPermiteSemTLS, 5, 0, 1, 4);
     m_edtMailPorta->setMaximumWidth(80);
     l->addWidget(gbMail);
 
@@ -287,6 +302,8 @@ void TfrmOpcoes::montaGlobal(QWidget* pagina)
     l->addStretch();
 
     connect(m_ckMailAutenticacao, &QCheckBox::toggled, this, &TfrmOpcoes::atualizaHabilitados);
+    connect(m_edtMailEmail, &QLineEdit::textChanged, this, &TfrmOpcoes::confereEndereco);
+    connect(m_ckMailPermiteSemTLS, &QCheckBox::clicked, this, &TfrmOpcoes::permiteSemTLS);
     connect(m_ckProxyAtivo, &QCheckBox::toggled, this, &TfrmOpcoes::atualizaHabilitados);
 }
 
@@ -302,7 +319,8 @@ void TfrmOpcoes::preenche()
     m_cbCorAnotacoes->defineCor(o.corFundoAnotacoes);
     m_cbCorLinha1->defineCor(CorLinha(o.corLinha1, 15066597));
     m_cbCorLinha2->defineCor(CorLinha(o.corLinha2, 16777215));
-    m_edtImagem->setText(o.imagemShow);
+    // A picture that is gone reads as none, and saving then clears it.
+    m_edtImagem->setText(QFileInfo(o.imagemShow).isFile() ? o.imagemShow : QString());
     m_cbMonitor->setCurrentIndex(qBound(0, o.monitorPadrao, 1));
     m_cbTipoBiblia->setCurrentIndex(o.tipoBiblia == QLatin1String("F") ? 0 : 1);
     m_ckPedirSenha->setChecked(o.pedirSenha);
@@ -314,6 +332,7 @@ void TfrmOpcoes::preenche()
     m_edtMailPorta->setText(o.mailPorta);
     m_ckMailAutenticacao->setChecked(o.mailAutenticacao);
     m_edtMailUser->setText(o.mailUser);
+    m_ckMailPermiteSemTLS->setChecked(o.mailPermiteSemTLS);
     m_ckProxyAtivo->setChecked(o.proxyAtivo);
     m_edtProxyHTTP->setText(o.proxyHTTP);
     m_edtProxyPorta->setText(o.proxyPorta);
@@ -334,8 +353,8 @@ void TfrmOpcoes::preenche()
 void TfrmOpcoes::atualizaHabilitados()
 {
     const bool autenticacao = m_ckMailAutenticacao->isChecked();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_edtMailUser, m_lbMailUser, m_edtMailSenha, m_lbMailSenha})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_edtMailUser, m_lbMailUser, m_edtMailSenha,
+                                                      m_lbMailSenha, m_ckMailPermiteSemTLS})
         w->setEnabled(autenticacao);
     const bool proxy = m_ckProxyAtivo->isChecked();
     for (QWidget* w :
@@ -348,6 +367,27 @@ void TfrmOpcoes::atualizaHabilitados()
         m_edtMailSenha->setEnabled(false);
         m_edtProxySenha->setEnabled(false);
     }
+}
+
+void TfrmOpcoes::confereEndereco()
+{
+    const QString e = m_edtMailEmail->text();
+    const bool ruim = !e.trimmed().isEmpty() && !EnderecoEmailValido(e);
+    m_lbMailEmailInvalido->setText(ruim ? TextoEnderecoInvalido(e) : QString());
+    m_lbMailEmailInvalido->setVisible(ruim);
+}
+
+void TfrmOpcoes::permiteSemTLS(bool marcado)
+{
+    if (!marcado) return;
+    const int r = Mensagem(
+        QStringLiteral(
+            "Sem conexão segura (TLS), o usuário e a senha do e-mail trafegam <b>sem "
+            "criptografia</b>: qualquer um na rede entre este computador e o servidor pode lê-los.\n\n"
+            "Use esta opção somente para um servidor de e-mail local que não oferece TLS.\n\n"
+            "Deseja permitir o envio sem conexão segura?"),
+        QStringLiteral("Atenção !"), mbSimNao | mbExclamacao | mbSegundoBotao);
+    if (r != mrSim) m_ckMailPermiteSemTLS->setChecked(false);
 }
 
 OpcoesSistema TfrmOpcoes::opcoes() const
@@ -374,6 +414,7 @@ OpcoesSistema TfrmOpcoes::opcoes() const
     o.mailPorta = m_edtMailPorta->text();
     o.mailAutenticacao = m_ckMailAutenticacao->isChecked();
     o.mailUser = m_edtMailUser->text();
+    o.mailPermiteSemTLS = m_ckMailPermiteSemTLS->isChecked();
     o.proxyAtivo = m_ckProxyAtivo->isChecked();
     o.proxyHTTP = m_edtProxyHTTP->text();
     o.proxyPorta = m_edtProxyPorta->text();
@@ -424,6 +465,15 @@ bool TfrmOpcoes::salva()
                                      ? QStringLiteral("F")
                                      : QStringLiteral("P");
     const bool trayAntes = Config().logico(Configuracao::MostrarIconeMonitor);
+    if (!o.mailEmail.trimmed().isEmpty() && !EnderecoEmailValido(o.mailEmail)) {
+        m_paginas->setCurrentIndex(2);
+        m_gridOpcoes->setCurrentRow(2);
+        Mensagem(TextoEnderecoInvalido(o.mailEmail) +
+                     QStringLiteral("\nCorrija o <b>Endereço de e-mail</b>; nada foi salvo."),
+                 QStringLiteral("Atenção !"), mbOk | mbExclamacao);
+        m_edtMailEmail->setFocus();
+        return false;
+    }
 
     if (const Resultado<> r = GravaOpcoesSistema(o); !r) {
         Mensagem(QStringLiteral("Não foi possível salvar as configurações; nada foi alterado.\n") + r.erro(),

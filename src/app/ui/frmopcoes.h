@@ -38,6 +38,8 @@ private:
     void montaGlobal(QWidget* pagina);
     void preenche();
     void atualizaHabilitados();
+    void confereEndereco();
+    void permiteSemTLS(bool marcado);
     QLineEdit* caixaSenha(QWidget* pai, const char* nome, const QString& chave);
 
     QListWidget* m_gridOpcoes = nullptr;
@@ -66,6 +68,8 @@ private:
     QLineEdit* m_edtMailSenha = nullptr;
     QLabel* m_lbMailUser = nullptr;
     QLabel* m_lbMailSenha = nullptr;
+    QLabel* m_lbMailEmailInvalido = nullptr;
+    QCheckBox* m_ckMailPermiteSemTLS = nullptr;
     QCheckBox* m_ckProxyAtivo = nullptr;
     QLineEdit* m_edtProxyHTTP = nullptr;
     QLineEdit* m_edtProxyPorta = nullptr;

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "data/conexao.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ TfrmPathMDB::TfrmPathMDB(QWidget* parent) : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmPathMDB"));
     setWindowTitle(QStringLiteral("Bíblia Tessar 3.0"));
+    DefineAjuda(this, 0, QStringLiteral("bancodados"));
     btnFechar()->setText(QStringLiteral("&Cancelar"));
 
     auto* layout = new QVBoxLayout(pnlFundo());

@@ -14,13 +14,13 @@
 #include "data/acessorapido.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
+#include "kit/enderecoexterno.h"
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,7 +74,7 @@ EfeitosPrincipal EfeitosPadrao()
     // must not be lost.
     e.reinicia = [] { QTimer::singleShot(0, qApp, [] { ReiniciaPrograma(); }); };
     e.encerra = [] { QCoreApplication::exit(0); };
-    e.abreEndereco = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    e.abreEndereco = [](const QUrl& url) { AbreEnderecoOuAvisa(url); };
     return e;
 }
 

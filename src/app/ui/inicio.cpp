@@ -304,7 +304,7 @@ bool Inicio::entra(bool pedirSenha)
 bool Inicio::carregaConfiguracoes()
 {
     const EstadoPrograma& e = Estado();
-    if (!passo([&e] { return GaranteConfigUsuario(e.UsuarioAtual, e.PastaPrograma); })) return false;
+    if (!passo([&e] { return GaranteConfigUsuario(e.UsuarioAtual); })) return false;
     // This computer's settings were read before the login; the other two scopes now.
     for (EscopoConfig escopo : {EscopoConfig::Instalacao, EscopoConfig::Usuario})
         if (!passo([escopo] { return CarregaConfiguracoes(escopo); })) return false;

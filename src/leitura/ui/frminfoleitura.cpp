@@ -1,5 +1,6 @@
 #include "leitura/ui/frminfoleitura.h"
 
+#include "kit/frmajuda.h"
 #include "kit/frmbasedocumento.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TfrmInfoLeitura::TfrmInfoLeitura(const InfoLeitura& info, QWidget* parent) : Tfr
 {
     setObjectName(QStringLiteral("frmInfoLeitura"));
     setWindowTitle(QStringLiteral("Informações da Leitura"));
+    DefineAjuda(this, 0, QStringLiteral("infoleitura"));
     resize(560, 620);
 
     auto* l = new QVBoxLayout(pnlFundo());
@@ -106,7 +108,10 @@ TfrmInfoLeitura::TfrmInfoLeitura(const InfoLeitura& info, QWidget* parent) : Tfr
     poe(QStringLiteral("Última Leitura:"), Data(info.ultimaLeitura));
     poe(QStringLiteral("Tempo de Leitura:"), Dias(info.tempoLeitura()));
     poe(QStringLiteral("Capítulos Lidos:"), QString::number(info.capitulosLidos));
-    poe(QStringLiteral("Total de Capítulos do Plano:"), QString::number(info.capitulosPlano));
+    poe(QStringLiteral("Total de Capítulos do Plano:"), QString::number(info.capitulosPlano),
+        QStringLiteral("Capítulos que o plano manda ler, contando cada vez que um capítulo \nvolta: "
+                       "no plano em ordem alternada, o Novo Testamento é lido \nduas vezes e há um "
+                       "salmo ou provérbio todo dia"));
     poe(QStringLiteral("Total de Capítulos da Bíblia:"), QStringLiteral("1189"));
     grade->setColumnStretch(1, 1);
 

@@ -152,6 +152,10 @@ TfrmDataShow::TfrmDataShow(QWidget* parent) : TfrmBaseCadastro(QStringLiteral("d
     m_gridLista->setSelectionMode(QAbstractItemView::SingleSelection);
     m_gridLista->verticalHeader()->hide();
     m_gridLista->horizontalHeader()->setSectionResizeMode(cxTexto, QHeaderView::Stretch);
+    // Each heading whole: the default width cut "Imagem de Fundo".
+    for (int c : {cxReferencia, cxCor, cxImagem})
+        m_gridLista->setColumnWidth(
+            c, qMax(m_gridLista->columnWidth(c), m_gridLista->horizontalHeader()->sectionSizeHint(c) + 8));
     connect(m_gridLista, &QTableWidget::cellDoubleClicked, this, &TfrmDataShow::Alterar);
     l->addWidget(m_gridLista, 1);
 

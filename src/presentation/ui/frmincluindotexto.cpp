@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Incluindo Textos"));
     setMinimumWidth(375);
     setSizeGripEnabled(true);
+    resize(480, 560);
 
     m_cbLivro = new QComboBox(this);
     m_cbLivro->setObjectName(QStringLiteral("cbLivro"));
@@ -72,11 +74,18 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
     escolha->addWidget(new QLabel(QStringLiteral("a"), this));
     escolha->addWidget(m_cbVersiculoFi);
 
-    m_lbTexto = new QLabel(this);
+    // The passage's text scrolls: a long one is never cut at the dialog's edge.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("sbTexto"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setMinimumHeight(90);
+    m_lbTexto = new QLabel(rolagem);
     m_lbTexto->setObjectName(QStringLiteral("lbTexto"));
     m_lbTexto->setWordWrap(true);
-    m_lbTexto->setMinimumHeight(60);
     m_lbTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rolagem->setWidget(m_lbTexto);
 
     auto* fundo = new QGroupBox(QStringLiteral("Fundo do Texto"), this);
     m_cbCorTelaCheia = new TSeletorCor(fundo);
@@ -120,7 +129,7 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(escolha);
-    l->addWidget(m_lbTexto, 1);
+    l->addWidget(rolagem, 1);
     l->addWidget(fundo);
     l->addWidget(exemplo);
     l->addWidget(botoes);
@@ -142,7 +151,10 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
 
     m_cbCorTelaCheia->defineCor(Config().inteiro(Configuracao::CorTelaShow));
     static_cast<AmostraFundo*>(m_amostra)->cor = CorParaQColor(m_cbCorTelaCheia->cor());
-    m_edtImagem->setText(Config().texto(Configuracao::ImagemShow));
+    // A picture that is no longer there (older databases held a path of the computer that built
+    // them) is not copied into new lines.
+    const QString imagem = Config().texto(Configuracao::ImagemShow);
+    m_edtImagem->setText(QFileInfo(imagem).isFile() ? imagem : QString());
     mudouImagem();
     if (m_cbLivro->count() > 0) {
         m_cbLivro->setCurrentIndex(0);

@@ -2,6 +2,7 @@
 
 #include "base/configuracoes.h"
 #include "base/cores.h"
+#include "base/imagens.h"
 #include "bible/ui/frmbiblia.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
@@ -270,6 +271,7 @@ TfrmTelaCheia::~TfrmTelaCheia()
 QImage TfrmTelaCheia::LeImagem(const QString& caminho, const QSize& alvo)
 {
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile()) return {};
+    AjustaLimiteImagensQt();
     QImageReader leitor(caminho);
     const QSize tamanho = leitor.size();
     if (tamanho.isValid() && qint64(tamanho.width()) * tamanho.height() > MaximoPixelsImagem) return {};

@@ -124,18 +124,23 @@ void DelegateResultadosPesquisa::paint(QPainter* p, const QStyleOptionViewItem& 
     const QWidget* w = o.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
 
+    const bool selecionada = o.state & QStyle::State_Selected;
     QTextLayout layout(texto, o.font);
     QList<QTextLayout::FormatRange> formatos;
     if (const auto* modelo = qobject_cast<const ModeloResultadosPesquisa*>(indice.model())) {
-        QTextCharFormat vermelho;
-        vermelho.setForeground(QColor(255, 0, 0));
+        QTextCharFormat destaque;
+        destaque.setForeground(QColor(255, 0, 0));
+        if (selecionada) {
+            // Red on the blue selection bar can hardly be read: the words get a light box.
+            destaque.setForeground(QColor(176, 0, 0));
+            destaque.setBackground(QColor(255, 255, 255));
+        }
         for (const TrechoDestacado& t : modelo->trechos(indice.row()))
-            formatos.append({t.inicio, t.tamanho, vermelho});
+            formatos.append({t.inicio, t.tamanho, destaque});
     }
     layout.setFormats(formatos);
     Dispoe(layout, o.rect.width() - 2 * kMargem);
     p->save();
-    const bool selecionada = o.state & QStyle::State_Selected;
     p->setPen(o.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
     layout.draw(p, o.rect.topLeft() + QPointF(kMargem, 1));
     p->restore();

@@ -44,6 +44,12 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     m_edtPara->setObjectName(QStringLiteral("edtPara"));
     m_edtPara->setToolTip(
         QStringLiteral("Digite o e-mail dos destinatários separados por \";\" (ponto e vírgula)"));
+    m_lbParaInvalido = new QLabel(pnlFundo());
+    m_lbParaInvalido->setObjectName(QStringLiteral("lbParaInvalido"));
+    m_lbParaInvalido->setTextFormat(Qt::PlainText);
+    m_lbParaInvalido->setWordWrap(true);
+    m_lbParaInvalido->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_lbParaInvalido->setVisible(false);
     m_edtAssunto = new QLineEdit(pnlFundo());
     m_edtAssunto->setObjectName(QStringLiteral("edtAssunto"));
     m_edtAssunto->setToolTip(QStringLiteral("Digite um assunto para esta mensagem"));
@@ -82,10 +88,11 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
 
     layout->addWidget(Rotulo(QStringLiteral("Para"), pnlFundo(), nullptr, m_edtPara), 0, 0);
     layout->addWidget(m_edtPara, 0, 1);
-    layout->addWidget(Rotulo(QStringLiteral("Assunto"), pnlFundo(), nullptr, m_edtAssunto), 1, 0);
-    layout->addWidget(m_edtAssunto, 1, 1);
-    layout->addWidget(m_mmMsg, 2, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Anexos"), pnlFundo()), 3, 0, 1, 2);
+    layout->addWidget(m_lbParaInvalido, 1, 1);
+    layout->addWidget(Rotulo(QStringLiteral("Assunto"), pnlFundo(), nullptr, m_edtAssunto), 2, 0);
+    layout->addWidget(m_edtAssunto, 2, 1);
+    layout->addWidget(m_mmMsg, 3, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Anexos"), pnlFundo()), 4, 0, 1, 2);
     auto* anexos = new QHBoxLayout;
     anexos->addWidget(m_gridAnexos, 1);
     auto* botoes = new QVBoxLayout;
@@ -93,10 +100,10 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     botoes->addWidget(m_btnRemover);
     botoes->addStretch();
     anexos->addLayout(botoes);
-    layout->addLayout(anexos, 4, 0, 1, 2);
-    layout->addWidget(m_lbMsg, 5, 0, 1, 2);
-    layout->addWidget(m_pbEnvio, 6, 0, 1, 2);
-    layout->setRowStretch(2, 1);
+    layout->addLayout(anexos, 5, 0, 1, 2);
+    layout->addWidget(m_lbMsg, 6, 0, 1, 2);
+    layout->addWidget(m_pbEnvio, 7, 0, 1, 2);
+    layout->setRowStretch(3, 1);
     layout->setColumnStretch(1, 1);
 
     m_btnEnviar = new QPushButton(QStringLiteral("&Enviar"));
@@ -104,6 +111,7 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     m_btnEnviar->setToolTip(QStringLiteral("Clique para enviar a mensagem de e-mail"));
     adicionaBotao(m_btnEnviar);
 
+    connect(m_edtPara, &QLineEdit::textChanged, this, &TfrmEnviarEmail::confereDestinatarios);
     connect(m_btnInserir, &QPushButton::clicked, this, &TfrmEnviarEmail::Inserir);
     connect(m_btnRemover, &QPushButton::clicked, this, &TfrmEnviarEmail::Remover);
     connect(m_btnEnviar, &QPushButton::clicked, this, &TfrmEnviarEmail::Enviar);
@@ -114,6 +122,14 @@ void TfrmEnviarEmail::showEvent(QShowEvent* e)
 {
     TfrmBaseModal::showEvent(e);
     m_edtPara->setFocus();
+}
+
+void TfrmEnviarEmail::confereDestinatarios()
+{
+    // Said while typing; Enviar refuses the same address again.
+    const std::optional<QString> ruim = EnderecoEmailInvalido(DestinatariosEmail(m_edtPara->text()));
+    m_lbParaInvalido->setText(ruim ? TextoEnderecoInvalido(*ruim) : QString());
+    m_lbParaInvalido->setVisible(ruim.has_value());
 }
 
 void TfrmEnviarEmail::AdicionaAnexo(const QString& caminho)
@@ -174,6 +190,12 @@ bool TfrmEnviarEmail::Enviar()
                  Atencao, mbOk | mbExclamacao);
         return false;
     }
+    if (const std::optional<QString> ruim = EnderecoEmailInvalido(mensagem.destinatarios)) {
+        Mensagem(TextoEnderecoInvalido(*ruim) + QStringLiteral("\nRevise o campo <b>Para</b>."), Atencao,
+                 mbOk | mbExclamacao);
+        m_edtPara->setFocus();
+        return false;
+    }
     const Configuracoes& c = Config();
     ServidorEmail servidor;
     mensagem.remetente = c.texto(Configuracao::MailEmail);
@@ -182,6 +204,11 @@ bool TfrmEnviarEmail::Enviar()
     if (mensagem.remetente.trimmed().isEmpty()) {
         Mensagem(QStringLiteral("Não foi definido um endereço de e-mail de origem. ") + FimConfiguracao,
                  Atencao, mbOk | mbExclamacao);
+        return false;
+    }
+    if (!EnderecoEmailValido(mensagem.remetente)) {
+        Mensagem(TextoEnderecoInvalido(mensagem.remetente) + QLatin1Char('\n') + FimConfiguracao, Atencao,
+                 mbOk | mbExclamacao);
         return false;
     }
     if (servidor.host.trimmed().isEmpty()) {
@@ -195,6 +222,7 @@ bool TfrmEnviarEmail::Enviar()
         return false;
     }
     servidor.autenticacao = c.logico(Configuracao::MailAutenticacao);
+    servidor.permiteSemTLS = c.logico(Configuracao::MailPermiteSemTLS);
     if (servidor.autenticacao) {
         servidor.usuario = c.texto(Configuracao::MailUser);
         Resultado<QString> guardada = Cofre().disponivel() ? Cofre().le(SenhaMail) : Falha(TextoSemCofre);

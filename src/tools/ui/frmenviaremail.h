@@ -26,6 +26,7 @@ public:
     QPushButton* btnRemover() const { return m_btnRemover; }
     QPushButton* btnEnviar() const { return m_btnEnviar; }
     QLabel* lbMsg() const { return m_lbMsg; }
+    QLabel* lbParaInvalido() const { return m_lbParaInvalido; }
     QProgressBar* pbEnvio() const { return m_pbEnvio; }
 
     void AdicionaAnexo(const QString& caminho);
@@ -42,6 +43,7 @@ protected:
 private:
     void habilita(bool sim);
     void abreAnexo();
+    void confereDestinatarios();
 
     QLineEdit* m_edtPara = nullptr;
     QLineEdit* m_edtAssunto = nullptr;
@@ -51,5 +53,6 @@ private:
     QPushButton* m_btnRemover = nullptr;
     QPushButton* m_btnEnviar = nullptr;
     QLabel* m_lbMsg = nullptr;
+    QLabel* m_lbParaInvalido = nullptr;
     QProgressBar* m_pbEnvio = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "base/versao.h"
 #include "data/modulobiblia.h"
 #include "kit/dialogos.h"
+#include "kit/enderecoexterno.h"
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,11 +124,13 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TfrmBaseModal(parent)
 
     auto* lbSite = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(SiteProduto), pnlFundo());
     lbSite->setObjectName(QStringLiteral("lbSite"));
-    lbSite->setOpenExternalLinks(true);
+    connect(lbSite, &QLabel::linkActivated, this,
+            [](const QString& link) { AbreEnderecoOuAvisa(QUrl(link)); });
     l->addWidget(lbSite);
     auto* lbEmail = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(EmailSuporte), pnlFundo());
     lbEmail->setObjectName(QStringLiteral("lbEmail"));
-    lbEmail->setOpenExternalLinks(true);
+    connect(lbEmail, &QLabel::linkActivated, this,
+            [](const QString& link) { AbreEnderecoOuAvisa(QUrl(link)); });
     l->addWidget(lbEmail);
     auto* lbFone = new QLabel(QStringLiteral("Fone: não disponível"), pnlFundo());
     lbFone->setObjectName(QStringLiteral("lbFone"));
@@ -149,7 +153,8 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TfrmBaseModal(parent)
                    pnlFundo());
     lbBiblia->setObjectName(QStringLiteral("lbCreditoBiblia"));
     lbBiblia->setWordWrap(true);
-    lbBiblia->setOpenExternalLinks(true);
+    connect(lbBiblia, &QLabel::linkActivated, this,
+            [](const QString& link) { AbreEnderecoOuAvisa(QUrl(link)); });
     l->addWidget(lbBiblia);
     l->addStretch();
 }
