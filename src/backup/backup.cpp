@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <zip.h>
@@ -412,8 +413,14 @@ Resultado<> AbreZipLeitura(Zip& z, const QString& arquivo, FalhaBackup* tipo)
     case ZIP_ER_READ:
         return Falhou(tipo, FalhaBackup::Origem,
                       QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(arquivo, texto));
-    case ZIP_ER_NOZIP:
+    case ZIP_ER_NOZIP: {
+        // A zip cut short has lost its directory: its first local header still says "zip".
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4))
+            return Falhou(tipo, FalhaBackup::Danificado,
+                          TextoDanificado(arquivo, QStringLiteral("arquivo incompleto")));
         return Falhou(tipo, FalhaBackup::Estranho, TextoEstranho(arquivo));
+    }
     default:
         return Falhou(tipo, FalhaBackup::Danificado, TextoDanificado(arquivo, texto));
     }
@@ -578,7 +585,8 @@ QString PastaBackupPadrao(const QString& pastaDados)
 
 QStringList DrivesRemoviveis(const QStringList& raizes)
 {
-    const QString usuario = qEnvironmentVariable("USER");
+    const passwd* conta = ::getpwuid(::getuid());
+    const QString usuario = conta ? QString::fromLocal8Bit(conta->pw_name) : qEnvironmentVariable("USER");
     QStringList meus;
     QStringList outros;
     for (const QString& raiz : raizes) {
@@ -913,6 +921,7 @@ Resultado<BackupFeito> FazBackup(const OpcoesBackup& o)
         }
         z.za = nullptr;
     }
+    QFile::setPermissions(parcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // 4. Verified before it gets its name.
     progresso(70, QStringLiteral("Verificando o backup"));

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +71,8 @@ private slots:
     // A drive mounted for the user comes first; then the folder used last; then the default.
     void destinosOferecidos()
     {
-        const QString drive = m_pasta->caminho() + QStringLiteral("media/") + qEnvironmentVariable("USER") +
+        const QString drive = m_pasta->caminho() + QStringLiteral("media/") +
+                              QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name) +
                               QStringLiteral("/PENDRIVE");
         QVERIFY(QDir().mkpath(drive));
         QVERIFY(GravaConfiguracao(Configuracao::PastaBackup, m_pasta->caminho() + QStringLiteral("usada")));
