@@ -206,6 +206,8 @@ Resultado<> CopiaBanco(const QString& origem, const QString& destino,
     if (const Resultado<> r = Abre(para, destino, true); !r)
         return Falhou(tipo, FalhaBackup::Destino,
                       QStringLiteral("Não foi possível criar a cópia temporária: %1").arg(r.erro()));
+    // A scratch copy: what makes it safe is the verification of the zip, not its own journal.
+    sqlite3_exec(para.db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     sqlite3_backup* b = sqlite3_backup_init(para.db, "main", de.db, "main");
     if (!b)
         return Falhou(tipo, FalhaBackup::Origem,
