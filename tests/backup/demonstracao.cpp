@@ -8,8 +8,11 @@
 #include "support/ambiente.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QLabel>
 #include <QTimer>
 
 int main(int argc, char* argv[])

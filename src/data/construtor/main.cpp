@@ -80,6 +80,8 @@ int ExecutaBackup(const QString& pasta, const QString& banco, int manter)
     // SIGINT/SIGTERM (a stopped timer) end the backup cleanly: nothing is left behind.
     for (int sinal : {SIGINT, SIGTERM})
         std::signal(sinal, [](int) { g_interrompido = true; });
+    // A file-size limit (ulimit -f) is a full destination: said and exit code 5, not a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     OpcoesBackup o;
     o.caminhoBanco = banco.isEmpty() ? CaminhoBancoConfigurado(PegaPastaDadosComum()) : banco;
     o.pastaDestino = pasta;
