@@ -22,6 +22,7 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {0, QStringLiteral("importarbiblia"), QStringLiteral("importarbiblia.html")},
         {0, QStringLiteral("bancodados"), QStringLiteral("bancodados.html")},
         {0, QStringLiteral("infoleitura"), QStringLiteral("infoleitura.html")},
+        {0, QStringLiteral("backup"), QStringLiteral("backup.html")},
         {0, QStringLiteral("imprimirtrecho"), QStringLiteral("imprimirtrecho.html")},
         {2800, QStringLiteral("relatorios"), QStringLiteral("relatorios.html")},
     };

@@ -64,6 +64,9 @@ QList<DefinicaoConfig> MontaTabela()
         // Newer than the last numbered upgrade: a new row leaves it NULL (off), and a database
         // without the column gets it when the value is first stored (GravaConfiguracao).
         {C::IgnorarAcentos, E::Usuario, QStringLiteral("IgnorarAcentos"), T::Logico, {}},
+        // Also newer than the last upgrade step, so NULL in a new row: empty folder, default count.
+        {C::PastaBackup, E::Computador, QStringLiteral("pastaBackup"), T::Texto, {}},
+        {C::BackupsAutomaticos, E::Computador, QStringLiteral("backupsAutomaticos"), T::Inteiro, {}},
     };
     Q_ASSERT(tabela.size() == int(Configuracao::Quantidade));
     for (int i = 0; i < tabela.size(); ++i)

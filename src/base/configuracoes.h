@@ -71,6 +71,9 @@ enum class Configuracao
     MonitorPadrao,
     TipoBiblia,     // "F": separate Bible window; anything else: the panel in the main window
     IgnorarAcentos, // the Bible search finds "coração" for "coracao"
+                    // configLocal, newer than the last numbered upgrade (columns added when first stored)
+    PastaBackup,        // the folder the last backup went to
+    BackupsAutomaticos, // automatic backups kept per folder; 0: the default (10)
     Quantidade
 };
 

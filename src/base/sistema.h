@@ -16,12 +16,3 @@ void ReiniciaPrograma();
 bool ProgramaReiniciando();
 // Starts the new copy when a restart was asked (called at the very end of the run).
 void ExecutaReinicioPendente();
-
-// Companion programs beside the program: started without arguments; a missing one is skipped.
-inline const QString ProgramaTray = QStringLiteral("TrayBibliaTessar");
-inline const QString ProgramaBackup = QStringLiteral("BackupBibliaTessar");
-bool IniciaCompanheiro(const QString& pastaPrograma, const QString& nome);
-// True when a process of this user runs the tray companion of that folder's name.
-bool TrayEmExecucao();
-// Starts the tray companion unless it is already running.
-bool IniciaTraySeNecessario(const QString& pastaPrograma);

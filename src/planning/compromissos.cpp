@@ -105,6 +105,23 @@ QString TextoLembrete(const LembreteCompromisso& l)
     return t;
 }
 
+Resultado<QList<LembreteCompromisso>> CompromissosDoDia(int usuario, const QDate& dia, const QString& conexao)
+{
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select codigo, hora, texto, falarCom from compromissos where usuario = ? "
+                                 "and data = ? and (status is null or status not in ('C', 'L')) "
+                                 "order by hora, codigo"),
+                  {usuario, DataParaBanco(dia)}, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    QList<LembreteCompromisso> r;
+    while (q.next()) {
+        const QTime hora = LeHora(q.value(1).toString());
+        r.append({q.value(0).toLongLong(), QDateTime(dia, hora.isValid() ? hora : QTime(0, 0)),
+                  q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    }
+    return r;
+}
+
 Resultado<qint64> PrimeiroCompromissoDoDia(int usuario, const QDate& dia, const QString& conexao)
 {
     QSqlQuery q = CriaQuery(QStringLiteral("select codigo from compromissos where usuario = ? and data = ? "

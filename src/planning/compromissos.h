@@ -60,5 +60,10 @@ Resultado<QList<LembreteCompromisso>> LembretesVencidos(int usuario, const QDate
 // The text of a reminder's notification.
 QString TextoLembrete(const LembreteCompromisso& lembrete);
 
+// The user's appointments of a day that are neither done nor cancelled, by time (the icon in
+// the notification area lists today's). `quando` holds the day and the appointment's time.
+Resultado<QList<LembreteCompromisso>> CompromissosDoDia(int usuario, const QDate& dia,
+                                                        const QString& conexao = cnxBiblia);
+
 // The code of the user's first appointment of a day (by time, then code); 0 when there is none.
 Resultado<qint64> PrimeiroCompromissoDoDia(int usuario, const QDate& dia, const QString& conexao = cnxBiblia);

@@ -5,6 +5,7 @@
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/inicio.h"
+#include "backup/backup.h"
 #include "base/criptografia.h"
 #include "base/estado.h"
 #include "base/parametros.h"
@@ -135,7 +136,7 @@ private slots:
     void travaEmPastaPrivada();
     void pastaSemEscrita_data();
     void pastaSemEscrita();
-    void trayIniciadoUmaVez();
+    void restauracaoConcluidaAoIniciar();
     void janelaCaminho();
     void carregadores();
     void idComputador();
@@ -948,34 +949,30 @@ void TestInicio::pastaSemEscrita()
     QVERIFY(!QSqlDatabase::contains(cnxBiblia));
 }
 
-void TestInicio::trayIniciadoUmaVez()
+// A restore confirmed before the restart is completed by the next start, before the databases
+// open: the program comes up on the restored data.
+void TestInicio::restauracaoConcluidaAoIniciar()
 {
     const QString banco = m_pasta->caminho() + QStringLiteral("Dados/BibliaTessar.db");
     QCOMPARE(CriaBancos(banco, {{1, QStringLiteral("USUARIO"), QString()}}), QString());
-    // A stand-in tray: notes each start and runs until its "alive" file is removed.
-    const QString marcador = m_pasta->caminho() + QStringLiteral("tray.txt");
-    const QString vivo = m_pasta->caminho() + QStringLiteral("tray.vivo");
-    Escreve(vivo, "1");
-    const QString tray = m_programa->path() + QStringLiteral("/TrayBibliaTessar");
-    Escreve(tray, QStringLiteral("#!/bin/sh\necho $$ >> '%1'\nwhile [ -e '%2' ]; do sleep 0.1; done\n")
-                      .arg(marcador, vivo)
-                      .toUtf8());
-    QFile::setPermissions(tray, QFile::permissions(tray) | QFileDevice::ExeOwner);
-    QVERIFY(!TrayEmExecucao());
+    const QString outra = m_pasta->caminho() + QStringLiteral("outra/BibliaTessar.db");
+    QCOMPARE(CriaBancos(outra, {{1, QStringLiteral("RESTAURADO"), QString()}}), QString());
+    OpcoesBackup o;
+    o.caminhoBanco = outra;
+    o.pastaDestino = m_pasta->caminho() + QStringLiteral("backups");
+    const Resultado<BackupFeito> feito = FazBackup(o);
+    QVERIFY2(feito, qPrintable(feito.erro()));
+    QTemporaryDir extracao;
+    const Resultado<ConteudoBackup> c = VerificaBackup(feito->arquivo, extracao.path(), true);
+    QVERIFY2(c, qPrintable(c.erro()));
+    QVERIFY(PreparaRestauracao(*c, banco, m_pasta->caminho() + QStringLiteral("Imagens/")));
+    QVERIFY(RestauracaoPendente(banco));
 
-    for (int i = 0; i < 3; ++i) {
-        RoteiroJanelas::Enfileira(Aceita);
-        QCOMPARE(inicia().fim, FimInicio::Pronto);
-        delete m_principal.data();
-        QTRY_VERIFY(QFileInfo::exists(marcador));
-        QVERIFY(TrayEmExecucao());
-    }
-    QCOMPARE(Ler(marcador).count('\n'), 1);
-    QFile::remove(vivo);
-    QTRY_VERIFY_WITH_TIMEOUT(!TrayEmExecucao(), 5000);
-
-    // A missing companion is skipped without a word.
-    QVERIFY(!IniciaCompanheiro(m_programa->path() + QLatin1Char('/'), ProgramaBackup));
+    RoteiroJanelas::Enfileira(Aceita);
+    QCOMPARE(inicia().fim, FimInicio::Pronto);
+    QVERIFY(!RestauracaoPendente(banco));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select login from usuarios"), QStringLiteral("login")).valorOu({}),
+             QStringLiteral("RESTAURADO"));
 }
 
 void TestInicio::janelaCaminho()

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QtTest>
@@ -80,6 +81,7 @@ private slots:
     void semTLSPedeConfirmacao();
     void modoDaBibliaNasDuasDirecoes();
     void iconeDaBandeja();
+    void backupsAutomaticosMantidos();
     void senhasNoCofre();
     void semCofre();
     void imagemSoQuandoExiste();
@@ -91,7 +93,6 @@ private:
     QPointer<TfrmOpcoes> m_janela;
     QPointer<TfrmPrincipal> m_principal;
     CofreMemoria* m_cofre = nullptr;
-    QStringList m_companheiros;
 };
 
 void TestOpcoes::init()
@@ -130,11 +131,6 @@ void TestOpcoes::init()
     DefineCofre(std::move(cofre));
     RoteiroDialogos::Ativa();
     RoteiroDialogos::Limpa();
-    m_companheiros.clear();
-    EfeitosJanelaPrincipal().iniciaCompanheiro = [this](const QString& programa) {
-        m_companheiros << programa;
-        return true;
-    };
 }
 
 void TestOpcoes::cleanup()
@@ -430,7 +426,8 @@ void TestOpcoes::iconeDaBandeja()
     QVERIFY(j->salva());
     QCOMPARE(LeIni(Estado().ArquivoConfig, QStringLiteral("USER"), QStringLiteral("ShowTray")),
              QStringLiteral("false"));
-    QVERIFY(m_companheiros.isEmpty());
+    QCOMPARE(ckMostrarMonitor->text(),
+             QStringLiteral("Mostrar ícone da Bíblia Tessar na área de notificação"));
     QCOMPARE(Inteiro(QStringLiteral("select mostrarIconeMonitor from configLocal where computador = ?"),
                      {PegaIdComputador()}),
              qint64(0));
@@ -439,11 +436,26 @@ void TestOpcoes::iconeDaBandeja()
     QVERIFY(j->salva());
     QCOMPARE(LeIni(Estado().ArquivoConfig, QStringLiteral("USER"), QStringLiteral("ShowTray")),
              QStringLiteral("true"));
-    QCOMPARE(m_companheiros, QStringList{ProgramaTray});
-    // Saving again without a change neither writes nor starts anything.
+    QVERIFY(Config().logico(Configuracao::MostrarIconeMonitor));
+    // Saving again without a change writes nothing.
     QVERIFY(j->salva());
-    QCOMPARE(m_companheiros.size(), 1);
     QVERIFY(LeArquivo(Estado().ArquivoConfig).contains(QStringLiteral("Usuario=ANA")));
+}
+
+void TestOpcoes::backupsAutomaticosMantidos()
+{
+    // A database older than the setting: its column comes when the value is first stored.
+    TfrmOpcoes* j = abre();
+    BT_CONTROLE(spn, QSpinBox, j, "spnBackupsAutomaticos");
+    QCOMPARE(spn->value(), 10);
+    QVERIFY(j->salva());
+    QCOMPARE(Config().inteiro(Configuracao::BackupsAutomaticos), 0); // unchanged: the default stays
+    spn->setValue(4);
+    QVERIFY(j->salva());
+    QCOMPARE(Config().inteiro(Configuracao::BackupsAutomaticos), 4);
+    QCOMPARE(Inteiro(QStringLiteral("select backupsAutomaticos from configLocal where computador = ?"),
+                     {PegaIdComputador()}),
+             qint64(4));
 }
 
 void TestOpcoes::senhasNoCofre()

@@ -2,6 +2,7 @@
 #include "app/ui/acoesleitura.h"
 #include "app/ui/acoesplanejamento.h"
 #include "app/ui/acoesprojecao.h"
+#include "app/ui/bandeja.h"
 #include "app/ui/comandos.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
@@ -9,6 +10,7 @@
 #include "app/ui/ribbon.h"
 #include "base/estado.h"
 #include "base/pastas.h"
+#include "base/relogio.h"
 #include "base/sistema.h"
 #include "bible/ui/frmbibliareferencia.h"
 #include "bible/ui/painelbiblia.h"
@@ -47,6 +49,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -115,8 +118,8 @@ private slots:
     void layoutIlegivel();
     void fechamento_data();
     void fechamento();
-    void backupPeloMenu_data();
     void backupPeloMenu();
+    void iconeNaAreaDeNotificacao();
     void janelaUnica();
     void pesquisaEReferencias();
     void registraAcessoRapido_data();
@@ -134,8 +137,9 @@ private:
 
     std::unique_ptr<PastaDadosTeste> m_pasta;
     TfrmPrincipal* m_janela = nullptr;
-    QStringList m_companheiros;
-    bool m_companheiroExiste = true;
+    int m_backupsAoSair = 0;
+    bool m_backupVerificado = true;
+    int m_janelasBackup = 0;
     int m_reinicios = 0;
     int m_encerramentos = 0;
     int m_encerramentosBNM = 0; // the news library missing
@@ -168,15 +172,16 @@ void TestPrincipal::init()
 
     RoteiroDialogos::Ativa();
     RoteiroDialogos::Limpa();
-    m_companheiros.clear();
-    m_companheiroExiste = true;
+    m_backupsAoSair = m_janelasBackup = 0;
+    m_backupVerificado = true;
     m_reinicios = m_encerramentos = 0;
     m_enderecos.clear();
     EfeitosPrincipal& e = EfeitosJanelaPrincipal();
-    e.iniciaCompanheiro = [this](const QString& programa) {
-        m_companheiros << programa;
-        return m_companheiroExiste;
+    e.backupAoSair = [this](QWidget*) {
+        ++m_backupsAoSair;
+        return m_backupVerificado;
     };
+    e.abreBackup = [this](QWidget*) { ++m_janelasBackup; };
     e.reinicia = [this] { ++m_reinicios; };
     e.encerra = [this] { ++m_encerramentos; };
     e.abreEndereco = [this](const QUrl& url) { m_enderecos << url; };
@@ -594,7 +599,7 @@ void TestPrincipal::layoutIlegivel()
 void TestPrincipal::fechamento_data()
 {
     QTest::addColumn<bool>("pedirBackup");
-    QTest::addColumn<bool>("companheiroExiste");
+    QTest::addColumn<bool>("backupVerificado");
     QTest::addColumn<QList<int>>("respostas");
     QTest::addColumn<QStringList>("titulos");
     QTest::addColumn<bool>("fechou");
@@ -612,21 +617,22 @@ void TestPrincipal::fechamento_data()
                                    << QStringList{confirme, backup} << true << true;
     QTest::newRow("backup recusado") << true << true << QList<int>{mrSim, mrNao}
                                      << QStringList{confirme, backup} << true << false;
-    QTest::newRow("companheiro ausente")
-        << true << false << QList<int>{mrSim, mrSim} << QStringList{confirme, backup} << true << true;
+    // The failure was said by the backup window; the program stays open.
+    QTest::newRow("backup falhou") << true << false << QList<int>{mrSim, mrSim}
+                                   << QStringList{confirme, backup} << false << true;
 }
 
 void TestPrincipal::fechamento()
 {
     QFETCH(bool, pedirBackup);
-    QFETCH(bool, companheiroExiste);
+    QFETCH(bool, backupVerificado);
     QFETCH(QList<int>, respostas);
     QFETCH(QStringList, titulos);
     QFETCH(bool, fechou);
     QFETCH(bool, backup);
 
     Config().define(Configuracao::PedirBackup, pedirBackup);
-    m_companheiroExiste = companheiroExiste;
+    m_backupVerificado = backupVerificado;
     TfrmPrincipal* j = criaJanela();
     j->show();
     QPointer<QWidget> filha = new JanelaTeste;
@@ -645,51 +651,75 @@ void TestPrincipal::fechamento()
                  QStringLiteral("Deseja realizar o backup dos dados da <b>Bíblia Tessar</b> agora ?"));
         QCOMPARE(m.at(1).flags, 36);
     }
-    QCOMPARE(m_companheiros, backup ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
+    QCOMPARE(m_backupsAoSair, backup ? 1 : 0);
     QCOMPARE(j->Encerrada(), fechou);
     QCOMPARE(m_encerramentos, fechou ? 1 : 0);
+    // Once the exit is confirmed the width is kept and the child windows close, backup or not.
+    const bool confirmado = respostas.first() == mrSim;
     QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1"))
                  .valorOu({}),
-             fechou ? 321 : 250);
-    if (fechou)
+             confirmado ? 321 : 250);
+    if (confirmado)
         QTRY_VERIFY(filha.isNull());
     else
         QVERIFY(!filha.isNull());
 }
 
-void TestPrincipal::backupPeloMenu_data()
-{
-    QTest::addColumn<int>("resposta");
-    QTest::newRow("sim") << int(mrSim);
-    QTest::newRow("não") << int(mrNao);
-}
-
 void TestPrincipal::backupPeloMenu()
 {
-    QFETCH(int, resposta);
     Config().define(Configuracao::PedirBackup, true);
     TfrmPrincipal* j = criaJanela();
     j->show();
-    Config().define(Configuracao::WidthPnlBiblia, 280);
-    RoteiroDialogos::RespondeMensagem(resposta);
     BT_CONTROLE(backup, QToolButton, j->Ribbon()->menuAplicacao(), QStringLiteral("mnu_btnBackup"));
     backup->click();
 
-    // Only the hand-off question: neither the exit question nor the backup offer.
-    const QList<MensagemMostrada>& m = RoteiroDialogos::Mensagens();
-    QCOMPARE(m.size(), 1);
-    QCOMPARE(m.first().texto,
-             QStringLiteral("Para realizar/restaurar backup você precisa fechar a <b>Bíblia Tessar</b>. "
-                            "Deseja fechar o programa ?"));
-    QCOMPARE(m.first().titulo, QStringLiteral("Confirme"));
-    QCOMPARE(m.first().flags, 292);
-    const bool sim = resposta == mrSim;
-    QCOMPARE(m_companheiros, sim ? QStringList{QStringLiteral("BackupBibliaTessar")} : QStringList());
-    QCOMPARE(j->isVisible(), !sim);
-    QCOMPARE(j->Encerrada(), sim);
-    QCOMPARE(PegaInteiroSQL(QStringLiteral("select widthPnlBiblia from configPessoal where usuario = 1"))
-                 .valorOu({}),
-             sim ? 280 : 250);
+    // The backup window opens while the program keeps running: no question, nothing closed.
+    QCOMPARE(m_janelasBackup, 1);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QVERIFY(j->isVisible());
+    QVERIFY(!j->Encerrada());
+    QCOMPARE(m_backupsAoSair, 0);
+}
+
+// The program's own icon: it follows the computer's option, and its menu opens the window, lists
+// today's appointments of the user (done and cancelled ones left out) and ends the program.
+void TestPrincipal::iconeNaAreaDeNotificacao()
+{
+    Relogio::Fixa(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    for (const char* sql : {"insert into compromissos (codigo, usuario, data, hora, texto, status) values "
+                            "(1, 1, '2026-05-04', '14:30', 'Ensaio do coral', 'P'), "
+                            "(2, 1, '2026-05-04', '08:00', 'Reunião de oração', null), "
+                            "(3, 1, '2026-05-04', '09:00', 'Cancelado', 'L'), "
+                            "(4, 2, '2026-05-04', '09:00', 'De outro usuário', 'P'), "
+                            "(5, 1, '2026-05-05', '09:00', 'Amanhã', 'P')"})
+        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok());
+    Config().define(Configuracao::MostrarIconeMonitor, false);
+    TfrmPrincipal* j = criaJanela();
+    BandejaPrograma* b = IniciaBandeja(j);
+    QCOMPARE(IniciaBandeja(j), b); // one icon per window
+    QVERIFY(!b->visivel());
+    Config().define(Configuracao::MostrarIconeMonitor, true);
+    QVERIFY(b->visivel());
+
+    b->MontaMenu();
+    QStringList textos;
+    for (QAction* a : b->menu()->actions())
+        if (!a->isSeparator()) textos << a->text();
+    QCOMPARE(textos, (QStringList{QStringLiteral("Abrir"), QStringLiteral("Compromissos de hoje"),
+                                  QStringLiteral("Reunião de oração às 08:00"),
+                                  QStringLiteral("Ensaio do coral às 14:30"), QStringLiteral("Sair")}));
+    j->showMinimized();
+    b->menu()->findChild<QAction*>(QStringLiteral("acBandejaAbrir"))->trigger();
+    QVERIFY(j->isVisible());
+    QVERIFY(!j->isMinimized());
+
+    // "Sair" closes through the usual question.
+    Config().define(Configuracao::PedirBackup, false);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    b->menu()->findChild<QAction*>(QStringLiteral("acBandejaSair"))->trigger();
+    QCOMPARE(Titulos(RoteiroDialogos::Mensagens()), QStringList{QStringLiteral("Confirme")});
+    QVERIFY(j->Encerrada());
+    Relogio::Solta();
 }
 
 // ---- child documents ------------------------------------------------------------------------
@@ -1054,7 +1084,7 @@ void TestPrincipal::reinicioSemPerguntas()
     ReiniciaPrograma();
     QVERIFY(j->close());
     QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
-    QVERIFY(m_companheiros.isEmpty());
+    QCOMPARE(m_backupsAoSair, 0);
     // A restart still keeps the layout (only a broken layout file is left alone).
     delete m_janela;
     m_janela = nullptr;

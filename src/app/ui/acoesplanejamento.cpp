@@ -1,5 +1,6 @@
 #include "app/ui/acoesplanejamento.h"
 
+#include "app/ui/bandeja.h"
 #include "app/ui/frmprincipal.h"
 #include "kit/abrejanela.h"
 #include "kit/janelamodal.h"
@@ -32,5 +33,6 @@ void IniciaAvisoCompromissos(TfrmPrincipal* janela)
 {
     auto* aviso = new AvisoCompromissos(janela);
     aviso->setObjectName(QStringLiteral("avisoCompromissos"));
+    aviso->DefineBandeja(IniciaBandeja(janela)->icone());
     aviso->Inicia();
 }

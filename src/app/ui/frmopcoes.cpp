@@ -2,11 +2,12 @@
 
 #include "app/config.h"
 #include "app/ui/frmprincipal.h"
+#include "backup/backup.h"
 #include "base/cofre.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
-#include "base/sistema.h"
 #include "bible/ui/frmbiblia.h"
+#include "data/configuracoes.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/janelas.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,9 +203,8 @@ void TfrmOpcoes::montaLocal(QWidget* pagina)
         QStringLiteral("Altera as opções localmente (válidas somente para este computador)"), pagina));
     auto* gb = new QGroupBox(QStringLiteral("Opções"), pagina);
     auto* v = new QVBoxLayout(gb);
-    m_ckMostrarMonitor =
-        Marca(QStringLiteral("Mostrar ícone da Bíblia Tessar na área de notificação do sistema"),
-              "ckMostrarMonitor", gb);
+    m_ckMostrarMonitor = Marca(QStringLiteral("Mostrar ícone da Bíblia Tessar na área de notificação"),
+                               "ckMostrarMonitor", gb);
     m_ckPedirBackup = Marca(QStringLiteral("Pedir backup ao sair da Bíblia Tessar"), "ckPedirBackup", gb);
     m_ckPedirSenha =
         Marca(QStringLiteral("Pedir usuário e senha de acesso ao abrir a Bíblia Tessar"), "ckPedirSenha", gb);
@@ -211,6 +212,19 @@ void TfrmOpcoes::montaLocal(QWidget* pagina)
         Marca(QStringLiteral("Usa botão \"Editar\" nas telas de cadastro"), "ckUsaBotaoEditar", gb);
     for (QCheckBox* c : {m_ckMostrarMonitor, m_ckPedirBackup, m_ckPedirSenha, m_ckUsaBotaoEditar})
         v->addWidget(c);
+    auto* linhaBackups = new QHBoxLayout;
+    auto* lbBackups = new QLabel(QStringLiteral("Backups automáticos mantidos em cada pasta:"), gb);
+    m_spnBackupsAutomaticos = new QSpinBox(gb);
+    m_spnBackupsAutomaticos->setObjectName(QStringLiteral("spnBackupsAutomaticos"));
+    m_spnBackupsAutomaticos->setRange(1, 999);
+    m_spnBackupsAutomaticos->setToolTip(QStringLiteral(
+        "Os backups feitos ao sair, antes de uma restauração ou agendados além deste número são "
+        "apagados, os mais antigos primeiro. Os feitos por você nunca são apagados."));
+    lbBackups->setBuddy(m_spnBackupsAutomaticos);
+    linhaBackups->addWidget(lbBackups);
+    linhaBackups->addWidget(m_spnBackupsAutomaticos);
+    linhaBackups->addStretch();
+    v->addLayout(linhaBackups);
     l->addWidget(gb);
     l->addStretch();
 }
@@ -327,6 +341,8 @@ void TfrmOpcoes::preenche()
     m_ckMostrarMonitor->setChecked(o.mostrarIconeMonitor);
     m_ckPedirBackup->setChecked(o.pedirBackup);
     m_ckUsaBotaoEditar->setChecked(o.usaBotaoEditar);
+    const int backups = Config().inteiro(Configuracao::BackupsAutomaticos);
+    m_spnBackupsAutomaticos->setValue(backups > 0 ? backups : BackupsAutomaticosPadrao);
     m_edtMailEmail->setText(o.mailEmail);
     m_edtMailSMTP->setText(o.mailSMTP);
     m_edtMailPorta->setText(o.mailPorta);
@@ -495,8 +511,15 @@ bool TfrmOpcoes::salva()
         if (const Resultado<> r = GravaConfig(ChaveShowTray, BoolParaTexto(o.mostrarIconeMonitor).toLower());
             !r)
             avisos << r.erro();
-        if (o.mostrarIconeMonitor && !TrayEmExecucao())
-            EfeitosJanelaPrincipal().iniciaCompanheiro(ProgramaTray);
+        // The program's own icon follows the setting (BandejaPrograma listens to it).
+    }
+    const int backupsAntes = Config().inteiro(Configuracao::BackupsAutomaticos);
+    if (m_spnBackupsAutomaticos->value() != (backupsAntes > 0 ? backupsAntes : BackupsAutomaticosPadrao)) {
+        // Its column is newer than some databases: stored on its own, which adds it when missing.
+        if (const Resultado<> r =
+                GravaConfiguracao(Configuracao::BackupsAutomaticos, m_spnBackupsAutomaticos->value());
+            !r)
+            avisos << r.erro();
     }
 
     if (o.tipoBiblia != tipoAnterior)

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class TSeletorCor;
 
@@ -60,6 +61,7 @@ private:
     QCheckBox* m_ckPedirBackup = nullptr;
     QCheckBox* m_ckPedirSenha = nullptr;
     QCheckBox* m_ckUsaBotaoEditar = nullptr;
+    QSpinBox* m_spnBackupsAutomaticos = nullptr;
     QLineEdit* m_edtMailEmail = nullptr;
     QLineEdit* m_edtMailSMTP = nullptr;
     QLineEdit* m_edtMailPorta = nullptr;

@@ -3,6 +3,7 @@
 #include "app/ui/icones.h"
 #include "app/ui/integracaobnm.h"
 #include "app/ui/ribbon.h"
+#include "backup/ui/frmbackup.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
@@ -66,9 +67,17 @@ Comando ComandoRegistro(Comando comando)
 EfeitosPrincipal EfeitosPadrao()
 {
     EfeitosPrincipal e;
-    e.iniciaCompanheiro = [](const QString& programa) {
-        const QString pasta = Estado().PastaPrograma.isEmpty() ? PastaPrograma() : Estado().PastaPrograma;
-        return IniciaCompanheiro(pasta, programa);
+    e.backupAoSair = [](QWidget* pai) { return ExecutaBackupAoSair(pai); };
+    e.abreBackup = [](QWidget* pai) {
+        // One backup window at a time; the program keeps running beside it.
+        TfrmBackup* j = pai->findChild<TfrmBackup*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!j) {
+            j = new TfrmBackup(pai);
+            j->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        j->show();
+        j->raise();
+        j->activateWindow();
     };
     // Deferred: during start-up the event loop is not running yet, and a restart asked for then
     // must not be lost.
@@ -653,12 +662,6 @@ void TfrmPrincipal::fechaFilhas()
     m_mdi->closeAllSubWindows();
 }
 
-void TfrmPrincipal::iniciaBackup()
-{
-    // A missing companion is skipped without a word; the program ends all the same.
-    EfeitosJanelaPrincipal().iniciaCompanheiro(ProgramaBackup);
-}
-
 void TfrmPrincipal::encerra()
 {
     m_encerrada = true;
@@ -682,8 +685,12 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
     if (Config().logico(Configuracao::PedirBackup) &&
         Mensagem(QStringLiteral("Deseja realizar o backup dos dados da ") +
                      TextoNegrito(QStringLiteral("Bíblia Tessar")) + QStringLiteral(" agora ?"),
-                 QStringLiteral("Backup da Bíblia Tessar"), mbSimNao | mbPergunta) == mrSim)
-        iniciaBackup();
+                 QStringLiteral("Backup da Bíblia Tessar"), mbSimNao | mbPergunta) == mrSim &&
+        !EfeitosJanelaPrincipal().backupAoSair(this)) {
+        // The failure was said; the program stays open until the user closes it again.
+        e->ignore();
+        return;
+    }
     m_semPerguntas = true;
     e->accept();
     encerra();
@@ -691,17 +698,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e)
 
 void TfrmPrincipal::FazBackup()
 {
-    if (Mensagem(QStringLiteral("Para realizar/restaurar backup você precisa fechar a ") +
-                     TextoNegrito(QStringLiteral("Bíblia Tessar")) +
-                     QStringLiteral(". Deseja fechar o programa ?"),
-                 QStringLiteral("Confirme"), mbSimNao | mbPergunta | mbSegundoBotao) != mrSim)
-        return;
-    guardaLarguraPainel();
-    fechaFilhas();
-    iniciaBackup();
-    m_semPerguntas = true;
-    close();
-    encerra();
+    // The program makes and restores backups itself, while it runs.
+    EfeitosJanelaPrincipal().abreBackup(this);
 }
 
 // ---- events ---------------------------------------------------------------------------------

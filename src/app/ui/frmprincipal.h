@@ -56,10 +56,12 @@ void RegistraTrocaUsuario(PerguntaTrocaUsuario pergunta);
 // What the main window does outside itself. Tests replace these to watch them happen.
 struct EfeitosPrincipal
 {
-    std::function<bool(const QString& programa)> iniciaCompanheiro; // a program beside ours
-    std::function<void()> reinicia;                                 // restart, once the event loop runs
-    std::function<void()> encerra;                                  // end the application
-    std::function<void(const QUrl&)> abreEndereco;                  // web page, mail, help page
+    std::function<bool(QWidget* pai)>
+        backupAoSair;                              // the backup on closing, with progress; true when verified
+    std::function<void(QWidget* pai)> abreBackup;  // the window "Backup da Bíblia Tessar"
+    std::function<void()> reinicia;                // restart, once the event loop runs
+    std::function<void()> encerra;                 // end the application
+    std::function<void(const QUrl&)> abreEndereco; // web page, mail, help page
 };
 EfeitosPrincipal& EfeitosJanelaPrincipal();
 void RestauraEfeitosJanelaPrincipal();
@@ -148,7 +150,6 @@ private:
     void mantemFilhasNaArea();
     void guardaLarguraPainel();
     void fechaFilhas();
-    void iniciaBackup();
     void encerra();
     void ativada();
 
@@ -167,7 +168,7 @@ private:
     QColor m_corLinha1 = QColor(0xe5, 0xe7, 0xe5);
     QColor m_corLinha2 = QColor(0xff, 0xff, 0xff);
     bool m_jaExibida = false;
-    bool m_semPerguntas = false; // backup hand-off, ended application: no exit question
+    bool m_semPerguntas = false; // ended application: no exit question
     bool m_encerrada = false;
 };
 

@@ -7,6 +7,7 @@
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
+#include "backup/backup.h"
 #include "base/estado.h"
 #include "base/ini.h"
 #include "base/parametros.h"
@@ -113,7 +114,6 @@ ResultadoInicio Inicio::executa()
     if (!conectaBiblia() || !conectaSistema() || !configuraComputador(pedirSenha) || !entra(pedirSenha) ||
         !carregaConfiguracoes())
         return encerra();
-    IniciaTraySeNecessario(Estado().PastaPrograma);
     r.fim = terminar ? FimInicio::Terminar : FimInicio::Pronto;
     return r;
 }
@@ -185,6 +185,10 @@ bool Inicio::conectaBiblia()
     if (const Resultado<> copia = InstalaBancoPadrao(e.PastaPrograma, e.PastaDados, e.CaminhoBanco); !copia)
         Mensagem(copia.erro(), QStringLiteral("Atenção !"),
                  mbExclamacao); // the loop below then asks for the file
+    // A restore confirmed before the restart (or interrupted) is completed before anything opens
+    // the databases: they are then all old or all new.
+    if (const Resultado<bool> restauracao = ConcluiRestauracaoPendente(e.CaminhoBanco); !restauracao)
+        Mensagem(restauracao.erro(), QStringLiteral("Erro"), mbErro);
     for (;;) {
         FechaBanco(cnxBiblia);
         Resultado<> r = AbreBanco(cnxBiblia, e.CaminhoBanco, e.SenhaBanco);

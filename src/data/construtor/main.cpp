@@ -1,11 +1,16 @@
-// bibliatessar-db: builds BibliaTessar.db and syscfn.db from a SWORD Bible module.
+// bibliatessar-db: builds BibliaTessar.db and syscfn.db from a SWORD Bible module, and makes
+// backups of the data for scheduled runs.
+#include "backup/backup.h"
 #include "base/parametros.h"
+#include "base/pastas.h"
 #include "data/construtor/construtor.h"
 #include "data/construtor/leitormodulo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -21,6 +26,7 @@ QString Uso()
 {
     return QStringLiteral(
         "Uso: bibliatessar-db --modulo <arquivo.zip|pasta> --destino <pasta> [opções]\n"
+        "     bibliatessar-db --backup <pasta> [--banco <arquivo>] [--manter <n>]\n"
         "\n"
         "Cria o banco de dados da Bíblia Tessar (BibliaTessar.db) e o banco do sistema (syscfn.db)\n"
         "a partir de um módulo de Bíblia do SWORD.\n"
@@ -34,7 +40,68 @@ QString Uso()
         "  --substituir        substitui os bancos que já existirem no destino\n"
         "  --parcial           aceita um módulo com livros sem texto (um só Testamento, por\n"
         "                      exemplo); os livros sem texto ficam registrados no banco\n"
-        "  -h, --help          mostra esta ajuda\n");
+        "  -h, --help          mostra esta ajuda\n"
+        "\n"
+        "Backup (para agendar com cron ou um timer do systemd):\n"
+        "  --backup <pasta>    grava na pasta um backup verificado dos dados,\n"
+        "                      BibliaTessar-AAAA-MM-DD-HHMM.zip, enquanto o programa pode estar aberto\n"
+        "  --banco <arquivo>   banco de dados a copiar (padrão: o do Config.ini da pasta de dados)\n"
+        "  --manter <n>        backups automáticos mantidos na pasta (padrão: 10); os feitos\n"
+        "                      pelo usuário nunca são apagados\n"
+        "\n"
+        "Códigos de saída do backup: 0 feito e verificado; 2 opções inválidas; 3 banco de dados\n"
+        "ausente ou ilegível; 4 pasta de destino inacessível; 5 sem espaço no destino; 6 o arquivo\n"
+        "gravado não passou na verificação (foi apagado); 7 interrompido; 1 outro erro.\n");
+}
+
+int CodigoSaida(FalhaBackup falha)
+{
+    switch (falha) {
+    case FalhaBackup::Nenhuma:
+        return 0;
+    case FalhaBackup::Origem:
+        return 3;
+    case FalhaBackup::Destino:
+        return 4;
+    case FalhaBackup::DestinoCheio:
+        return 5;
+    case FalhaBackup::Verificacao:
+        return 6;
+    case FalhaBackup::Cancelado:
+        return 7;
+    default:
+        return 1;
+    }
+}
+
+std::atomic_bool g_interrompido{false};
+
+int ExecutaBackup(const QString& pasta, const QString& banco, int manter)
+{
+    // SIGINT/SIGTERM (a stopped timer) end the backup cleanly: nothing is left behind.
+    for (int sinal : {SIGINT, SIGTERM})
+        std::signal(sinal, [](int) { g_interrompido = true; });
+    // A file-size limit (ulimit -f) is a full destination: said and exit code 5, not a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+    OpcoesBackup o;
+    o.caminhoBanco = banco.isEmpty() ? CaminhoBancoConfigurado(PegaPastaDadosComum()) : banco;
+    o.pastaDestino = pasta;
+    o.automatico = true;
+    o.manterAutomaticos = manter;
+    o.cancelar = &g_interrompido;
+    FalhaBackup falha = FalhaBackup::Nenhuma;
+    o.tipoFalha = &falha;
+    const Resultado<BackupFeito> r = FazBackup(o);
+    if (!r) {
+        Escreve(stderr, QStringLiteral("Erro: %1\n").arg(r.erro()));
+        return falha == FalhaBackup::Nenhuma ? 1 : CodigoSaida(falha);
+    }
+    Escreve(
+        stdout,
+        QStringLiteral("Backup concluído: %1 (%2), verificado.\n").arg(r->arquivo, TextoTamanho(r->tamanho)));
+    for (const QString& removido : r->removidos)
+        Escreve(stdout, QStringLiteral("Backup automático antigo removido: %1\n").arg(removido));
+    return 0;
 }
 
 } // namespace
@@ -47,6 +114,9 @@ int main(int argc, char* argv[])
 
     OpcoesConstrutor opcoes;
     bool senhaInformada = false;
+    QString pastaBackup;
+    QString bancoBackup;
+    QString manter;
     const QStringList args = app.arguments().mid(1);
     // The program's module reader: one module read in this process, for the process that asked.
     if (!args.isEmpty() && args.first() == QLatin1String("--ler-modulo")) return ExecutaLeituraModulo(args);
@@ -81,6 +151,12 @@ int main(int argc, char* argv[])
         } else if (arg == QLatin1String("--senha")) {
             ok = pegaValor(&opcoes.senha);
             senhaInformada = true;
+        } else if (arg == QLatin1String("--backup")) {
+            ok = pegaValor(&pastaBackup);
+        } else if (arg == QLatin1String("--banco")) {
+            ok = pegaValor(&bancoBackup);
+        } else if (arg == QLatin1String("--manter")) {
+            ok = pegaValor(&manter);
         } else if (arg == QLatin1String("--substituir") && !temValor) {
             opcoes.substituir = true;
         } else if (arg == QLatin1String("--parcial") && !temValor) {
@@ -95,6 +171,16 @@ int main(int argc, char* argv[])
                     QStringLiteral("Falta o valor da opção %1.\nUse --help para ver as opções.\n").arg(arg));
             return 2;
         }
+    }
+    if (!pastaBackup.isEmpty()) {
+        bool numero = true;
+        const int n = manter.isEmpty() ? BackupsAutomaticosPadrao : manter.toInt(&numero);
+        if (!numero || n < 1 || !opcoes.modulo.isEmpty()) {
+            Escreve(stderr,
+                    QStringLiteral("Opções inválidas para --backup.\nUse --help para ver as opções.\n"));
+            return 2;
+        }
+        return ExecutaBackup(pastaBackup, bancoBackup, n);
     }
     if (opcoes.modulo.isEmpty() || opcoes.destino.isEmpty()) {
         Escreve(stderr, QStringLiteral("Informe o módulo (--modulo) e a pasta de destino (--destino).\n"

@@ -45,6 +45,10 @@ void AvisoCompromissos::avisa(const LembreteCompromisso& l)
     }
     const QString titulo = QStringLiteral("Compromisso");
     if (!RoteiroDialogos::Ativo() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (m_iconePrograma && m_iconePrograma->isVisible()) {
+            m_iconePrograma->showMessage(titulo, TextoLembrete(l), QSystemTrayIcon::Information, 15000);
+            return;
+        }
         if (!m_bandeja) {
             m_bandeja = new QSystemTrayIcon(QApplication::windowIcon(), this);
             m_bandeja->setToolTip(QStringLiteral("Bíblia Tessar"));

@@ -4,9 +4,10 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <functional>
 
-class QSystemTrayIcon;
 class QTimer;
 
 // Tells the user when an appointment's reminder time ("Avisar às") arrives while the program
@@ -28,6 +29,9 @@ public:
     // Replaces the way a reminder is told (tests, another notifier).
     using Avisador = std::function<void(const LembreteCompromisso&)>;
     void DefineAvisador(Avisador avisador) { m_avisador = std::move(avisador); }
+    // The program's icon in the notification area: while it is shown, its messages tell the
+    // reminders (with the icon switched off, an icon of this object's own does).
+    void DefineBandeja(QSystemTrayIcon* icone) { m_iconePrograma = icone; }
 
 private:
     void avisa(const LembreteCompromisso& l);
@@ -35,5 +39,6 @@ private:
     QDateTime m_ultima;
     QTimer* m_timer = nullptr;
     QSystemTrayIcon* m_bandeja = nullptr;
+    QPointer<QSystemTrayIcon> m_iconePrograma;
     Avisador m_avisador;
 };
