@@ -25,6 +25,21 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {0, QStringLiteral("backup"), QStringLiteral("backup.html")},
         {0, QStringLiteral("imprimirtrecho"), QStringLiteral("imprimirtrecho.html")},
         {2800, QStringLiteral("relatorios"), QStringLiteral("relatorios.html")},
+        {2100, QStringLiteral("pesquisabiblica"), QStringLiteral("pesquisabiblica.html")},
+        {0, QStringLiteral("bibliareferencia"), QStringLiteral("bibliareferencia.html")},
+        {1800, QStringLiteral("novoplanoleitura"), QStringLiteral("novoplanoleitura.html")},
+        {0, QStringLiteral("leitura"), QStringLiteral("leitura.html")},
+        {0, QStringLiteral("leituracapitulo"), QStringLiteral("leituracapitulo.html")},
+        {0, QStringLiteral("telacheia"), QStringLiteral("telacheia.html")},
+        {0, QStringLiteral("datashow"), QStringLiteral("datashow.html")},
+        {0, QStringLiteral("incluindotexto"), QStringLiteral("incluindotexto.html")},
+        {1500, QStringLiteral("compromissos"), QStringLiteral("compromissos.html")},
+        {0, QStringLiteral("calendario"), QStringLiteral("calendario.html")},
+        {1600, QStringLiteral("planejamento"), QStringLiteral("planejamento.html")},
+        {2200, QStringLiteral("conhecimento"), QStringLiteral("conhecimento.html")},
+        {2050, QStringLiteral("biblioteca"), QStringLiteral("biblioteca.html")},
+        {0, QStringLiteral("mapas"), QStringLiteral("mapas.html")},
+        {0, QStringLiteral("pesquisa"), QStringLiteral("pesquisa.html")},
     };
     return paginas;
 }

@@ -215,15 +215,14 @@ const Livro* LivroDigitado(const QString& digitado)
 
 } // namespace
 
-std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const ListaReferencias& lista,
-                                                                        const QString& digitado)
+std::optional<ReferenciaEscrita> LeReferenciaEscrita(const QString& texto)
 {
     // Book names are short; a pasted page is not a reference.
-    if (digitado.size() > 64) return std::nullopt;
+    if (texto.size() > 64) return std::nullopt;
     static const QRegularExpression forma(
-        QStringLiteral("^(.*?\\S)\\s*(\\d{1,4})(?:\\s*[:.]\\s*(\\d{1,4}))?$"),
+        QStringLiteral("^(.*?\\S)\\s*(\\d{1,4})(?:\\s*[:.]\\s*(\\d{1,4}))?(?:\\s*-\\s*(\\d{1,4}))?$"),
         QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch m = forma.match(digitado.trimmed());
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     const QString livro = m.captured(1);
     bool temLetra = false;
@@ -232,11 +231,43 @@ std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const Li
     if (!temLetra) return std::nullopt;
     const Livro* l = LivroDigitado(livro);
     if (!l) return std::nullopt;
-    const std::optional<int> capitulo = NumeroPositivo(m.captured(2));
-    const std::optional<int> versiculo =
-        m.captured(3).isEmpty() ? std::optional<int>(1) : NumeroPositivo(m.captured(3));
-    if (!capitulo || !versiculo) return std::nullopt;
-    const int i = lista.indiceDe(TextoReferencia(NomeLivro(*l), *capitulo, *versiculo));
+
+    ReferenciaEscrita r;
+    r.livro = l;
+    const std::optional<int> primeiro = NumeroPositivo(m.captured(2));
+    if (!primeiro) return std::nullopt;
+    const bool comVersiculo = !m.captured(3).isEmpty();
+    if (comVersiculo) {
+        const std::optional<int> versiculo = NumeroPositivo(m.captured(3));
+        if (!versiculo) return std::nullopt;
+        r.capitulo = *primeiro;
+        r.versiculoInicial = *versiculo;
+    } else if (l->capitulos == 1) {
+        r.capitulo = 1;
+        r.versiculoInicial = *primeiro;
+    } else {
+        // "Jo 3-5" would be a range of chapters: not a reference here.
+        if (!m.captured(4).isEmpty()) return std::nullopt;
+        r.capitulo = *primeiro;
+        return r;
+    }
+    r.versiculoFinal = r.versiculoInicial;
+    if (!m.captured(4).isEmpty()) {
+        const std::optional<int> final = NumeroPositivo(m.captured(4));
+        if (!final || *final < r.versiculoInicial) return std::nullopt;
+        r.versiculoFinal = *final;
+    }
+    return r;
+}
+
+std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const ListaReferencias& lista,
+                                                                        const QString& digitado)
+{
+    const std::optional<ReferenciaEscrita> r = LeReferenciaEscrita(digitado);
+    // The box goes to one verse: a range is not read there.
+    if (!r || r->versiculoFinal != r->versiculoInicial) return std::nullopt;
+    const int versiculo = r->versiculoInicial > 0 ? r->versiculoInicial : 1;
+    const int i = lista.indiceDe(TextoReferencia(NomeLivro(*r->livro), r->capitulo, versiculo));
     if (i < 0) return std::nullopt;
     return SeparaChaveReferencia(lista.valores().at(i));
 }

@@ -74,11 +74,25 @@ std::optional<ReferenciaLocalizada> SeparaChaveReferencia(const QString& chave);
 std::optional<ReferenciaLocalizada> LocalizaReferencia(const ListaReferencias& lista,
                                                        const QString& digitado);
 
-// What a church user types: "Jo 3:16", "1 jo 1:3", "sl 119.176", "Sl 23" (verse 1). The
-// book is an abbreviation of the book table or a book name, letter case and accents ignored
-// (an exact spelling wins over one without accents: "jo" is João, "jó" is Jó), with an
-// optional blank between a book's number and its letters; chapter alone or chapter and verse
-// after ":" or ".". The verse must be in the list; nullopt otherwise.
+// A reference as a person writes it: "Jo 3:16", "1 jo 1:3", "sl 119.176", "Sl 23",
+// "Jo 3:16-18", "Jd 3". The book is an abbreviation of the book table or a book name, letter
+// case and accents ignored (an exact spelling wins over one without accents: "jo" is João,
+// "jó" is Jó), with an optional blank between a book's number and its letters; then the
+// chapter, and the verse after ":" or ".", and a last verse after "-". In a book of one
+// chapter a number without ":" is the verse ("Jd 3" is Judas 1:3). Only the form is checked
+// here, not whether the verse exists.
+struct ReferenciaEscrita
+{
+    const Livro* livro = nullptr;
+    int capitulo = 0;
+    int versiculoInicial = 0; // 0: no verse was written ("Sl 23")
+    int versiculoFinal = 0;   // the same as the first when no range was written
+};
+std::optional<ReferenciaEscrita> LeReferenciaEscrita(const QString& texto);
+
+// The reference box's reading of what a church user types (LeReferenciaEscrita; a chapter
+// alone is its verse 1, a range goes to its first verse). The verse must be in the list;
+// nullopt otherwise.
 std::optional<ReferenciaLocalizada> LocalizaReferenciaAbreviadaDigitada(const ListaReferencias& lista,
                                                                         const QString& digitado);
 

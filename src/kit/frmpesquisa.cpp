@@ -3,6 +3,7 @@
 #include "base/rtf.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QCheckBox>
@@ -143,6 +144,7 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
 {
     setObjectName(QStringLiteral("frmPesquisa"));
     setWindowTitle(QStringLiteral("Busca Avançada"));
+    DefineAjuda(this, 0, QStringLiteral("pesquisa"));
 
     auto* principal = new QVBoxLayout(pnlFundo());
     principal->setContentsMargins(8, 8, 8, 8);

@@ -26,7 +26,9 @@ QString VersiculoEncontrado::referencia() const
 
 namespace {
 
-const QString kPontuacao = QStringLiteral(",(.);:?!");
+// The characters that end a whole word besides a blank: punctuation and the typographic
+// quotes, dashes and ellipsis, whatever comes after them ("Deus”.", "Deus—e").
+const QString kPontuacao = QStringLiteral(",(.);:?!\u201D\u201C\u2019\u2018\u00BB\u00AB\u2014\u2013\u2026");
 
 // A typed word inside a LIKE pattern stands for itself.
 QString EscapaLike(const QString& palavra)
@@ -178,7 +180,7 @@ std::vector<char> Casamentos(TextoBiblia& t, const QString& palavra, bool qualqu
         return r;
     }
 
-    // "% word %" or "% word" + one of ",(.);:?!" + " %".
+    // "% word %" or "% word" + one of kPontuacao + "%".
     const QString agulha = QLatin1Char(' ') + k;
     qsizetype de = 0;
     for (qsizetype p; (p = chave.indexOf(agulha, de)) >= 0;) {
@@ -189,8 +191,7 @@ std::vector<char> Casamentos(TextoBiblia& t, const QString& palavra, bool qualqu
         if (depois <= f) {
             if (depois < f && chave.at(depois) == QLatin1Char(' '))
                 casa = true;
-            else if (depois + 1 < f && kPontuacao.contains(chave.at(depois)) &&
-                     chave.at(depois + 1) == QLatin1Char(' '))
+            else if (depois < f && kPontuacao.contains(chave.at(depois)))
                 casa = true;
         }
         if (casa) {
@@ -235,7 +236,8 @@ ComandoPesquisa MontaSQLPesquisa(const DefinicaoPesquisa& d)
         } else {
             m = like + (contem ? QStringLiteral(" or texto") : QStringLiteral(" and texto")) + n + like;
             c.valores << QStringLiteral("% ") + palavra + QStringLiteral(" %")
-                      << QStringLiteral("% ") + palavra + QStringLiteral("[,(.);:?!] %");
+                      << QStringLiteral("% ") + palavra + QLatin1Char('[') + kPontuacao +
+                             QStringLiteral("]%");
         }
         if (i == 0)
             w += QStringLiteral(" and ((texto") + n + m + QLatin1Char(')');

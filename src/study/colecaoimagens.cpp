@@ -122,6 +122,13 @@ Resultado<qint64> UsosDaImagem(qint64 codigo, const QString& conexao)
                           {codigo}, conexao);
 }
 
+Resultado<qint64> UsosDosSubitens(qint64 codigo, const QString& conexao)
+{
+    return PegaInteiroSQL(QStringLiteral("select count(*) from DevocionaisImagens where codigoImagem in "
+                                         "(select codigo from imagens where codigoPai = ? and codigo <> ?)"),
+                          {codigo, codigo}, conexao);
+}
+
 Resultado<bool> ImagemPodeSerApagada(qint64 codigo, const QString& conexao)
 {
     auto q = AbreConsulta(QStringLiteral("select path, permiteApagar from imagens where codigo = ?"),

@@ -49,6 +49,8 @@ Resultado<QList<EntradaImagem>> ProcuraImagens(const QString& titulo, const QStr
 
 // How many study links use the picture.
 Resultado<qint64> UsosDaImagem(qint64 codigo, const QString& conexao = cnxBiblia);
+// How many study links use the entry's direct sub-entries.
+Resultado<qint64> UsosDosSubitens(qint64 codigo, const QString& conexao = cnxBiblia);
 // Whether the entry may be deleted (permiteApagar; held-in-database pictures never).
 Resultado<bool> ImagemPodeSerApagada(qint64 codigo, const QString& conexao = cnxBiblia);
 // Removes every study link to the picture. Inside the caller's transaction.

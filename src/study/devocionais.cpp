@@ -69,8 +69,17 @@ std::optional<ReferenciaAbreviada> LeReferenciaDigitada(const QString& trecho)
 {
     const QString t = CortaNaQuebra(trecho);
     if (t.size() < 2) return std::nullopt;
-    ReferenciaAbreviada r = LeReferenciaColchetes(t.mid(1, t.size() - 2));
-    if (!r.valida()) return std::nullopt;
+    // The reference box's reader: abbreviations or names, any case, accents optional.
+    const std::optional<ReferenciaEscrita> e = LeReferenciaEscrita(t.mid(1, t.size() - 2));
+    if (!e || e->versiculoInicial <= 0) return std::nullopt;
+    ReferenciaAbreviada r;
+    r.livro = SiglaLivro(*e->livro); // the key the text is stored under
+    r.nroCapitulo = e->capitulo;
+    r.nroInicial = e->versiculoInicial;
+    r.nroFinal = e->versiculoFinal;
+    r.capitulo = QString::number(r.nroCapitulo);
+    r.versiculoInicial = QString::number(r.nroInicial);
+    r.versiculoFinal = QString::number(r.nroFinal);
     return r;
 }
 

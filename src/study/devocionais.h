@@ -32,8 +32,9 @@ Resultado<> GravaImagensDevocional(qint64 codigo, int usuario, const QList<Image
 Resultado<> ApagaImagensDevocional(qint64 codigo, int usuario, const QString& conexao = cnxBiblia);
 
 // A reference typed between square brackets, from the "[" to just after the "]": cut at its
-// first line break, its first and last characters dropped, then read by the bracket form of the
-// Bible's references ("JO 3:16-17"). Nothing when it is not a valid reference.
+// first line break, its first and last characters dropped, then read as the reference box
+// reads it (LeReferenciaEscrita: "[Jo 3:16-17]", "[joão 3:16]", "[Jd 3]"); a verse must be
+// written. Nothing when it is not a reference; the book comes back as its abbreviation.
 std::optional<ReferenciaAbreviada> LeReferenciaDigitada(const QString& trecho);
 
 // The text inserted after the "]": for each verse in order its number and a blank (only when

@@ -4,15 +4,21 @@
 #include "app/ui/acoesprojecao.h"
 #include "app/ui/bandeja.h"
 #include "app/ui/comandos.h"
+#include "app/ui/frmlogin.h"
+#include "app/ui/frmopcoes.h"
 #include "app/ui/frmprincipal.h"
 #include "app/ui/frmtrocarusuario.h"
+#include "app/ui/frmusuarios.h"
 #include "app/ui/integracaobnm.h"
 #include "app/ui/ribbon.h"
+#include "base/ajuda.h"
 #include "base/estado.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
 #include "base/sistema.h"
+#include "bible/ui/frmbiblia.h"
 #include "bible/ui/frmbibliareferencia.h"
+#include "bible/ui/frmfavoritos.h"
 #include "bible/ui/painelbiblia.h"
 #include "data/acessorapido.h"
 #include "kit/abrejanela.h"
@@ -20,18 +26,37 @@
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/frmbasecadastro.h"
+#include "kit/frmajuda.h"
+#include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
 #include "leitura/planos.h"
 #include "leitura/ui/frminfoleitura.h"
 #include "leitura/ui/frmleitura.h"
+#include "leitura/ui/frmleituracapitulo.h"
+#include "leitura/ui/frmnovoplanoleitura.h"
+#include "planning/ui/frmcalendario.h"
+#include "planning/ui/frmcompromissos.h"
+#include "planning/ui/frmplanejamento.h"
 #include "presentation/ui/frmdatashow.h"
+#include "presentation/ui/frmincluindotexto.h"
 #include "presentation/ui/frmtelacheia.h"
 #include "relatorios/ui/frmimprimirtrecho.h"
 #include "relatorios/ui/frmparametros.h"
 #include "search/ui/frmpesquisabiblica.h"
+#include "study/ui/frmbiblioteca.h"
+#include "study/ui/frmconhecimento.h"
+#include "study/ui/frmdevocionais.h"
+#include "study/ui/frmdicionario.h"
+#include "study/ui/frmimagens.h"
+#include "study/ui/frmmapas.h"
+#include "study/ui/frmoracoes.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 #include "support/controles.h"
+#include "tools/ui/frmconversor.h"
+#include "tools/ui/frmenviaremail.h"
+#include "tools/ui/frmimportarbiblia.h"
+#include "tools/ui/frminformacoes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -113,6 +138,8 @@ private slots:
     void imprimirTrechoAbreJanela();
     void relatoriosMaisUsados();
     void dicasDeTeclas();
+    void aceleradoresDaJanelaFilha();
+    void ajudaDeCadaJanela();
     void layoutIdaEVolta();
     void layoutIlegivel_data();
     void layoutIlegivel();
@@ -513,6 +540,102 @@ void TestPrincipal::dicasDeTeclas()
     QVERIFY(r->dicasTeclasVisiveis().contains(QStringLiteral("P")));
     QTest::keyClick(j, Qt::Key_Escape);
     QVERIFY(!r->dicasTeclasAtivas());
+}
+
+// Alt+letter in a child window presses the window's own button and leaves the ribbon alone.
+void TestPrincipal::aceleradoresDaJanelaFilha()
+{
+    for (const char* sql : {"insert into livros (codigo, livro, nome, capitulos, versiculos, testamento) "
+                            "values (1, 'GN', 'Gênesis', 3, 3, 1)",
+                            "insert into biblia (codigo, livro, capitulo, versiculo, texto, maxVersiculo) "
+                            "values (1, 'GN', 3, 1, ' Um texto. ', 1)"})
+        QVERIFY(ExecutaSQL(QString::fromUtf8(sql)).ok());
+    TfrmPrincipal* j = criaJanela();
+    j->show();
+    QVERIFY(QTest::qWaitForWindowExposed(j));
+    j->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(j));
+    TRibbon* r = j->Ribbon();
+    BT_CONTROLE(botao, QToolButton, j, QStringLiteral("btnPesquisaBiblica"));
+    botao->click();
+    QWidget* janela = ReferenciaJanelaUnica<TfrmPesquisaBiblica>().data();
+    QVERIFY(janela);
+    BT_CONTROLE(palavra, QLineEdit, janela, "edtPalavra");
+    BT_CONTROLE(criterios, QTreeWidget, janela, "gridCriterios");
+    BT_CONTROLE(rodape, QLabel, janela, "lbRodape");
+    palavra->setFocus();
+    QTest::keyClicks(palavra, QStringLiteral("texto"));
+    const int aba = r->abaAtual();
+
+    QTest::keyClick(palavra, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(criterios->topLevelItemCount(), 1);
+    QVERIFY(!r->dicasTeclasAtivas());
+
+    QTest::keyClick(palavra, Qt::Key_P, Qt::AltModifier);
+    QVERIFY(!r->dicasTeclasAtivas());
+    QCOMPARE(r->abaAtual(), aba);
+    QCOMPARE(rodape->text(), QStringLiteral("1 referência(s) encontradas."));
+
+    // Alt alone still shows the tips.
+    QTest::keyClick(palavra, Qt::Key_Alt);
+    QVERIFY(r->dicasTeclasAtivas());
+    QTest::keyClick(palavra, Qt::Key_Escape);
+}
+
+// Every window that answers F1 names a page of its own that the build put beside the program,
+// with some text in it.
+void TestPrincipal::ajudaDeCadaJanela()
+{
+    QCOMPARE(CriaBibliaFicticia(1), QString());
+    DefinePastaAjuda(QString()); // the program's own folder: the build's copy of the pages
+    const QString pasta = PastaAjudaPrograma();
+    using Fabrica = std::function<QWidget*()>;
+    const QList<std::pair<const char*, Fabrica>> janelas = {
+        {"TfrmPrincipal", [this] { return criaJanela(); }},
+        {"TfrmLogin", [] { return new TfrmLogin; }},
+        {"TfrmUsuarios", [] { return new TfrmUsuarios; }},
+        {"TfrmOpcoes", [] { return new TfrmOpcoes; }},
+        {"TfrmFavoritos", [] { return new TfrmFavoritos; }},
+        {"TfrmBiblia", [] { return new TfrmBiblia; }},
+        {"TPainelBiblia", [] { return new TPainelBiblia(TPainelBiblia::Hospede::Painel); }},
+        {"TfrmBibliaReferencia", [] { return new TfrmBibliaReferencia; }},
+        {"TfrmPesquisaBiblica", [] { return new TfrmPesquisaBiblica; }},
+        {"TfrmPesquisa", [] { return new TfrmPesquisa(QStringLiteral("oracoes")); }},
+        {"TfrmNovoPlanoLeitura", [] { return new TfrmNovoPlanoLeitura; }},
+        {"TfrmLeitura", [] { return new TfrmLeitura; }},
+        {"TfrmLeituraCapitulo", [] { return new TfrmLeituraCapitulo; }},
+        {"TfrmTelaCheia", [] { return new TfrmTelaCheia; }},
+        {"TfrmDataShow", [] { return new TfrmDataShow; }},
+        {"TfrmIncluindoTexto", [] { return new TfrmIncluindoTexto; }},
+        {"TfrmCompromissos", [] { return new TfrmCompromissos; }},
+        {"TfrmCalendario", [] { return new TfrmCalendario; }},
+        {"TfrmPlanejamento", [] { return new TfrmPlanejamento; }},
+        {"TfrmDevocionais", [] { return new TfrmDevocionais; }},
+        {"TfrmOracoes", [] { return new TfrmOracoes; }},
+        {"TfrmConhecimento", [] { return new TfrmConhecimento; }},
+        {"TfrmImagens", [] { return new TfrmImagens; }},
+        {"TfrmBiblioteca", [] { return new TfrmBiblioteca; }},
+        {"TfrmMapas", [] { return new TfrmMapas; }},
+        {"TfrmDicionario", [] { return new TfrmDicionario; }},
+        {"TfrmConversor", [] { return new TfrmConversor; }},
+        {"TfrmEnviarEmail", [] { return new TfrmEnviarEmail; }},
+        {"TfrmInformacoes", [] { return new TfrmInformacoes; }},
+        {"TfrmSobre", [] { return new TfrmSobre; }},
+        {"TfrmImportarBiblia", [] { return new TfrmImportarBiblia; }},
+        {"TfrmImprimirTrecho", [] { return new TfrmImprimirTrecho; }},
+        {"TfrmParametros", [] { return new TfrmParametros; }},
+    };
+    QStringList faltam;
+    for (const auto& [nome, fabrica] : janelas) {
+        QWidget* janela = fabrica();
+        const QString pagina = PaginaAjudaDe(janela);
+        QFile f(pagina);
+        if (pagina.isEmpty() || pagina == pasta + IndiceAjuda || !f.open(QIODevice::ReadOnly) ||
+            !f.readAll().contains("<h1>"))
+            faltam << QString::fromLatin1(nome) + QStringLiteral(": ") + pagina;
+        if (janela != m_janela) delete janela;
+    }
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(QLatin1Char('\n'))));
 }
 
 // ---- layout file ----------------------------------------------------------------------------

@@ -3,8 +3,12 @@
 #include "base/configuracoes.h"
 #include "base/estado.h"
 #include "base/relogio.h"
+#include "bible/referencias.h"
 #include "bible/referenciascruzadas.h"
+#include "bible/ui/frmbiblia.h"
 #include "bible/ui/frmbibliareferencia.h"
+#include "bible/ui/gridbiblia.h"
+#include "bible/ui/painelbiblia.h"
 #include "data/conexao.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
@@ -21,6 +25,8 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -52,6 +58,8 @@ private slots:
     void palavraSobPonto();
     void palavraNoFimDaLinha();
     void criaListaApaga();
+    void cliqueEmCadaLetra();
+    void duploCliqueAbreNaBiblia();
     void palavraInexistente();
     void pintaPalavras();
     void fechaDepoisDeCincoSegundos();
@@ -183,6 +191,65 @@ void TesteBibliaReferencia::criaListaApaga()
     janela.ClicaTexto(r.topLeft() + blanco.toPoint());
     QCOMPARE(lbPalavra->text(), QString());
     QVERIFY(!btnCriar->isEnabled() && !btnApagar->isEnabled());
+    Relogio::Fixa(QDateTime::currentDateTime().addSecs(10));
+}
+
+// A real click anywhere on a letter, from its first to its last pixel column, takes the word
+// the letter is painted in; short words too.
+void TesteBibliaReferencia::cliqueEmCadaLetra()
+{
+    TfrmBibliaReferencia janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.SelecionaCapitulo(QStringLiteral("Gênesis"), 0);
+    QTreeWidget* grade = janela.grid();
+    const QRect r = grade->visualRect(grade->model()->index(0, 1));
+    const auto doc = DocumentoCelula(kVerso, grade->font(), r.width());
+    const QTextLayout* layout = doc->begin().layout();
+    const QTextLine linha = layout->lineAt(0);
+    QVERIFY(linha.textLength() >= int(kVerso.size()));
+    const int y = r.top() + int(layout->position().y() + linha.y() + linha.height() / 2);
+    for (int i = 0; i < kVerso.size(); ++i) {
+        const QString palavra = PalavraEm(kVerso, i);
+        if (palavra.isEmpty()) continue;
+        const qreal x0 = layout->position().x() + linha.cursorToX(i);
+        const qreal x1 = layout->position().x() + linha.cursorToX(i + 1);
+        for (const int x : {int(std::ceil(x0)), int(std::ceil(x1)) - 1}) {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, y));
+            QVERIFY2(
+                janela.lbPalavra()->text() == palavra,
+                qPrintable(
+                    QStringLiteral("%1 em x=%2: %3").arg(palavra).arg(x).arg(janela.lbPalavra()->text())));
+        }
+    }
+    Relogio::Fixa(QDateTime::currentDateTime().addSecs(10));
+}
+
+// A double click on an entry of the list opens its verse in the user's Bible panel.
+void TesteBibliaReferencia::duploCliqueAbreNaBiblia()
+{
+    QVERIFY(ReferenciasDoPrograma().carrega().ok());
+    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
+    std::unique_ptr<TPainelBiblia> painel(CriaPainelBiblia(nullptr));
+    painel->show();
+    painel->Prepara();
+    QVERIFY(CriaReferencias(QStringLiteral("luz")).ok());
+    TfrmBibliaReferencia janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.SelecionaCapitulo(QStringLiteral("Gênesis"), 0);
+    QTreeWidget* grade = janela.grid();
+    const QRect r = grade->visualRect(grade->model()->index(0, 1));
+    janela.ClicaTexto(r.topLeft() + MeioDoCaractere(kVerso, grade->font(), r.width(), 15).toPoint());
+    QTreeWidget* lista = janela.gridReferencias();
+    QCOMPARE(lista->topLevelItemCount(), 4);
+    QTreeWidgetItem* exodo = lista->topLevelItem(3);
+    QCOMPARE(exodo->text(0), QStringLiteral("ÊX 2:1"));
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(exodo).center());
+    QVERIFY(painel->leituraVisivel());
+    BT_CONTROLE(titulo, QLabel, painel.get(), QStringLiteral("lbTituloLeitura"));
+    QCOMPARE(titulo->text(), QStringLiteral("Êxodo 2"));
+    QCOMPARE(painel->grid()->linhaFocada(), 0);
     Relogio::Fixa(QDateTime::currentDateTime().addSecs(10));
 }
 

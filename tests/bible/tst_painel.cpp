@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -50,6 +51,7 @@ private slots:
     void localizaReferencia_data();
     void localizaReferencia();
     void teclasDaGrade();
+    void versiculoDigitadoFicaVisivel();
     void listaDeVersiculosSegueAGrade();
     void zoomNaoGrava();
     void contagemDeAnotacoesNosTiles();
@@ -371,6 +373,36 @@ void TestePainel::localizaReferencia()
     QCOMPARE(m_painel->grid()->linhaFocada(), linha);
     QCOMPARE(m_painel->grid()->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(m_painel->versiculo(), linha + 1);
+}
+
+// Long verses: the verse typed in the reference box is wholly inside the grid the first time
+// the reading page shows, and stays there when the panel changes width.
+void TestePainel::versiculoDigitadoFicaVisivel()
+{
+    const QString longo =
+        QStringLiteral(" ") +
+        QStringLiteral("Palavra de teste sem sentido algum que ocupa a linha toda. ").repeated(16);
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("update biblia set texto = ? where livro = 'NA' and capitulo = 2"), {longo})
+            .ok());
+    GridBiblia* grade = m_painel->grid();
+    auto inteiraVisivel = [grade] {
+        const QRect linha = grade->visualRect(grade->model()->index(grade->linhaFocada(), cxTexto));
+        return linha.isValid() && linha.top() >= 0 && linha.bottom() <= grade->viewport()->height();
+    };
+    BT_CONTROLE(referencia, QComboBox, m_painel, QStringLiteral("cbReferencia"));
+    referencia->setEditText(QStringLiteral("Na 2:3"));
+    QTest::keyClick(referencia, Qt::Key_Return);
+    QVERIFY(m_painel->leituraVisivel());
+    QCOMPARE(grade->linhaFocada(), 2);
+    QCoreApplication::sendPostedEvents();
+    QTRY_VERIFY(inteiraVisivel());
+    // The chapter is taller than the grid: the verse was scrolled to.
+    QVERIFY(grade->verticalScrollBar()->value() > 0);
+
+    m_painel->resize(300, 700);
+    QCoreApplication::sendPostedEvents();
+    QTRY_VERIFY(inteiraVisivel());
 }
 
 void TestePainel::teclasDaGrade()

@@ -54,6 +54,8 @@ private slots:
     void listaVaziaOuComErro();
     void referenciaDaCaixa_data();
     void referenciaDaCaixa();
+    void referenciaEscrita_data();
+    void referenciaEscrita();
     void separaChave_data();
     void separaChave();
     void leReferenciaColchetes_data();
@@ -227,6 +229,12 @@ void TesteReferencias::referenciaDaCaixa_data()
                                         << "João@3@1";
     QTest::newRow("brancos no separador") << "Ob 1 : 2"
                                           << "Obadias@1@2";
+    QTest::newRow("livro de um capítulo: o número é o versículo") << "Ob 2"
+                                                                  << "Obadias@1@2";
+    QTest::newRow("livro de um capítulo, com número") << "3 jo 2"
+                                                      << "III João@1@2";
+    QTest::newRow("livro de um capítulo, versículo fora") << "Ob 3"
+                                                          << "";
     QTest::newRow("versículo fora da lista") << "Jo 3:19"
                                              << "";
     QTest::newRow("capítulo fora da lista") << "Sl 23"
@@ -255,6 +263,62 @@ void TesteReferencias::referenciaDaCaixa()
     QCOMPARE(r.has_value(), !chave.isEmpty());
     if (!r) return;
     QCOMPARE(ChaveReferencia(r->nome, r->capitulo, r->versiculo), chave);
+}
+
+void TesteReferencias::referenciaEscrita_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("sigla"); // empty: not a reference
+    QTest::addColumn<int>("capitulo");
+    QTest::addColumn<int>("inicial");
+    QTest::addColumn<int>("final");
+
+    QTest::newRow("capítulo e versículo") << "Jo 3:16"
+                                          << "JO" << 3 << 16 << 16;
+    QTest::newRow("intervalo") << "jo 3:16-18"
+                               << "JO" << 3 << 16 << 18;
+    QTest::newRow("intervalo com brancos") << "João 3:16 - 18"
+                                           << "JO" << 3 << 16 << 18;
+    QTest::newRow("só capítulo") << "Sl 23"
+                                 << "SL" << 23 << 0 << 0;
+    QTest::newRow("Judas") << "Jd 3"
+                           << "JD" << 1 << 3 << 3;
+    QTest::newRow("Filemom pelo nome") << "filemom 25"
+                                       << "FM" << 1 << 25 << 25;
+    QTest::newRow("II João") << "2Jo 12"
+                             << "2JO" << 1 << 12 << 12;
+    QTest::newRow("III João com branco") << "3 jo 14"
+                                         << "3JO" << 1 << 14 << 14;
+    QTest::newRow("Obadias") << "Ob 21"
+                             << "OB" << 1 << 21 << 21;
+    QTest::newRow("um capítulo, com dois pontos") << "Jd 1:3"
+                                                  << "JD" << 1 << 3 << 3;
+    QTest::newRow("um capítulo, intervalo") << "Jd 3-5"
+                                            << "JD" << 1 << 3 << 5;
+    QTest::newRow("intervalo de capítulos") << "Jo 3-5"
+                                            << "" << 0 << 0 << 0;
+    QTest::newRow("intervalo ao contrário") << "Jo 3:18-16"
+                                            << "" << 0 << 0 << 0;
+    QTest::newRow("versículo zero") << "Jd 0"
+                                    << "" << 0 << 0 << 0;
+    QTest::newRow("livro desconhecido") << "Xy 3"
+                                        << "" << 0 << 0 << 0;
+}
+
+void TesteReferencias::referenciaEscrita()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, sigla);
+    QFETCH(int, capitulo);
+    QFETCH(int, inicial);
+    QFETCH(int, final);
+    const std::optional<ReferenciaEscrita> r = LeReferenciaEscrita(texto);
+    QCOMPARE(r.has_value(), !sigla.isEmpty());
+    if (!r) return;
+    QCOMPARE(SiglaLivro(*r->livro), sigla);
+    QCOMPARE(r->capitulo, capitulo);
+    QCOMPARE(r->versiculoInicial, inicial);
+    QCOMPARE(r->versiculoFinal, final);
 }
 
 void TesteReferencias::separaChave_data()

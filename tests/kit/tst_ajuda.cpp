@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,27 @@
 #include <QtTest>
 
 namespace {
+
+// Every page the program can ask for, the index and every page of the repository's folder are
+// in `pasta`, as files with the repository's bytes.
+void ConfereCopia(const QString& pasta)
+{
+    const QString fonte = qEnvironmentVariable("BT_AJUDA_FONTE");
+    QVERIFY2(!fonte.isEmpty(), "BT_AJUDA_FONTE não definido");
+    QStringList paginas = QDir(fonte).entryList({QStringLiteral("*.html")}, QDir::Files);
+    paginas << IndiceAjuda;
+    for (const PaginaAjuda& p : PaginasAjuda())
+        paginas << p.arquivo;
+    paginas.removeDuplicates();
+    QVERIFY(paginas.size() > PaginasAjuda().size());
+    for (const QString& pagina : std::as_const(paginas)) {
+        QFile copia(pasta + pagina), original(fonte + pagina);
+        QVERIFY2(copia.open(QIODevice::ReadOnly), qPrintable(pasta + pagina));
+        QVERIFY2(original.open(QIODevice::ReadOnly), qPrintable(fonte + pagina));
+        const QByteArray bytes = copia.readAll();
+        QVERIFY2(!bytes.isEmpty() && bytes == original.readAll(), qPrintable(pasta + pagina));
+    }
+}
 
 void Grava(const QString& caminho, const QString& titulo)
 {
@@ -41,6 +63,8 @@ private slots:
     void paginaPorContextoEPalavra_data();
     void paginaPorContextoEPalavra();
     void paginasDoProgramaExistem();
+    void paginasNaPastaDaCompilacao();
+    void paginasInstaladas();
     void teclaF1AbreAPaginaDaJanela();
     void dialogoSemPaginaNaoHerda();
     void indiceEVoltar();
@@ -119,6 +143,30 @@ void TestAjuda::paginasDoProgramaExistem()
             contextos.insert(p.contexto);
         }
     }
+}
+
+// The build lays the pages out beside the program, one file per page.
+void TestAjuda::paginasNaPastaDaCompilacao()
+{
+    const QString pasta = qEnvironmentVariable("BT_AJUDA_COMPILADA");
+    QVERIFY2(!pasta.isEmpty(), "BT_AJUDA_COMPILADA não definido");
+    QVERIFY(QFileInfo(pasta).isDir());
+    ConfereCopia(pasta);
+}
+
+// An installation (its own CTest entry installs the build into a temporary prefix) holds one
+// help folder with every page; where it lies under the prefix is the install rules' business.
+void TestAjuda::paginasInstaladas()
+{
+    const QString prefixo = qEnvironmentVariable("BT_AJUDA_INSTALADA");
+    if (prefixo.isEmpty()) QSKIP("Sem instalação de teste (BT_AJUDA_INSTALADA)");
+    QStringList pastas;
+    QDirIterator it(prefixo, {QStringLiteral("ajuda")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pastas << it.next() + QLatin1Char('/');
+    QCOMPARE(pastas.size(), 1);
+    ConfereCopia(pastas.first());
 }
 
 void TestAjuda::teclaF1AbreAPaginaDaJanela()

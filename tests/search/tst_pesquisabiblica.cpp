@@ -81,6 +81,8 @@ void TestePesquisaBiblica::initTestCase()
         {QStringLiteral("ÊX 1 2"), QStringLiteral(" O coração bateu forte. ")},
         {QStringLiteral("MT 1 1"), QStringLiteral(" CORAÇÃO e luz juntos! ")},
         {QStringLiteral("JO 1 1"), QStringLiteral(" A casa ficou em paz. ")},
+        {QStringLiteral("JO 1 2"),
+         QStringLiteral(" O vale Sereno\u201D. A serra\u2014alta, o rio\u2026 e a ponte\u2019. ")},
     };
     for (const auto& [ref, texto] : textos) {
         const QStringList p = ref.split(QLatin1Char(' '));
@@ -107,6 +109,16 @@ void TestePesquisaBiblica::pesquisa_data()
         << Def({Contem(QStringLiteral("paz"))}, false) << QStringList{"JO 1:1"};
     QTest::newRow("palavra inteira seguida de exclamação")
         << Def({Contem(QStringLiteral("juntos"))}, false) << QStringList{"MT 1:1"};
+    QTest::newRow("palavra inteira seguida de aspas e ponto")
+        << Def({Contem(QStringLiteral("sereno"))}, false) << QStringList{"JO 1:2"};
+    QTest::newRow("palavra inteira seguida de travessão")
+        << Def({Contem(QStringLiteral("serra"))}, false) << QStringList{"JO 1:2"};
+    QTest::newRow("palavra inteira seguida de reticências")
+        << Def({Contem(QStringLiteral("rio"))}, false) << QStringList{"JO 1:2"};
+    QTest::newRow("palavra inteira seguida de apóstrofo")
+        << Def({Contem(QStringLiteral("ponte"))}, false) << QStringList{"JO 1:2"};
+    QTest::newRow("parte de palavra antes do travessão não conta")
+        << Def({Contem(QStringLiteral("serr"))}, false) << QStringList{};
     QTest::newRow("frase") << Def({Contem(QStringLiteral("a porta"))}, false) << QStringList{"GN 1:1"};
     QTest::newRow("maiúsculas e acentos como a base de dados")
         << Def({Contem(QStringLiteral("coração"))}) << QStringList{"ÊX 1:2", "MT 1:1"};
@@ -200,7 +212,10 @@ void TestePesquisaBiblica::formaDoComando()
     d = Def({Contem(QStringLiteral("luz"))}, false);
     c = MontaSQLPesquisa(d);
     QVERIFY(c.sql.contains(QStringLiteral(" and ((texto like ? escape '\\' or texto like ? escape '\\')) ")));
-    QCOMPARE(c.valores, (QVariantList{QStringLiteral("% luz %"), QStringLiteral("% luz[,(.);:?!] %")}));
+    QCOMPARE(c.valores,
+             (QVariantList{QStringLiteral("% luz %"),
+                           QStringLiteral("% luz[,(.);:?!\u201D\u201C\u2019\u2018\u00BB\u00AB\u2014"
+                                          "\u2013\u2026]%")}));
 
     d = Def({NaoContem(QStringLiteral("a%b"))}, false);
     d.alcance = AlcancePesquisa::LivrosSelecionados;

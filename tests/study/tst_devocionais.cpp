@@ -183,8 +183,14 @@ void TesteDevocionais::referenciaColchetes_data()
                                              << "";
     QTest::newRow("traço além da quarta posição") << "[JO 3:12345-6]"
                                                   << "";
-    QTest::newRow("sem branco depois do livro") << "[JO3:16]"
-                                                << "";
+    // Read as the reference box reads it: any case, names, accents optional.
+    QTest::newRow("sem branco depois do livro") << "[JO3:16]" << v16 + QStringLiteral(" ");
+    QTest::newRow("abreviatura minúscula") << "[Jo 3:16]" << v16 + QStringLiteral(" ");
+    QTest::newRow("nome sem acento") << "[joao 3:16-17]"
+                                     << QStringLiteral("16 ") + v16 + QStringLiteral(" 17 ") + v17 +
+                                            QStringLiteral(" ");
+    QTest::newRow("livro de um capítulo")
+        << "[Jd 3]" << TextoFicticio(QStringLiteral("JD"), 1, 3) + QStringLiteral(" ");
     QTest::newRow("livro vazio") << "[ 3:16]"
                                  << "";
     QTest::newRow("livro desconhecido") << "[XX 3:16]"
@@ -542,15 +548,19 @@ void TesteDevocionais::imagensArvoreEExclusao()
     QCOMPARE(RoteiroDialogos::Mensagens().last().texto, QStringLiteral("Esta imagem não pode ser apagada."));
     QCOMPARE(Valor(QStringLiteral("select count(*) from imagens")), QStringLiteral("4"));
 
-    // One in use by two studies: asked first; "Não" keeps it, "Sim" removes it and its links.
+    // One in use by two studies: asked after the sub-items; "Não" keeps it, "Sim" removes it and
+    // its links.
     QVERIFY(m_imagens->VaiParaCodigo(3));
     RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrNao); // sub-items: none to keep
     RoteiroDialogos::RespondeMensagem(mrNao);
     QVERIFY(!m_imagens->Exclui());
+    QCOMPARE(RoteiroDialogos::Mensagens().last().texto,
+             QStringLiteral("Esta imagem é usada em 2 estudo(s). Deseja excluí-la assim mesmo ?"));
     QCOMPARE(Valor(QStringLiteral("select count(*) from DevocionaisImagens")), QStringLiteral("3"));
     RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrNao);
     RoteiroDialogos::RespondeMensagem(mrSim);
-    RoteiroDialogos::RespondeMensagem(mrNao); // sub-items: none to keep
     QVERIFY(m_imagens->Exclui());
     QCOMPARE(Valor(QStringLiteral("select count(*) from DevocionaisImagens where codigoImagem = 3")),
              QStringLiteral("0"));
@@ -585,9 +595,20 @@ void TesteDevocionais::imagensArvoreEExclusao()
         ExecutaSQL(QStringLiteral("insert into DevocionaisImagens (codigoDevocional, usuario, codigoImagem, "
                                   "titulo) values (4, 1, 4, 'w')"))
             .ok());
+    // The entry itself is in no study: the one question counts its sub-entries' links.
     QVERIFY(m_imagens->VaiParaCodigo(2));
     RoteiroDialogos::RespondeMensagem(mrSim);
     RoteiroDialogos::RespondeMensagem(mrSim); // with its sub-entries
+    RoteiroDialogos::RespondeMensagem(mrNao);
+    QVERIFY(!m_imagens->Exclui());
+    QCOMPARE(RoteiroDialogos::Mensagens().last().texto,
+             QStringLiteral("Esta imagem é usada em 1 estudo(s). Deseja excluí-la assim mesmo ?"));
+    QCOMPARE(Valor(QStringLiteral("select count(*) from imagens where codigo in (2, 4)")),
+             QStringLiteral("2"));
+    QCOMPARE(Valor(QStringLiteral("select count(*) from DevocionaisImagens")), QStringLiteral("2"));
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    RoteiroDialogos::RespondeMensagem(mrSim);
     QVERIFY(m_imagens->Exclui());
     QCOMPARE(Valor(QStringLiteral("select count(*) from imagens where codigo in (2, 4)")),
              QStringLiteral("0"));
@@ -622,6 +643,25 @@ void TesteDevocionais::procuraDeImagens()
     procura.Procura();
     QCOMPARE(procura.gridArvore()->topLevelItemCount(), 2);
     QCOMPARE(procura.gridArvore()->topLevelItem(0)->child(0)->text(1), QStringLiteral("Vale"));
+
+    // Enter in either box searches and nothing else: no OK, no warning, the window stays.
+    procura.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&procura));
+    const qsizetype mensagens = RoteiroDialogos::Mensagens().size();
+    for (QLineEdit* caixa : {procura.edtTitulo(), procura.edtDescricao()}) {
+        procura.edtTitulo()->clear();
+        procura.edtDescricao()->clear();
+        procura.gridArvore()->clear();
+        caixa->setFocus();
+        QTest::keyClicks(caixa, caixa == procura.edtTitulo() ? QStringLiteral("rio") : QStringLiteral("100"));
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QCOMPARE(procura.gridArvore()->topLevelItemCount(), 1);
+        procura.gridArvore()->setCurrentItem(procura.gridArvore()->topLevelItem(0));
+        QTest::keyClick(caixa, Qt::Key_Enter);
+        QVERIFY(procura.isVisible());
+        QCOMPARE(procura.result(), 0);
+        QCOMPARE(RoteiroDialogos::Mensagens().size(), mensagens);
+    }
 }
 
 QTEST_MAIN(TesteDevocionais)

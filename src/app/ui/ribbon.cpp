@@ -1040,6 +1040,9 @@ bool TRibbon::eventFilter(QObject* objeto, QEvent* evento)
             evento->accept();
             return true;
         }
+        // Alt+letter that a child window's accelerator takes never reaches KeyPress: the Alt
+        // was not pressed alone, so its release must not open the tips.
+        if (static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Alt) m_altSozinho = false;
         break;
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(evento);

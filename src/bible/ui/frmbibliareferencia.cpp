@@ -6,8 +6,11 @@
 #include "base/relogio.h"
 #include "bible/livros.h"
 #include "bible/referencias.h"
+#include "bible/ui/frmbiblia.h"
+#include "bible/ui/painelbiblia.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/seletorcor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -90,20 +93,25 @@ std::unique_ptr<QTextDocument> DocumentoCelula(const QString& texto, const QFont
 
 QString PalavraSobPonto(const QString& texto, const QFont& fonte, int largura, const QPointF& ponto)
 {
+    // The character whose painted box holds the point, in the same layout the cell paints.
     const auto doc = DocumentoCelula(texto, fonte, largura);
-    int posicao = doc->documentLayout()->hitTest(ponto, Qt::ExactHit);
-    if (posicao < 0) return {};
-    // The hit is the nearest cursor position: right of the middle of a character it is the
-    // position after it, so the character under the pointer may be the one before.
-    const QTextBlock bloco = doc->findBlock(posicao);
-    const QTextLayout* layout = bloco.layout();
-    const int noBloco = posicao - bloco.position();
-    const QTextLine linha = layout ? layout->lineForTextPosition(noBloco) : QTextLine();
-    if (linha.isValid() && posicao > 0 && noBloco > linha.textStart()) {
-        const qreal x = linha.cursorToX(noBloco) + layout->position().x();
-        if (ponto.x() < x) --posicao;
+    for (QTextBlock bloco = doc->begin(); bloco.isValid(); bloco = bloco.next()) {
+        const QTextLayout* layout = bloco.layout();
+        if (!layout) continue;
+        const QPointF p = ponto - layout->position();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine linha = layout->lineAt(l);
+            if (p.y() < linha.y() || p.y() >= linha.y() + linha.height()) continue;
+            const int fimLinha = linha.textStart() + linha.textLength();
+            for (int i = linha.textStart(); i < fimLinha; ++i) {
+                const qreal x0 = linha.cursorToX(i), x1 = linha.cursorToX(i + 1);
+                if (p.x() < x0 || p.x() >= x1) continue;
+                return PalavraEm(texto, bloco.position() + i);
+            }
+            return {};
+        }
     }
-    return PalavraEm(texto, posicao);
+    return {};
 }
 
 void DelegateTextoReferencias::paint(QPainter* p, const QStyleOptionViewItem& opcao,
@@ -139,6 +147,7 @@ TfrmBibliaReferencia::TfrmBibliaReferencia(QWidget* parent) : TfrmBaseGeral(pare
 {
     setObjectName(QStringLiteral("frmBibliaReferencia"));
     setWindowTitle(QStringLiteral("Bíblia com Referência"));
+    DefineAjuda(this, 0, QStringLiteral("bibliareferencia"));
     setMinimumSize(700, 450);
     resize(900, 600);
 
@@ -234,6 +243,8 @@ TfrmBibliaReferencia::TfrmBibliaReferencia(QWidget* parent) : TfrmBaseGeral(pare
     connect(m_cbbCap, &QComboBox::currentIndexChanged, this, [this] { capituloMudou(); });
     connect(m_gridReferencias, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* atual) { referenciaFocada(atual); });
+    connect(m_gridReferencias, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { AbreNaBiblia(item); });
     connect(m_btnCriar, &QPushButton::clicked, this, &TfrmBibliaReferencia::CriaReferencias);
     connect(m_btnApagar, &QPushButton::clicked, this, &TfrmBibliaReferencia::ApagaReferencias);
 
@@ -403,6 +414,19 @@ void TfrmBibliaReferencia::referenciaFocada(QTreeWidgetItem* item)
     }
     m_btnCriar->setEnabled(livro.isEmpty());
     m_btnApagar->setEnabled(!livro.isEmpty());
+}
+
+void TfrmBibliaReferencia::AbreNaBiblia(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    const QString sigla = item->data(0, Qt::UserRole).toString();
+    for (const Livro& l : TabelaLivros) {
+        if (SiglaLivro(l) != sigla) continue;
+        if (TPainelBiblia* painel = BibliaDoUsuario())
+            painel->AbreReferencia(TextoReferencia(NomeLivro(l), item->data(0, Qt::UserRole + 1).toInt(),
+                                                   item->data(0, Qt::UserRole + 2).toInt()));
+        return;
+    }
 }
 
 void TfrmBibliaReferencia::atualizaBotoes()

@@ -52,6 +52,8 @@ public:
     void ClicaTexto(const QPoint& pontoNaGrade);
     void CriaReferencias();
     void ApagaReferencias();
+    // A double click on an entry of the list: its verse in the user's Bible panel.
+    void AbreNaBiblia(QTreeWidgetItem* item);
 
     // Closing is refused during the first five seconds after the window is shown.
     bool podeFechar() const;

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 // ---------------------------------------------------------------------------------------
 // Model
@@ -219,6 +220,7 @@ GridBiblia::GridBiblia(QWidget* parent) : QTreeView(parent), m_modelo(new Modelo
     connect(h, &QHeaderView::sectionResized, this, [this](int secao, int, int) {
         if (secao == cxTexto) scheduleDelayedItemsLayout();
     });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_seguirFocada = false; });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid() && hasFocus())
@@ -308,7 +310,32 @@ void GridBiblia::focaLinha(int linha)
     if (linha < 0 || linha >= m_modelo->rowCount()) return;
     const QModelIndex i = m_modelo->index(linha, cxNumero);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_seguirFocada = true;
     scrollTo(i, QAbstractItemView::EnsureVisible);
+}
+
+void GridBiblia::mostraFocada()
+{
+    const QModelIndex i = currentIndex();
+    if (m_seguirFocada && i.isValid()) scrollTo(i, QAbstractItemView::EnsureVisible);
+}
+
+void GridBiblia::doItemsLayout()
+{
+    QTreeView::doItemsLayout();
+    mostraFocada();
+}
+
+void GridBiblia::resizeEvent(QResizeEvent* e)
+{
+    QTreeView::resizeEvent(e);
+    mostraFocada();
+}
+
+void GridBiblia::currentChanged(const QModelIndex& atual, const QModelIndex& anterior)
+{
+    QTreeView::currentChanged(atual, anterior);
+    if (atual.isValid()) m_seguirFocada = true;
 }
 
 bool GridBiblia::focaVersiculo(int versiculo)

@@ -122,15 +122,24 @@ signals:
     void versiculoFocado(int versiculo);
     void anotacoesMudaram();
 
+public:
+    void doItemsLayout() override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void startDrag(Qt::DropActions acoes) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
 
 private:
     void relayout();
+    void mostraFocada();
 
     ModeloCapitulo* m_modelo;
     QString m_prefixo;
     EstiloGrade m_estiloTexto;
     EstiloGrade m_estiloSelecao;
+    // The focused row is kept in view while rows change height (a new width, the first layout
+    // of a page shown after the verse was chosen) until the user scrolls away himself.
+    bool m_seguirFocada = false;
 };

@@ -8,6 +8,7 @@
 #include "bible/ui/gridbiblia.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
 #include "leitura/ui/frminfoleitura.h"
 #include "leitura/ui/leitorplano.h"
@@ -26,6 +27,7 @@ TfrmLeitura::TfrmLeitura(QWidget* parent) : TfrmBaseGeral(parent)
 {
     setObjectName(QStringLiteral("frmLeitura"));
     setWindowTitle(QStringLiteral("Leitura Bíblica"));
+    DefineAjuda(this, 0, QStringLiteral("leitura"));
     lbBaseTitulo()->setText(QStringLiteral("Leitura Bíblica"));
     setMinimumWidth(595);
     resize(820, 640);

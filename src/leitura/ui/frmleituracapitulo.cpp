@@ -7,6 +7,7 @@
 #include "bible/ui/preenchimento.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
 #include "leitura/acompanhamento.h"
@@ -24,6 +25,7 @@ TfrmLeituraCapitulo::TfrmLeituraCapitulo(QWidget* parent) : TfrmBaseGeral(parent
 {
     setObjectName(QStringLiteral("frmLeituraCapitulo"));
     setWindowTitle(QStringLiteral("Leitura Por Capítulo"));
+    DefineAjuda(this, 0, QStringLiteral("leituracapitulo"));
     lbBaseTitulo()->setText(QStringLiteral("Leitura Por Capítulo"));
     setMinimumWidth(595);
     resize(820, 640);

@@ -4,6 +4,7 @@
 #include "base/estado.h"
 #include "base/relogio.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "leitura/ui/frmleitura.h"
 #include "leitura/ui/frmleituracapitulo.h"
 
@@ -74,6 +75,7 @@ TfrmNovoPlanoLeitura::TfrmNovoPlanoLeitura(QWidget* parent) : TfrmBaseModal(pare
     setObjectName(QStringLiteral("frmNovoPlanoLeitura"));
     setProperty("contextoAjuda", 1800);
     setWindowTitle(QStringLiteral("Assistente de Leitura"));
+    DefineAjuda(this, 1800, QStringLiteral("novoplanoleitura"));
     lbDescricaoTela()->setText(QStringLiteral("Assistente de Leitura"));
     btnFechar()->setText(QStringLiteral("&Cancelar"));
     resize(560, 470);

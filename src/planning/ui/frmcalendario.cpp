@@ -2,6 +2,7 @@
 
 #include "base/estado.h"
 #include "base/relogio.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 #include "planning/compromissos.h"
 
@@ -56,6 +57,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmCalendario"));
     setWindowTitle(QStringLiteral("Calendário"));
+    DefineAjuda(this, 0, QStringLiteral("calendario"));
     auto* l = new QVBoxLayout(pnlFundo());
     l->setContentsMargins(10, 8, 10, 8);
 

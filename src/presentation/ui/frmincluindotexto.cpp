@@ -4,6 +4,7 @@
 #include "base/cores.h"
 #include "bible/referencias.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "kit/seletorcor.h"
 #include "presentation/ui/frmtelacheia.h"
 
@@ -54,6 +55,7 @@ TfrmIncluindoTexto::TfrmIncluindoTexto(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmIncluindoTexto"));
     setWindowTitle(QStringLiteral("Incluindo Textos"));
+    DefineAjuda(this, 0, QStringLiteral("incluindotexto"));
     setMinimumWidth(375);
     setSizeGripEnabled(true);
     resize(480, 560);

@@ -6,6 +6,7 @@
 #include "bible/ui/frmbiblia.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
+#include "kit/frmajuda.h"
 #include "presentation/projecao.h"
 
 #include <QApplication>
@@ -228,6 +229,7 @@ TfrmTelaCheia::TfrmTelaCheia(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmTelaCheia"));
     setWindowTitle(QStringLiteral("Tela Cheia"));
+    DefineAjuda(this, 0, QStringLiteral("telacheia"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -12,6 +12,7 @@
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 #include "search/ui/resultadospesquisa.h"
 
@@ -64,6 +65,7 @@ TfrmPesquisaBiblica::TfrmPesquisaBiblica(QWidget* parent) : TfrmBaseGeral(parent
 {
     setObjectName(QStringLiteral("frmPesquisaBiblica"));
     setWindowTitle(QStringLiteral("Pesquisa Bíblica"));
+    DefineAjuda(this, 2100, QStringLiteral("pesquisabiblica"));
     setMinimumSize(765, 475);
     resize(900, 640);
     QWidget* base = pnlBackgroundBaseGeral();

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -122,6 +123,18 @@ void TfrmExibirImagem::Procura()
     }
     MudaCursor(false);
     if (!r.ok()) Mensagem(r.erro(), QStringLiteral("Erro !"), mbOk | mbErro);
+}
+
+void TfrmExibirImagem::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in the search boxes searches (returnPressed) and nothing else: the dialog would
+    // otherwise press its default button, OK, as well.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (focusWidget() == m_edtTitulo || focusWidget() == m_edtDescricao)) {
+        e->accept();
+        return;
+    }
+    TfrmBaseModal::keyPressEvent(e);
 }
 
 void TfrmExibirImagem::noFocado()

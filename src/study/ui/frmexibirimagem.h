@@ -34,6 +34,9 @@ public slots:
     void Procura();
     void Confirma();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void noFocado();
 

@@ -170,13 +170,15 @@ bool TfrmImagens::antesExcluir()
                  mbOk | mbExclamacao);
         return false;
     }
-    const qint64 usos = UsosDaImagem(codigoAtual()).valorOu(0);
-    if (usos > 0 &&
-        Mensagem(
-            QStringLiteral("Esta imagem é usada em %1 estudo(s). Deseja excluí-la assim mesmo ?").arg(usos),
-            QStringLiteral("Confirme !"), mbSimNao | mbPergunta) != mrSim)
-        return false;
-    return TfrmBaseCadastroArvore::antesExcluir();
+    // Whether the sub-entries go too is asked first: the one question about the studies then
+    // counts every link the deletion removes.
+    if (!TfrmBaseCadastroArvore::antesExcluir()) return false;
+    qint64 usos = UsosDaImagem(codigoAtual()).valorOu(0);
+    if (apagaSubitens()) usos += UsosDosSubitens(codigoAtual()).valorOu(0);
+    return usos == 0 ||
+           Mensagem(QStringLiteral("Esta imagem é usada em %1 estudo(s). Deseja excluí-la assim mesmo ?")
+                        .arg(usos),
+                    QStringLiteral("Confirme !"), mbSimNao | mbPergunta) == mrSim;
 }
 
 Resultado<> TfrmImagens::excluiNaTransacao(qint64 codigo)

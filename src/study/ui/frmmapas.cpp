@@ -5,6 +5,7 @@
 #include "base/pastas.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
+#include "kit/frmajuda.h"
 #include "kit/janelas.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@ TfrmMapas::TfrmMapas(QWidget* parent) : TfrmBaseModal(parent)
 {
     setObjectName(QStringLiteral("frmMapas"));
     setWindowTitle(QStringLiteral("Mapas e Rotas da Bíblia"));
+    DefineAjuda(this, 0, QStringLiteral("mapas"));
     setMinimumSize(800, 600);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_pasta = PastaPrograma();
