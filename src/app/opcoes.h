@@ -55,6 +55,7 @@ struct OpcoesSistema
     QString proxyHTTP;
     QString proxyPorta;
     QString proxyUser;
+    QString pathLogo; // the reports' logo picture; empty: none
 };
 
 // The current program-wide values.

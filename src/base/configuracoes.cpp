@@ -28,6 +28,7 @@ QList<DefinicaoConfig> MontaTabela()
         {C::ProxyPorta, E::Instalacao, QStringLiteral("proxyPorta"), T::Inteiro, {}},
         {C::ProxyUser, E::Instalacao, QStringLiteral("proxyUser"), T::Texto, {}},
         {C::ProxyHTTP, E::Instalacao, QStringLiteral("proxyHTTP"), T::Texto, {}},
+        {C::PathLogo, E::Instalacao, QStringLiteral("path_logo"), T::Texto, {}},
 
         {C::FonteBiblia, E::Usuario, QStringLiteral("FonteBiblia"), T::Fonte, fonteTexto},
         {C::FonteReferenciaShow, E::Usuario, QStringLiteral("FonteReferenciaShow"), T::Fonte,

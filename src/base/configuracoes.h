@@ -44,7 +44,8 @@ enum class Configuracao
     ProxyPorta,
     ProxyUser,
     ProxyHTTP,
-    // configPessoal
+    PathLogo, // the picture of the reports' title block
+              // configPessoal
     FonteBiblia,
     FonteReferenciaShow,
     FonteVersiculoShow,
