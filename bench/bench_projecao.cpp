@@ -12,9 +12,11 @@
 #include "presentation/ui/frmtelacheia.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +28,65 @@ static void Exige(const Resultado<>& r)
     std::exit(1);
 }
 
-// Right from the last verse of Malachi walks into Matthew; each step is drawn before the next.
+// Counts the paint events of a window and of every widget in it.
+class ContaPinturas : public QObject
+{
+public:
+    explicit ContaPinturas(QWidget* janela)
+    {
+        janela->installEventFilter(this);
+        for (QWidget* w : janela->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    int janela = 0; // paints of the window itself (its background)
+    int total = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++total;
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++janela;
+        }
+        return false;
+    }
+};
+
+// A window is only painted once the platform has exposed it; until then repaint() does nothing.
+static bool EsperaExposta(QWidget* janela)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(janela->windowHandle() && janela->windowHandle()->isExposed()) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    return janela->windowHandle() && janela->windowHandle()->isExposed();
+}
+
+// Right from the last verse of Malachi walks into Matthew; each step is drawn before the next
+// (the figure includes painting the background and both texts: the counters say so).
 static void ProximoVersiculo(benchmark::State& estado)
 {
     TfrmTelaCheia* janela = AbreTelaCheiaBiblia(QStringLiteral("ML"), 4, 5, {});
     janela->resize(1280, 720);
+    if (!EsperaExposta(janela)) {
+        estado.SkipWithError("a janela não foi exposta: nada seria pintado");
+        return;
+    }
+    ContaPinturas pinturas(janela);
+    int passos = 0;
     for (auto _ : estado) {
         QKeyEvent direita(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(janela, &direita);
         janela->repaint();
         estado.PauseTiming();
+        ++passos;
         if (janela->fonte() && janela->fonte()->quadro().referencia.startsWith(QStringLiteral("Mateus 2")))
             janela->defineFonte(FonteBiblia(QStringLiteral("ML"), 4, 5, {}));
         estado.ResumeTiming();
     }
+    if (passos > 0 && pinturas.janela < passos) estado.SkipWithError("um passo não foi pintado");
+    estado.counters["pinturas_por_passo"] = passos ? double(pinturas.total) / passos : 0;
     janela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -49,6 +96,11 @@ static void AbreTelaCheia(benchmark::State& estado)
 {
     for (auto _ : estado) {
         TfrmTelaCheia* janela = AbreTelaCheiaBiblia(QStringLiteral("SL"), 119, 100, {});
+        // Opening counts until the platform shows the window and it is drawn.
+        if (!EsperaExposta(janela)) {
+            estado.SkipWithError("a janela não foi exposta: nada seria pintado");
+            break;
+        }
         janela->repaint();
         estado.PauseTiming();
         janela->close();

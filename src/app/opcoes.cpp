@@ -58,6 +58,7 @@ OpcoesSistema LeOpcoesSistema()
     o.proxyHTTP = c.texto(C::ProxyHTTP);
     o.proxyPorta = InteiroParaTexto(c.inteiro(C::ProxyPorta));
     o.proxyUser = c.texto(C::ProxyUser);
+    o.pathLogo = c.texto(C::PathLogo);
     return o;
 }
 
@@ -97,6 +98,7 @@ ValoresConfig ValoresDasOpcoes(const OpcoesSistema& o)
         {C::ProxyHTTP, o.proxyHTTP},
         {C::ProxyPorta, NormalizaPorta(o.proxyPorta).toInt()},
         {C::ProxyUser, o.proxyUser},
+        {C::PathLogo, o.pathLogo},
     };
     for (int i = 0; i < QtdFontesOpcoes; ++i)
         v.append({ConfiguracaoDaFonte(FonteOpcoes(i)), o.fontes[i]});

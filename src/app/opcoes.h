@@ -56,6 +56,7 @@ struct OpcoesSistema
     QString proxyHTTP;
     QString proxyPorta;
     QString proxyUser;
+    QString pathLogo; // the reports' logo picture; empty: none
 };
 
 // The current program-wide values.

@@ -31,6 +31,7 @@ QList<DefinicaoConfig> MontaTabela()
         // Newer than the last numbered upgrade (as IgnorarAcentos below): NULL reads as off, so
         // a login needs TLS until the user says otherwise.
         {C::MailPermiteSemTLS, E::Instalacao, QStringLiteral("mailPermiteSemTLS"), T::Logico, {}},
+        {C::PathLogo, E::Instalacao, QStringLiteral("path_logo"), T::Texto, {}},
 
         {C::FonteBiblia, E::Usuario, QStringLiteral("FonteBiblia"), T::Fonte, fonteTexto},
         {C::FonteReferenciaShow, E::Usuario, QStringLiteral("FonteReferenciaShow"), T::Fonte,

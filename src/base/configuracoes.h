@@ -45,6 +45,7 @@ enum class Configuracao
     ProxyUser,
     ProxyHTTP,
     MailPermiteSemTLS, // the user allowed the mail login over a connection without TLS
+    PathLogo, // the picture of the reports' title block
     // configPessoal
     FonteBiblia,
     FonteReferenciaShow,

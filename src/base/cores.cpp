@@ -54,3 +54,30 @@ int QColorParaCor(const QColor& cor)
     const QColor rgb = cor.toRgb();
     return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
 }
+
+const QList<std::pair<int, QString>>& CoresComNome()
+{
+    static const QList<std::pair<int, QString>> cores = {
+        {0x000000, QStringLiteral("Preto")},         {0x000080, QStringLiteral("Marrom")},
+        {0x008000, QStringLiteral("Verde")},         {0x008080, QStringLiteral("Oliva")},
+        {0x800000, QStringLiteral("Marinho")},       {0x800080, QStringLiteral("Roxo")},
+        {0x808000, QStringLiteral("Azul-petróleo")}, {0x808080, QStringLiteral("Cinza")},
+        {0xC0C0C0, QStringLiteral("Prata")},         {0x0000FF, QStringLiteral("Vermelho")},
+        {0x00FF00, QStringLiteral("Lima")},          {0x00FFFF, QStringLiteral("Amarelo")},
+        {0xFF0000, QStringLiteral("Azul")},          {0xFF00FF, QStringLiteral("Fúcsia")},
+        {0xFFFF00, QStringLiteral("Água")},          {0xFFFFFF, QStringLiteral("Branco")},
+    };
+    return cores;
+}
+
+QString NomeCor(int cor)
+{
+    if (cor == 6) cor = 0;
+    for (const auto& [c, nome] : CoresComNome())
+        if (c == cor) return nome;
+    return QStringLiteral("#%1%2%3")
+        .arg(cor & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((cor >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((cor >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}

@@ -2,6 +2,7 @@
 
 // Code pages of the RTF codec: what the bytes of 8-bit RTF text stand for.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace rtf::detalhe {
@@ -14,6 +15,19 @@ int CodigoDoCharset(int charset);
 
 // The system converter of a multi-byte code page; nullptr for any other.
 const char* NomeDoConversor(int codigo);
+
+// Fonts of the symbol character set (\fcharset2) draw their own pictures at the byte
+// values: these pseudo code pages stand for the two such fonts documents use for bullets.
+inline constexpr int codigoSymbol = 42; // Windows' CP_SYMBOL
+inline constexpr int codigoWingdings = -42;
+
+// Bytes 0x20..0xFF of a symbol font as Unicode; nullptr for any other code page. Every
+// symbol font's text is also written as \uN with N in U+F020..U+F0FF, the byte plus 0xF000.
+const char16_t* TabelaSimbolos(int codigo);
+
+// The code page of a font from its \fcharset and name: the symbol pseudo pages for Symbol
+// and Wingdings, else CodigoDoCharset.
+int CodigoDaFonte(int charset, const QString& nome);
 
 // The 1252 byte of a character, or '?'. Here so that the writer, which asks for every
 // character beyond ASCII, can have it inline.

@@ -26,6 +26,7 @@ struct PropsCar
     int fundo = 0;
     bool negrito = false, italico = false, sublinhado = false, tachado = false;
     int vertical = 0;
+    int maiusculas = 0; // 1 all capitals (\caps), 2 small capitals (\scaps)
 };
 
 struct PropsPar
@@ -215,6 +216,9 @@ PropsCar EscritorRTF::Props(const QTextCharFormat& f)
     p.vertical = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
                  : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? 2
                                                                             : 0;
+    p.maiusculas = f.fontCapitalization() == QFont::AllUppercase ? 1
+                   : f.fontCapitalization() == QFont::SmallCaps  ? 2
+                                                                 : 0;
     if (f.hasProperty(QTextFormat::ForegroundBrush)) p.cor = IndiceCor(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush)) p.fundo = IndiceCor(f.background());
     return p;
@@ -230,6 +234,10 @@ void EscritorRTF::MudaPara(const PropsCar& p)
     if (p.sublinhado != escrito.sublinhado) corpo.append(p.sublinhado ? "\\ul" : "\\ulnone");
     if (p.tachado != escrito.tachado) corpo.append(p.tachado ? "\\strike" : "\\strike0");
     if (p.vertical != escrito.vertical) corpo.append(p.vertical == 1 ? "\\super" : "\\sub");
+    if (p.maiusculas != escrito.maiusculas) {
+        if (escrito.maiusculas) corpo.append(escrito.maiusculas == 1 ? "\\caps0" : "\\scaps0");
+        if (p.maiusculas) corpo.append(p.maiusculas == 1 ? "\\caps" : "\\scaps");
+    }
     if (p.cor != escrito.cor) EscreveNumero(corpo, "\\cf", p.cor);
     if (p.fundo != escrito.fundo) EscreveNumero(corpo, "\\highlight", p.fundo);
     if (corpo.size() != antes) corpo.append(' ');

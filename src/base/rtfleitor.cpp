@@ -64,6 +64,8 @@ enum class Palavra : quint8
     Bin,
     Fcharset,
     Cpg,
+    ClasseCaractere, // \loch, \hich, \dbch: which fonts the following \f and \af set
+    FonteAssociada,  // \af
     Vermelho,
     Verde,
     Azul,
@@ -230,6 +232,10 @@ const TabelaPalavras& Palavras()
         t["bin"] = {Palavra::Bin};
         t["fcharset"] = {Palavra::Fcharset};
         t["cpg"] = {Palavra::Cpg};
+        t["loch"] = {Palavra::ClasseCaractere, 1};
+        t["hich"] = {Palavra::ClasseCaractere, 2};
+        t["dbch"] = {Palavra::ClasseCaractere, 3};
+        t["af"] = {Palavra::FonteAssociada};
         t["red"] = {Palavra::Vermelho};
         t["green"] = {Palavra::Verde};
         t["blue"] = {Palavra::Azul};
@@ -293,12 +299,17 @@ struct Estado
     bool upr = false;
     bool alternativaAnsi = false; // \plain inside it must not show it
     quint8 ocultoNoUpr = 0;
+    // Documents in a double-byte code page name a font for the high-ANSI characters
+    // (\hich\afN): their bytes are of that font's code page, not of the double-byte one.
+    quint8 classe = 0; // 1 \loch, 2 \hich, 3 \dbch
+    int fonteHich = -1;
 };
 
 struct FonteRTF
 {
     QString nome;
-    int codigo = 0; // code page of its \'hh; 0 = the document's
+    int codigo = 0;    // code page of its \'hh; 0 = the document's
+    bool ansi = false; // \fcharset0: Western, even in a document of a double-byte code page
 };
 
 // A piece of the document: a run of text in one character format, or the end of a paragraph
@@ -395,6 +406,8 @@ private:
     {
         int numero = -1;
         int codigo = 0;
+        int charset = -1;
+        bool cpg = false; // \cpg given: it wins over \fcharset
         size_t profundidade = 0;
         QString nome;
     } fonteDef;
@@ -413,6 +426,8 @@ private:
     void Texto();
 
     int CodigoAtual();
+    int CodigoDe(int fonte) const;
+    int CodigoAlto();
     const char16_t* Tabela(int codigo)
     {
         if (codigo != codigoDaTabela) {
@@ -618,6 +633,12 @@ void LeitorRTF::Simbolo(char c)
         return;
     }
     if (c == '*') {
+        // \* marks a destination only right after the "{" that opens its group; anywhere
+        // else it says nothing and the rest of the group is read as usual.
+        qsizetype k = i - 3; // before the backslash
+        while (k >= 0 && (dados[k] == '\r' || dados[k] == '\n'))
+            --k;
+        if (k < 0 || dados[k] != '{') return;
         // An ignorable destination: nothing of it is text we show, except the Unicode
         // alternative of \upr.
         const QByteArrayView resto = QByteArrayView(entrada).sliced(i);
@@ -687,7 +708,10 @@ bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int para
         return DescartaGrupo();
     case Palavra::Unicode:
         if (temParam) {
-            const int v = param < 0 ? param + 65536 : param;
+            int v = param < 0 ? param + 65536 : param;
+            // A symbol font's character written at its private code point (U+F0B7 for •).
+            if (v >= 0xF020 && v <= 0xF0FF)
+                if (const char16_t* simbolos = TabelaSimbolos(CodigoAtual())) v = simbolos[v - 0xF020];
             Emite(v >= 0 && v <= 0xFFFF ? char16_t(v) : char16_t(0xFFFD));
             pular = atual.uc;
         }
@@ -714,10 +738,14 @@ bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int para
             fonteDef.profundidade = pilha.size();
             break;
         case Palavra::Fcharset:
-            fonteDef.codigo = CodigoDoCharset(param);
+            fonteDef.charset = param;
+            if (!fonteDef.cpg) fonteDef.codigo = CodigoDoCharset(param);
             break;
         case Palavra::Cpg:
-            if (temParam && param > 0 && param < 100000) fonteDef.codigo = param;
+            if (temParam && param > 0 && param < 100000) {
+                fonteDef.codigo = param;
+                fonteDef.cpg = true;
+            }
             break;
         default:
             break;
@@ -773,7 +801,14 @@ bool LeitorRTF::PalavraDeControle(std::string_view nome, bool temParam, int para
         break;
     case Palavra::Fonte:
         car.fonte = temParam ? limita(0, 65535) : 0;
+        if (atual.classe == 2) atual.fonteHich = car.fonte;
         break;
+    case Palavra::ClasseCaractere:
+        atual.classe = quint8(def.valor);
+        return true;
+    case Palavra::FonteAssociada:
+        if (atual.classe == 2) atual.fonteHich = temParam ? limita(0, 65535) : 0;
+        return true;
     case Palavra::Cor:
         car.cor = temParam ? limita(0, 65535) : 0;
         break;
@@ -882,6 +917,11 @@ void LeitorRTF::Texto()
         i = j;
         return;
     }
+    if (const char16_t* simbolos = TabelaSimbolos(CodigoAtual())) {
+        for (; i < j; ++i)
+            Emite(simbolos[uchar(dados[i]) - 0x20]);
+        return;
+    }
     LimpaAlto();
     PreparaTrecho();
     modelo.texto.append(QLatin1StringView(dados + i, j - i));
@@ -891,19 +931,46 @@ void LeitorRTF::Texto()
 int LeitorRTF::CodigoAtual()
 {
     if (atual.destino == Destino::Fontes) return fonteDef.codigo ? fonteDef.codigo : codigoDocumento;
-    if (atual.car.fonte != fonteDoCodigo || codigoDocumento != documentoDoCodigo) {
-        fonteDoCodigo = atual.car.fonte;
+    const int fonte = atual.car.fonte;
+    if (fonte != fonteDoCodigo || codigoDocumento != documentoDoCodigo) {
+        fonteDoCodigo = fonte;
         documentoDoCodigo = codigoDocumento;
-        const auto it = modelo.fontes.constFind(atual.car.fonte);
-        codigoDaFonte = it != modelo.fontes.cend() && it->codigo != 0 ? it->codigo : codigoDocumento;
+        codigoDaFonte = CodigoDe(fonte);
     }
     return codigoDaFonte;
+}
+
+int LeitorRTF::CodigoDe(int fonte) const
+{
+    const auto it = modelo.fontes.constFind(fonte);
+    if (it == modelo.fontes.cend()) return codigoDocumento;
+    if (it->codigo != 0) return it->codigo;
+    // A Western font keeps its own page when the document's is a double-byte one.
+    if (it->ansi && NomeDoConversor(codigoDocumento) && codigoDocumento != 65001) return 1252;
+    return codigoDocumento;
+}
+
+// The code page of a byte beyond ASCII: after \hich, the high-ANSI font's (unless a
+// double-byte character is half read).
+int LeitorRTF::CodigoAlto()
+{
+    const int codigo = CodigoAtual();
+    if (atual.destino != Destino::Texto || atual.fonteHich < 0 || atual.classe != 2 ||
+        !bytesPendentes.isEmpty() || !NomeDoConversor(codigo))
+        return codigo;
+    const int hich = CodigoDe(atual.fonteHich);
+    return NomeDoConversor(hich) ? codigo : hich;
 }
 
 void LeitorRTF::EmiteByte(uchar b)
 {
     if (atual.destino == Destino::Cores) return;
-    const int codigo = CodigoAtual();
+    const int codigo = b < 0x80 ? CodigoAtual() : CodigoAlto();
+    if (const char16_t* simbolos = TabelaSimbolos(codigo)) {
+        ResolvePendentes();
+        Emite(b < 0x20 ? char16_t(b) : simbolos[b - 0x20]);
+        return;
+    }
     if (const char16_t* tabela = Tabela(codigo)) {
         ResolvePendentes();
         Emite(b < 0x80 ? char16_t(b) : tabela[b - 0x80]);
@@ -1071,7 +1138,9 @@ void LeitorRTF::GravaFonte()
     const QString nome = fonteDef.nome.trimmed();
     if (fonteDef.numero >= 0 &&
         (modelo.fontes.size() < limiteFontes || modelo.fontes.contains(fonteDef.numero)))
-        modelo.fontes.insert(fonteDef.numero, {nome, fonteDef.codigo});
+        modelo.fontes.insert(fonteDef.numero,
+                             {nome, fonteDef.cpg ? fonteDef.codigo : CodigoDaFonte(fonteDef.charset, nome),
+                              !fonteDef.cpg && fonteDef.charset == 0});
     fonteDef = {};
     fonteDoCodigo = -1;
 }

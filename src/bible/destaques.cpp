@@ -115,3 +115,15 @@ QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Re
         contagem.insert(q.value(1).toString(), q.value(2).toInt());
     return contagem;
 }
+
+QList<int> CoresDestaqueUsadas(int usuario, const QString& conexao)
+{
+    QList<int> cores;
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select distinct cor from coresDestaque where usuario = ? order by cor"),
+                  {usuario}, conexao);
+    if (!q.exec()) return cores;
+    while (q.next())
+        cores << q.value(0).toInt();
+    return cores;
+}

@@ -34,6 +34,9 @@ Resultado<AnotacaoVersiculo> PegaAnotacao(qint64 codigoVersiculo, int usuario,
 Resultado<> GravaAnotacao(qint64 codigoVersiculo, int usuario, const QString& texto,
                           const QString& conexao = cnxBiblia);
 
+// The colours the user has highlighted verses with, in increasing order (none on failure).
+QList<int> CoresDestaqueUsadas(int usuario, const QString& conexao = cnxBiblia);
+
 // What the annotation dialog starts with when the verse has none: the date and an empty line.
 QString TextoInicialAnotacao(const QDate& data);
 

@@ -35,8 +35,8 @@ const QStringList& ComandosEsquemaAtual()
             "create table configGlobal (versao integer, mailEmail text, mailSenha text, mailPorta integer, "
             "mailSMTP text, mailUser text, mailAutenticacao integer not null default 0, "
             "proxyAtivo integer not null default 0, proxyPorta integer, proxyUser text, proxySenha text, "
-            "proxyHTTP text, Ultimo_News_Externo text)"),
-        QStringLiteral("insert into configGlobal (versao) values (25)"),
+            "proxyHTTP text, Ultimo_News_Externo text, path_logo text)"),
+        QStringLiteral("insert into configGlobal (versao) values (26)"),
         QStringLiteral(
             "create table configLocal (computador text, pedirSenha integer not null default 0, "
             "pedirBackup integer not null default 0, mostrarIconeMonitor integer not null default 0, "

@@ -5,10 +5,10 @@
 #include <QStringList>
 
 // The schema version this program expects.
-inline constexpr int VersaoBancoAtual = 25;
+inline constexpr int VersaoBancoAtual = 26;
 
-// Statements that create every table of a current (version 25) database with its indexes.
-// configGlobal gets its single row with versao = 25.
+// Statements that create every table of a current (version 26) database with its indexes.
+// configGlobal gets its single row with versao = 26.
 const QStringList& ComandosEsquemaAtual();
 
 // Creates the current schema on an empty database, in one transaction.

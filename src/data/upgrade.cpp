@@ -124,8 +124,10 @@ const QList<QList<OperacaoUpgrade>>& Passos()
         {Um("alter table configGlobal drop column UltimoBanner")},
         // 24
         {Um("alter table configGlobal add column Ultimo_News_Externo text")},
+        // 25: the picture the report styles show in their title block
+        {Um("alter table configGlobal add column path_logo text")},
     };
-    static_assert(VersaoBancoAtual == 25);
+    static_assert(VersaoBancoAtual == 26);
     return passos;
 }
 

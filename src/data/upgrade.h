@@ -17,7 +17,7 @@
 // operation is logged and undone as a whole; the step goes on with the next operation.
 using OperacaoUpgrade = QStringList;
 
-// Operations of step 1..24, in order; empty for any other number.
+// Operations of step 1..VersaoBancoAtual - 1, in order; empty for any other number.
 QList<OperacaoUpgrade> OperacoesDoPasso(int passo);
 
 // (steps done, steps to run): once with 0 before the first step, then after each step.

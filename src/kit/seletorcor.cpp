@@ -20,23 +20,13 @@ QIcon Amostra(int cor)
     return QIcon(p);
 }
 
-const struct
-{
-    int cor;
-    const char* nome;
-} CoresPadrao[] = {
-    {0x000000, "Preto"},   {0x000080, "Marrom"},   {0x008000, "Verde"},         {0x008080, "Oliva"},
-    {0x800000, "Marinho"}, {0x800080, "Roxo"},     {0x808000, "Azul-petróleo"}, {0x808080, "Cinza"},
-    {0xC0C0C0, "Prata"},   {0x0000FF, "Vermelho"}, {0x00FF00, "Lima"},          {0x00FFFF, "Amarelo"},
-    {0xFF0000, "Azul"},    {0xFF00FF, "Fúcsia"},   {0xFFFF00, "Água"},          {0xFFFFFF, "Branco"},
-};
 } // namespace
 
 TSeletorCor::TSeletorCor(QWidget* parent) : QComboBox(parent)
 {
     addItem(Amostra(0), QStringLiteral("Personalizar"), 0);
-    for (const auto& c : CoresPadrao)
-        addItem(Amostra(c.cor), QString::fromUtf8(c.nome), c.cor);
+    for (const auto& [c, nome] : CoresComNome())
+        addItem(Amostra(c), nome, c);
     setCurrentIndex(1);
     m_indiceAnterior = 1;
     connect(this, &QComboBox::activated, this, &TSeletorCor::escolhido);

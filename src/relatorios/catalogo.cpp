@@ -1,5 +1,6 @@
 #include "relatorios/catalogo.h"
 
+#include "base/cores.h"
 #include "base/criptografia.h"
 #include "base/ordem.h"
 #include "data/configuracoes.h"
@@ -187,6 +188,7 @@ QString TipoParametro(const QString& t)
         return QStringLiteral("INTEIRO");
     if (s == QLatin1String("dtdouble") || s == QLatin1String("dtcurrency")) return QStringLiteral("FLOAT");
     if (s == QLatin1String("dtstring")) return QStringLiteral("TEXTO");
+    if (s == QLatin1String("dtcolor")) return QStringLiteral("COR");
     return {};
 }
 
@@ -300,7 +302,13 @@ Resultado<> AplicaEstilo(Relatorio& relatorio, const QString& arquivoEstilo)
     bool temTitulo = false;
     for (ObjetoModelo& banda : relatorio.modelo().raiz.filhos) {
         const bool cabecalho = banda.nome == QLatin1String("ppHeaderBand");
+        // The column headings, under the page header, are subtitles too.
+        const bool colunas = banda.tipo == QLatin1String("TppColumnHeaderBand");
         Percorre(banda, [&](ObjetoModelo& o) {
+            if (colunas) {
+                if (o.tipo == QLatin1String("TppLabel")) cor(o, "Cor", "COR_SUBTITULOS");
+                return;
+            }
             if (cabecalho) {
                 if (o.tipo == QLatin1String("TppLabel"))
                     cor(o, "Cor",
@@ -349,7 +357,11 @@ Resultado<QString> PreparaRelatorio(Relatorio& relatorio, const QList<ParametroR
         const QString v = valores.value(i);
         if (const Resultado<> r = relatorio.defineCriterio(parametros[i].criterio.indice, v); !r)
             return Falha(parametros[i].descritor.titulo + QLatin1String(": ") + r.erro());
-        linhas.append({parametros[i].rotulo, v});
+        // A colour is read by its name, not by its number.
+        linhas.append(
+            {parametros[i].rotulo, parametros[i].tipo == QLatin1String("COR") && !parametros[i].intervalo()
+                                       ? NomeCor(v.toInt())
+                                       : v});
     }
     const QString resumo = ResumoParametros(linhas);
     DefineTituloParametros(relatorio.cabecalho(QStringLiteral("NOME")), resumo);

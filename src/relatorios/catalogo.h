@@ -51,8 +51,8 @@ struct DescritorParametro
 QString EmbaralhaDescritor(const QString& descritor);
 DescritorParametro LeDescritor(const QString& embaralhado);
 
-// The editor kind for an engine data type: BOOLEAN, DATA, DATAHORA, INTEIRO, FLOAT, TEXTO or
-// empty (no editor).
+// The editor kind for an engine data type: BOOLEAN, DATA, DATAHORA, INTEIRO, FLOAT, TEXTO, COR
+// (dtColor: an integer colour, red in the low byte, chosen by name) or empty (no editor).
 QString TipoParametro(const QString& tipoCampo);
 // The caption's wording of an operator ("=" reads "igual a"…).
 QString TextoOperador(const QString& operador);

@@ -90,7 +90,7 @@ Resultado<QVariant> ValorTipado(const QString& tipo, const QString& texto)
         return QVariant(d.toString(QStringLiteral("yyyy-MM-dd")));
     }
     if (tipo == QLatin1String("dtInteger") || tipo == QLatin1String("dtLongint") ||
-        tipo == QLatin1String("dtLargeInt")) {
+        tipo == QLatin1String("dtLargeInt") || tipo == QLatin1String("dtColor")) {
         bool ok = false;
         const qlonglong v = t.toLongLong(&ok);
         if (!ok) return Falha(QStringLiteral("Número inválido: %1").arg(texto));

@@ -69,7 +69,9 @@ Resultado<QStringList> SalvaImagens(const DocumentoRelatorio& doc, const QString
         buffer.open(QIODevice::WriteOnly);
         if (!ImagemPagina(doc, i, dpi).save(&buffer, formato, 90))
             return Falha(QStringLiteral("Não foi possível gerar a imagem da página %1.").arg(i + 1));
-        const QString nome = QStringLiteral("%1_%2.%3").arg(base).arg(i + 1).arg(extensao);
+        const QString nome = doc.paginas.size() == 1
+                                 ? QStringLiteral("%1.%2").arg(base, extensao)
+                                 : QStringLiteral("%1_%2.%3").arg(base).arg(i + 1).arg(extensao);
         if (auto r = GravaArquivoInteiro(nome, bytes); !r) return r.falha();
         escritos << nome;
     }

@@ -23,7 +23,8 @@ Resultado<> SalvaPDF(const DocumentoRelatorio& doc, const QString& arquivo);
 Resultado<> SalvaHTML(const DocumentoRelatorio& doc, const QString& arquivo);
 Resultado<> SalvaRTF(const DocumentoRelatorio& doc, const QString& arquivo);
 Resultado<> SalvaXLSX(const DocumentoRelatorio& doc, const QString& arquivo);
-// One picture per page: relatorio.bmp gives relatorio_1.bmp, relatorio_2.bmp…; the names written.
+// One picture per page: relatorio.bmp gives relatorio_1.bmp, relatorio_2.bmp… (a single page
+// keeps the name as given); the names written.
 Resultado<QStringList> SalvaImagens(const DocumentoRelatorio& doc, const QString& arquivo,
                                     const char* formato, double dpi = 150);
 Resultado<> SalvaDocumento(const DocumentoRelatorio& doc, DispositivoArquivo dispositivo,

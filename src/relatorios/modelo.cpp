@@ -1,7 +1,9 @@
 #include "relatorios/modelo.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 QVariant ObjetoModelo::valor(const QString& propriedade, const QVariant& padrao) const
 {
@@ -137,11 +139,17 @@ bool LeTextoCitado(const QString& s, QString& saida, bool& continua, QString& er
     return true;
 }
 
+// A plain value: a decimal number (exponent allowed, as the writer may put it) or an
+// identifier. Words such as "inf" or "nan" stay texts.
 QVariant ValorSimples(const QString& s)
 {
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (ok) return d;
+    static const QRegularExpression numero(
+        QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
+    if (numero.match(s).hasMatch()) {
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (ok && std::isfinite(d)) return d;
+    }
     return s;
 }
 
@@ -244,7 +252,8 @@ Resultado<ModeloRelatorio> LeModelo(const QByteArray& bytes)
                 pilha.last()->propriedades.append({nomeProp, texto});
             }
         } else {
-            static const QRegularExpression simples(QStringLiteral("^-?[A-Za-z0-9_.]+$"));
+            static const QRegularExpression simples(
+                QStringLiteral("^[-+]?[A-Za-z0-9_.]+([eE][-+]?[0-9]+)?$"));
             if (!simples.match(bruto).hasMatch()) return ErroLinha(numero, QStringLiteral("valor inválido"));
             pilha.last()->propriedades.append({nomeProp, ValorSimples(bruto)});
         }
@@ -311,8 +320,14 @@ QString Citado(const QString& s, const QString& recuo)
 
 QString Valor(const QVariant& v, const QString& recuo)
 {
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return QString::number(v.toDouble(), 'g', 12);
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return QString::number(v.toLongLong());
+    if (v.typeId() == QMetaType::Double) {
+        // The shortest text that reads back as the same number (exponent for large ones).
+        const double d = v.toDouble();
+        if (std::isfinite(d)) return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        return Citado(v.toString(), recuo);
+    }
     return Citado(v.toString(), recuo);
 }
 

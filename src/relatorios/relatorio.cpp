@@ -43,9 +43,13 @@ namespace {
 
 const QStringList& TiposBanda()
 {
-    static const QStringList t = {QStringLiteral("TppHeaderBand"),  QStringLiteral("TppTitleBand"),
-                                  QStringLiteral("TppDetailBand"),  QStringLiteral("TppFooterBand"),
-                                  QStringLiteral("TppSummaryBand"), QStringLiteral("TppGroup"),
+    static const QStringList t = {QStringLiteral("TppHeaderBand"),
+                                  QStringLiteral("TppTitleBand"),
+                                  QStringLiteral("TppColumnHeaderBand"),
+                                  QStringLiteral("TppDetailBand"),
+                                  QStringLiteral("TppFooterBand"),
+                                  QStringLiteral("TppSummaryBand"),
+                                  QStringLiteral("TppGroup"),
                                   QStringLiteral("TdaDataView")};
     return t;
 }
@@ -275,6 +279,8 @@ private:
                        double& alturaLinha) const;
     QImage imagem(const QString& arquivo);
     void defineCampos(const QVariantList* linha);
+    Resultado<> colocaFixa(const ObjetoModelo* banda);
+    QString tituloColuna(const ObjetoModelo& e) const;
     Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
 
     const ObjetoModelo& m_raiz;
@@ -285,7 +291,11 @@ private:
     double m_y = 0, m_limite = 0, m_topoConteudo = 0;
     double m_me = 5, m_md = 5, m_ms = 5, m_mi = 5;
     const ObjetoModelo* m_cabecalho = nullptr;
+    bool m_tituloNaFrente = false;           // the first page opens with the title band
+    const ObjetoModelo* m_colunas = nullptr; // column headings, under the page header
     const ObjetoModelo* m_rodape = nullptr;
+    // The column headings' texts and spans (mm), for the spreadsheet's column names.
+    QList<std::pair<std::pair<double, double>, QString>> m_titulosColunas;
     bool m_paginaAberta = false;
     bool m_colocandoCabecalho = false;
     bool m_colunasDefinidas = false;
@@ -302,7 +312,7 @@ private:
     // Per group, the header to print again on a new page and the row it was printed for
     // (none when the group does not repeat it or is not open).
     QList<std::pair<const ObjetoModelo*, QVariantList>> m_repetir;
-    DadosRelatorio m_colunas; // the view's column names (the rows stream past)
+    DadosRelatorio m_colunasVisao; // the view's column names (the rows stream past)
 };
 
 QString TextoValor(const QVariant& v)
@@ -429,6 +439,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
         it.fonte.italico = e.logico(QStringLiteral("Italico"));
         it.cor = CorDeTexto(e.texto(QStringLiteral("Cor")), Qt::black);
         it.alinhamento = Alinhamento(e.texto(QStringLiteral("Alinhamento")));
+        const double baixo = it.retangulo.bottom(); // a fitted picture still takes its whole box
         const QString& t = e.tipo;
         QVariant valor;
         bool ehTexto = true;
@@ -452,8 +463,23 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
         } else if (t == QLatin1String("TppImage")) {
             ehTexto = false;
             it.tipo = ItemImpresso::Tipo::Imagem;
-            it.imagem = imagem(e.texto(QStringLiteral("Arquivo")));
+            // The file by name, or from an expression (PegaPathLogo()); none: nothing placed.
+            QString arquivo = e.texto(QStringLiteral("Arquivo"));
+            if (const QString expressao = e.texto(QStringLiteral("Expressao")); !expressao.isEmpty()) {
+                const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
+                if (!r) return r.falha();
+                arquivo = TextoValor(*r).trimmed();
+            }
+            it.imagem = imagem(arquivo);
             if (it.imagem.isNull()) continue;
+            if (e.logico(QStringLiteral("Proporcional"))) {
+                // The whole picture in the box, undistorted, placed by the alignment.
+                const QSizeF s = QSizeF(it.imagem.size()).scaled(it.retangulo.size(), Qt::KeepAspectRatio);
+                double x = it.retangulo.left();
+                if (it.alinhamento & Qt::AlignHCenter) x += (it.retangulo.width() - s.width()) / 2;
+                if (it.alinhamento & Qt::AlignRight) x += it.retangulo.width() - s.width();
+                it.retangulo = QRectF(QPointF(x, it.retangulo.top()), s);
+            }
         } else if (t == QLatin1String("TppSystemVariable")) {
             const QString v = e.texto(QStringLiteral("Tipo"), QStringLiteral("vtPageSetDesc"));
             if (v == QLatin1String("vtPageSetDesc"))
@@ -479,13 +505,17 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
             it.texto = TextoValor(valor);
             if (const QString formato = e.texto(QStringLiteral("Formato")); !formato.isEmpty())
                 it.texto = FormataData(it.texto, formato);
-            if (e.logico(QStringLiteral("Aparar"))) it.texto = it.texto.trimmed();
+            if (e.logico(QStringLiteral("Aparar"))) {
+                it.texto = it.texto.trimmed();
+                // The spreadsheet gets the text the page shows.
+                if (valor.typeId() == QMetaType::QString) valor = it.texto;
+            }
         } else {
             it.texto = e.texto(QStringLiteral("Texto"));
             valor = it.texto;
         }
         const QString expressao = e.texto(QStringLiteral("Expressao"));
-        if (!expressao.isEmpty()) {
+        if (!expressao.isEmpty() && ehTexto) {
             const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
             if (!r) return r.falha();
             valor = *r;
@@ -493,10 +523,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
         }
         if (valoresLinha && ehTexto && it.variavel == ItemImpresso::Variavel::Nenhuma) {
             *valoresLinha << valor;
-            if (!m_colunasDefinidas)
-                m_doc.colunasDetalhe << (e.texto(QStringLiteral("Campo")).isEmpty()
-                                             ? e.nome
-                                             : e.texto(QStringLiteral("Campo")));
+            if (!m_colunasDefinidas) m_doc.colunasDetalhe << tituloColuna(e);
         }
         const bool estica = (t == QLatin1String("TppMemo") || t == QLatin1String("TppDBMemo")) &&
                             e.logico(QStringLiteral("Estica"), true);
@@ -508,7 +535,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
             b.memos << m;
             continue;
         }
-        b.alturaFixos = qMax(b.alturaFixos, it.retangulo.bottom());
+        b.alturaFixos = qMax(b.alturaFixos, baixo);
         b.fixos << it;
     }
     return {};
@@ -518,7 +545,8 @@ Resultado<BandaPronta> Montador::prepara(const ObjetoModelo* banda, const QVaria
 {
     BandaPronta b;
     if (!banda) return b;
-    b.altura = banda->numero(QStringLiteral("Altura"), 10);
+    // A band that shrinks takes only the height of what it placed (none: no height at all).
+    b.altura = banda->logico(QStringLiteral("Encolhe")) ? 0 : banda->numero(QStringLiteral("Altura"), 10);
     const QString evento = banda->texto(QStringLiteral("AoImprimir"));
     if (!evento.isEmpty() && m_script) {
         const Resultado<QVariant> r = avalia(evento, banda->nome.isEmpty() ? banda->tipo : banda->nome);
@@ -527,6 +555,8 @@ Resultado<BandaPronta> Montador::prepara(const ObjetoModelo* banda, const QVaria
     QVariantList valores;
     if (auto r = adicionaElementos(*banda, QPointF(m_me, 0), linha, b, detalhe ? &valores : nullptr); !r)
         return r.falha();
+    if (banda->logico(QStringLiteral("Encolhe")) && (!b.fixos.isEmpty() || !b.memos.isEmpty()))
+        b.altura = banda->numero(QStringLiteral("EspacoDepois")) + b.alturaFixos;
     if (detalhe) {
         m_doc.linhasDetalhe << valores;
         m_colunasDefinidas = true;
@@ -626,14 +656,11 @@ Resultado<> Montador::novaPagina()
     m_limite =
         m_doc.tamanhoMm.height() - m_mi - (m_rodape ? m_rodape->numero(QStringLiteral("Altura"), 10) : 0);
     m_topoConteudo = m_y;
-    if (m_cabecalho) {
-        Resultado<BandaPronta> b = prepara(m_cabecalho, nullptr, false);
-        if (!b) return b.falha();
-        m_colocandoCabecalho = true;
-        coloca(*b);
-        m_colocandoCabecalho = false;
-        m_topoConteudo = m_y;
-    }
+    // The first page opens with the title (placed by monta), then the page header; every page
+    // then gets the column headings, so they always stand right above the rows.
+    if (m_tituloNaFrente) return {};
+    if (auto r = colocaFixa(m_cabecalho); !r) return r;
+    if (auto r = colocaFixa(m_colunas); !r) return r;
     // Headers of the open groups that repeat: placed like the page header, never split.
     const QVariantList* atual = m_linhaScript;
     for (const auto& [banda, linha] : std::as_const(m_repetir)) {
@@ -653,6 +680,40 @@ Resultado<> Montador::novaPagina()
     return {};
 }
 
+// A band placed while a page opens: never split, and the rows start below it.
+Resultado<> Montador::colocaFixa(const ObjetoModelo* banda)
+{
+    if (!banda) return {};
+    Resultado<BandaPronta> b = prepara(banda, nullptr, false);
+    if (!b) return b.falha();
+    m_colocandoCabecalho = true;
+    coloca(*b);
+    m_colocandoCabecalho = false;
+    m_topoConteudo = m_y;
+    return {};
+}
+
+// A spreadsheet column's name: the element's Titulo, else the heading label above it (the
+// one its span overlaps most), else its field or name.
+QString Montador::tituloColuna(const ObjetoModelo& e) const
+{
+    if (const QString t = e.texto(QStringLiteral("Titulo")); !t.isEmpty()) return t;
+    const double x0 = e.numero(QStringLiteral("Esquerda"));
+    const double x1 = x0 + e.numero(QStringLiteral("Largura"), 20);
+    double melhor = 0;
+    QString titulo;
+    for (const auto& [faixa, texto] : m_titulosColunas) {
+        const double sobra = qMin(x1, faixa.second) - qMax(x0, faixa.first);
+        if (sobra > melhor + 1e-9) {
+            melhor = sobra;
+            titulo = texto;
+        }
+    }
+    if (!titulo.isEmpty()) return titulo;
+    const QString campo = e.texto(QStringLiteral("Campo"));
+    return campo.isEmpty() ? e.nome : campo;
+}
+
 Resultado<> Montador::imprime(const ObjetoModelo* banda, const QVariantList* linha, bool detalhe)
 {
     if (!banda) return {};
@@ -664,8 +725,8 @@ Resultado<> Montador::imprime(const ObjetoModelo* banda, const QVariantList* lin
 
 Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
 {
-    if (fonte) m_colunas.colunas = fonte->colunas();
-    const DadosRelatorio& dados = m_colunas;
+    if (fonte) m_colunasVisao.colunas = fonte->colunas();
+    const DadosRelatorio& dados = m_colunasVisao;
     m_dados = &dados;
     m_dataHora = Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     m_doc.tamanhoMm = QSizeF(qBound(20.0, m_raiz.numero(QStringLiteral("LarguraPapel"), 210), 2000.0),
@@ -682,6 +743,7 @@ Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
         if (b.tipo == QLatin1String("TppHeaderBand")) m_cabecalho = &b;
         if (b.tipo == QLatin1String("TppFooterBand")) m_rodape = &b;
         if (b.tipo == QLatin1String("TppTitleBand")) titulo = &b;
+        if (b.tipo == QLatin1String("TppColumnHeaderBand")) m_colunas = &b;
         if (b.tipo == QLatin1String("TppDetailBand")) detalhe = &b;
         if (b.tipo == QLatin1String("TppSummaryBand")) sumario = &b;
         if (b.tipo == QLatin1String("TppGroup")) {
@@ -704,6 +766,7 @@ Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
     if (larguraUtil <= 0 || alturaUtil <= 0)
         return Falha(QStringLiteral("As margens não deixam espaço na página."));
     const double fixas = (m_cabecalho ? m_cabecalho->numero(QStringLiteral("Altura"), 10) : 0) +
+                         (m_colunas ? m_colunas->numero(QStringLiteral("Altura"), 10) : 0) +
                          (m_rodape ? m_rodape->numero(QStringLiteral("Altura"), 10) : 0);
     if (fixas >= alturaUtil)
         return Falha(QStringLiteral("O cabeçalho e o rodapé não deixam espaço na página."));
@@ -713,8 +776,28 @@ Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
         if (!inicial.isEmpty())
             if (auto r = avalia(inicial, QStringLiteral("relatório")); !r) return r.falha();
     }
+    // Column names for the spreadsheet: the labels of the headings band (of the page header
+    // when there is none).
+    if (const ObjetoModelo* t = m_colunas ? m_colunas : m_cabecalho)
+        for (const ObjetoModelo& e : t->filhos)
+            if (e.tipo == QLatin1String("TppLabel") &&
+                !e.texto(QStringLiteral("Texto")).trimmed().isEmpty()) {
+                const double x = e.numero(QStringLiteral("Esquerda"));
+                m_titulosColunas.append({{x, x + e.numero(QStringLiteral("Largura"), 20)},
+                                         e.texto(QStringLiteral("Texto")).trimmed()});
+            }
+    m_tituloNaFrente = titulo != nullptr;
     if (auto r = novaPagina(); !r) return r.falha();
-    if (auto r = imprime(titulo, nullptr); !r) return r.falha();
+    m_tituloNaFrente = false;
+    if (titulo) {
+        // A long title may go on to further pages, which open with their header as usual.
+        const qsizetype paginas = m_doc.paginas.size();
+        if (auto r = imprime(titulo, nullptr); !r) return r.falha();
+        if (m_doc.paginas.size() == paginas) {
+            if (auto r = colocaFixa(m_cabecalho); !r) return r.falha();
+            if (auto r = colocaFixa(m_colunas); !r) return r.falha();
+        }
+    }
     m_repetir.fill({nullptr, QVariantList()}, grupos.size());
     const QVariantList* anterior = nullptr;
     // Two rows are kept: the one being placed and the one before it (for the group footers).
@@ -776,10 +859,9 @@ Resultado<DocumentoRelatorio> Montador::monta(LeitorVisao* fonte)
         // No rows: the spreadsheet still gets its column names.
         for (const ObjetoModelo& e : detalhe->filhos)
             if (e.tipo != QLatin1String("TppShape") && e.tipo != QLatin1String("TppLine") &&
-                e.tipo != QLatin1String("TppImage"))
-                m_doc.colunasDetalhe << (e.texto(QStringLiteral("Campo")).isEmpty()
-                                             ? e.nome
-                                             : e.texto(QStringLiteral("Campo")));
+                e.tipo != QLatin1String("TppImage") && e.tipo != QLatin1String("TppSubReport") &&
+                e.tipo != QLatin1String("TppSystemVariable"))
+                m_doc.colunasDetalhe << tituloColuna(e);
     }
     return std::move(m_doc);
 }

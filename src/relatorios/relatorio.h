@@ -16,7 +16,8 @@ inline constexpr qint64 LimiteLinhasVisao = 100000;
 // criteria, texts put into named elements, and the user whose rows it shows. gera() lays it
 // out into pages; the devices (dispositivos.h) turn the pages into a preview, paper or files.
 //
-// Bands (children of the report): TppHeaderBand (every page), TppTitleBand (first page),
+// Bands (children of the report): TppTitleBand (top of the first page), TppHeaderBand (every
+// page, under the title on the first), TppColumnHeaderBand (every page, under the header),
 // TppDetailBand (one per row of the main data view), TppGroup with Campo and its
 // TppGroupHeaderBand/TppGroupFooterBand, TppSummaryBand (after the last row), TppFooterBand
 // (bottom of every page). Elements: TppLabel, TppDBText, TppMemo, TppDBMemo, TppVariable,

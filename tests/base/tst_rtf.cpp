@@ -45,7 +45,7 @@ QString Efetivo(const QTextCharFormat& f, const QFont& padrao)
         return fmt.hasProperty(p) && pincel.style() != Qt::NoBrush ? pincel.color().name()
                                                                    : QStringLiteral("-");
     };
-    return QStringLiteral("%1 %2pt %3%4%5%6 v%7 cor=%8 fundo=%9")
+    return QStringLiteral("%1 %2pt %3%4%5%6 v%7 c%8 cor=%9 fundo=%10")
         .arg(familia)
         .arg(pontos)
         .arg(negrito ? "N" : "")
@@ -53,6 +53,7 @@ QString Efetivo(const QTextCharFormat& f, const QFont& padrao)
         .arg(f.fontUnderline() ? "S" : "")
         .arg(f.fontStrikeOut() ? "T" : "")
         .arg(int(f.verticalAlignment()))
+        .arg(int(f.fontCapitalization()))
         .arg(cor(f, QTextFormat::ForegroundBrush), cor(f, QTextFormat::BackgroundBrush));
 }
 
@@ -176,7 +177,15 @@ const std::map<QString, Construtor>& Documentos()
              c.insertText(QStringLiteral("2"), f);
              f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
              c.insertText(QStringLiteral("i"), f);
-             c.insertText(QStringLiteral(" normal"), QTextCharFormat());
+             c.insertText(QStringLiteral(" normal "), QTextCharFormat());
+             f = QTextCharFormat();
+             f.setFontCapitalization(QFont::SmallCaps);
+             c.insertText(QStringLiteral("versalete "), f);
+             f.setFontCapitalization(QFont::AllUppercase);
+             c.insertText(QStringLiteral("caixa alta "), f);
+             f.setFontCapitalization(QFont::SmallCaps);
+             c.insertText(QStringLiteral("versalete de novo"), f);
+             c.insertText(QStringLiteral(" fim"), QTextCharFormat());
          }},
         {QStringLiteral("alinhamentos"),
          [](QTextDocument& d) {
@@ -531,6 +540,9 @@ void TstRTF::leitura_data()
     caso("código desconhecido cai em 1252", "\\ansicpg99 \\'e9", QStringLiteral("é"));
     caso("código desconhecido, byte ASCII", "\\ansicpg99 \\'41\\'e9\\'42", QStringLiteral("AéB"));
     caso("UTF-8 em \\'hh", "\\ansicpg65001 \\'c3\\'a7\\'c3\\'a3o", QStringLiteral("ção"));
+    // \* only marks a destination at the start of its group.
+    caso("asterisco no meio do grupo", "a{\\b b\\*\\qualquer c}d", QStringLiteral("abcd"));
+    caso("asterisco depois de quebra de linha", "a{\r\n\\*\\qualquer x}b", QStringLiteral("ab"));
     caso("fonte sem charset usa o código do documento", "\\ansicpg1253\\f0 \\'e1", QStringLiteral("α"));
     caso("upr lê a alternativa unicode", "a{\\upr{xx}{\\*\\ud{y\\u231?}}}b", QStringLiteral("ayçb"));
     caso("upr com plain na alternativa ansi", "a{\\upr{\\plain xx}{\\*\\ud{yy}}}b", QStringLiteral("ayyb"));
@@ -541,6 +553,31 @@ void TstRTF::leitura_data()
         << QByteArray(
                "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1 Geneva;}}\\f0 \\'82\\'a0\\f1 \\'8e}")
         << QStringLiteral("あé");
+    // Fonts of the symbol character set: Word's bullets and the rest of their pictures.
+    const auto simbolos = [](const char* nome, const char* corpo, const QString& texto) {
+        QTest::newRow(nome) << QByteArray(
+                                   "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                                   "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 "
+                                   "Wingdings;}{\\f3\\fnil\\fcharset2 Marlett;}}") +
+                                   corpo + '}'
+                            << texto;
+    };
+    simbolos("bullet do Word", "{\\listtext\\f1 \\'b7\\tab}\\f0 item", QStringLiteral("\u2022\titem"));
+    simbolos("letras do Symbol", "\\f1 abg D\\f0  abg", QStringLiteral("αβγ Δ abg"));
+    simbolos("sinais do Symbol", "\\f1 \\'b3\\'b9\\'a5\\'ae\\'d6\\'a0", QStringLiteral("≥≠∞→√€"));
+    simbolos("Symbol em unicode privado", "\\f1\\u-3913\\'b7\\u61505?", QStringLiteral("•Α"));
+    simbolos("bullets do Wingdings", "\\f2 \\'a7\\'fc\\'d8l", QStringLiteral("▪✓➢●"));
+    simbolos("outra fonte de símbolos fica em 1252", "\\f3 a\\'e9", QStringLiteral("aé"));
+    // A Western font in a document of a double-byte code page keeps its own bytes.
+    const QByteArray japones = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New "
+                               "Roman;}{\\f13\\fnil\\fcharset128 MS Mincho;}{\\f14\\fnil MS Gothic;}}";
+    QTest::newRow("aspas em fonte ocidental num documento 932")
+        << japones + "\\f0 \\'93x\\'94\\f13 \\'82\\'a0}" << QStringLiteral("“x”あ");
+    QTest::newRow("hich usa a fonte dos caracteres altos")
+        << japones + "\\loch\\af0\\hich\\af0\\dbch\\af13\\f13 \\'82\\'a0\\hich \\'93y\\'94\\dbch \\'8a\\'bf}"
+        << QStringLiteral("あ“y”漢");
+    QTest::newRow("fonte sem charset segue o documento 932")
+        << japones + "\\f14 \\'82\\'a0}" << QStringLiteral("あ");
     // Control characters never land in the text; vertical tab and form feed become a blank.
     caso("controle 1a de par quebrado", "a\\'1ab", QStringLiteral("ab"));
     caso("controle u11", "a\\u11?b", QStringLiteral("a b"));

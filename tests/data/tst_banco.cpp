@@ -31,7 +31,7 @@ private slots:
     void transacaoDesfazTudoOuNada();
     void transacaoAninhadaViraSavepoint();
     void pegaCampoSemLinhaDevolveVazio();
-    void esquemaAtualTemVersao25();
+    void esquemaAtualTemAVersaoDoPrograma();
     void condicoesDitasEmPortugues_data();
     void condicoesDitasEmPortugues();
     void danificadoRecusadoAntesDeGravar();
@@ -530,7 +530,7 @@ void TesteBanco::pegaCampoSemLinhaDevolveVazio()
     QVERIFY(PegaCampoBoolSQL(QStringLiteral("select -1 as b"), QStringLiteral("b")).valorOu({}));
 }
 
-void TesteBanco::esquemaAtualTemVersao25()
+void TesteBanco::esquemaAtualTemAVersaoDoPrograma()
 {
     QTemporaryDir dir;
     QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());

@@ -51,6 +51,7 @@ QString CriaBancoAntigo(const QString& caminho)
         QStringLiteral("alter table conhecimento drop column original"),
         QStringLiteral("alter table conhecimento add column grupo text"),
         QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
+        QStringLiteral("alter table configGlobal drop column path_logo"),
         QStringLiteral("update configGlobal set versao = 1"),
         QStringLiteral("insert into conhecimento (codigo, titulo, texto, grupo) values (1, 'Fé', 'a', 'G')"),
         QStringLiteral(
@@ -161,15 +162,15 @@ private slots:
             ExecutaUpgrade(cnxBiblia, [&](int feitos, int total) { progresso << qMakePair(feitos, total); });
         QVERIFY2(r.ok(), qPrintable(r.erro()));
         QCOMPARE(r->versaoInicial, 1);
-        QCOMPARE(r->versaoFinal, 25);
+        QCOMPARE(r->versaoFinal, 26);
         QCOMPARE(r->falhas, 0);
-        QCOMPARE(progresso.size(), 25);
+        QCOMPARE(progresso.size(), 26);
         for (int i = 0; i < progresso.size(); ++i)
-            QCOMPARE(progresso.at(i), qMakePair(i, 24));
+            QCOMPARE(progresso.at(i), qMakePair(i, 25));
 
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
         QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from configGlobal")).valorOu({}), qint64(1));
-        QCOMPARE(Versao(), 25);
+        QCOMPARE(Versao(), 26);
         QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(codigo || titulo || original, ',') from "
                                              "(select * from conhecimento order by codigo)"),
                               QString())
@@ -245,7 +246,7 @@ private slots:
         const Resultado<ResumoUpgrade> r = ExecutaUpgrade(cnxBiblia);
         QVERIFY2(r.ok(), qPrintable(r.erro()));
         QCOMPARE(r->falhas, passosLogados.size());
-        QCOMPARE(Versao(), 25);
+        QCOMPARE(Versao(), 26);
         const QByteArray texto = LeArquivo(log());
         QVERIFY(texto.startsWith(kCabecalho));
         QCOMPARE(PassosNoLog(texto), passosLogados);
@@ -340,9 +341,9 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.erro()));
         QCOMPARE(r->versaoInicial, parada);
         QCOMPARE(r->falhas, 0);
-        QCOMPARE(progresso.first(), qMakePair(0, 25 - parada));
-        QCOMPARE(progresso.last(), qMakePair(25 - parada, 25 - parada));
-        QCOMPARE(Versao(), 25);
+        QCOMPARE(progresso.first(), qMakePair(0, 26 - parada));
+        QCOMPARE(progresso.last(), qMakePair(26 - parada, 26 - parada));
+        QCOMPARE(Versao(), 26);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
         QCOMPARE(PegaCampoSQL(QStringLiteral("select group_concat(original) from conhecimento"), QString())
                      .valorOu({}),
@@ -360,17 +361,24 @@ private slots:
         QTest::addColumn<bool>("mostrado");
         QTest::addColumn<int>("versaoFinal");
 
-        QTest::newRow("versão 25") << false << QStringList() << true << QString() << 25 << false << 25;
-        QTest::newRow("versão acima de 25")
+        QTest::newRow("versão 26") << false << QStringList() << true << QString() << 26 << false << 26;
+        QTest::newRow("versão acima de 26")
             << false << QStringList{QStringLiteral("update configGlobal set versao = 30")} << true
             << QString() << 30 << false << 30;
         QTest::newRow("versão 24")
             << false
             << QStringList{QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
+                           QStringLiteral("alter table configGlobal drop column path_logo"),
                            QStringLiteral("update configGlobal set versao = 24")}
-            << true << QString() << 24 << true << 25;
+            << true << QString() << 24 << true << 26;
+        // A database of the previous program: only the logo's column is added.
+        QTest::newRow("versão 25") << false
+                                   << QStringList{QStringLiteral(
+                                                      "alter table configGlobal drop column path_logo"),
+                                                  QStringLiteral("update configGlobal set versao = 25")}
+                                   << true << QString() << 25 << true << 26;
         QTest::newRow("configGlobal vazio") << true << QStringList{QStringLiteral("delete from configGlobal")}
-                                            << true << QString() << 0 << true << 25;
+                                            << true << QString() << 0 << true << 26;
         QTest::newRow("sem configGlobal")
             << false << QStringList{QStringLiteral("drop table configGlobal")} << false
             << QStringLiteral("no such table: configGlobal") << 0 << false << -1;
@@ -411,8 +419,8 @@ private slots:
     void janela()
     {
         QCOMPARE(CriaBancoTeste(banco()), QString());
-        QVERIFY(ExecutaTodos({QStringLiteral("alter table configGlobal drop column Ultimo_News_Externo"),
-                              QStringLiteral("update configGlobal set versao = 24")})
+        QVERIFY(ExecutaTodos({QStringLiteral("alter table configGlobal drop column path_logo"),
+                              QStringLiteral("update configGlobal set versao = 25")})
                     .ok());
 
         TfrmUpgrade janela;
@@ -436,7 +444,7 @@ private slots:
                  QStringLiteral("As atualizações do banco de dados foram feitas com sucesso. "
                                 "Clique em OK para abrir a Bíblia Tessar."));
         QVERIFY(btnFechar->isEnabled());
-        QCOMPARE(Versao(), 25);
+        QCOMPARE(Versao(), 26);
         QCOMPARE(Forma(cnxBiblia), FormaAtual());
         btnFechar->click();
         QCOMPARE(janela.result(), int(QDialog::Accepted));

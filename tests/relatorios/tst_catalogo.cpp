@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 #include <functional>
@@ -44,6 +46,27 @@ private:
     void escreve(const QString& arquivo, const QString& texto);
     PastaDadosTeste m_pasta;
 };
+
+namespace {
+
+// The width a text item's text takes, in mm, measured the way the layout measures it.
+double LarguraMm(const ItemImpresso& it)
+{
+    static const QImage medida = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(1200 / 0.0254));
+        i.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return i;
+    }();
+    QFont f(it.fonte.familia);
+    f.setPointSizeF(it.fonte.pontos);
+    f.setBold(it.fonte.negrito);
+    f.setItalic(it.fonte.italico);
+    // "Página 1 de 9": as wide as the widest page number the report could have.
+    return QFontMetricsF(f, &medida).horizontalAdvance(TextoItem(it, 1, 9)) * 25.4 / 1200;
+}
+
+} // namespace
 
 void TesteCatalogo::initTestCase()
 {
@@ -280,6 +303,7 @@ void TesteCatalogo::estilo()
         "    object TppLabel lbDescricao\n      Cor = clBlack\n    end\n"
         "    object TppShape shpCabecalho\n      CorPreenchimento = clWhite\n      Preenchimento = bsClear\n"
         "      CorBorda = clBlack\n      Forma = stRectangle\n    end\n  end\n"
+        "  object TppColumnHeaderBand c\n    object TppLabel lbColuna1\n      Cor = clBlack\n    end\n  end\n"
         "  object TppTitleBand t\n    object TppSubReport srTitulo\n    end\n"
         "    object TppLabel lbTessar\n      Cor = clBlack\n    end\n  end\nend\n");
     QVERIFY(m.ok());
@@ -288,6 +312,8 @@ void TesteCatalogo::estilo()
     QVERIFY(AplicaEstilo(*r, arquivo).ok());
     const ObjetoModelo& raiz = r->modelo().raiz;
     QCOMPARE(raiz.procura(QStringLiteral("lbTitulo"))->texto(QStringLiteral("Cor")), QStringLiteral("clRed"));
+    QCOMPARE(raiz.procura(QStringLiteral("lbColuna1"))->texto(QStringLiteral("Cor")),
+             QStringLiteral("clRed"));
     QCOMPARE(raiz.procura(QStringLiteral("lbDescricao"))->texto(QStringLiteral("Cor")),
              QStringLiteral("#00ff00"));
     const ObjetoModelo* shp = raiz.procura(QStringLiteral("shpCabecalho"));
@@ -313,8 +339,9 @@ void TesteCatalogo::relatoriosDoPrograma()
         "(1, 0, 1, 'Oracao do usuario um', '2026-03-01', 'motivo'), (2, 0, 2, 'Oracao do usuario dois', '', "
         "''), (3, 1, 1, 'Pedido interno', '', '')",
         "insert into compromissos (codigo, usuario, data, hora, texto, status, falarCom) values "
-        "(1, 1, '2026-02-20', '08:00', 'Compromisso do usuario um', 'Pendente', 'Ciclano'), "
-        "(2, 2, '2026-02-20', '08:00', 'Compromisso do usuario dois', 'Pendente', '')",
+        "(1, 1, '2026-02-20', '08:00', 'Compromisso do usuario um', 'P', 'Ciclano'), "
+        "(3, 1, '2026-02-21', '09:00', 'Outro compromisso', 'L', ''), "
+        "(2, 2, '2026-02-20', '08:00', 'Compromisso do usuario dois', 'P', '')",
         "insert into favoritos (codigo, descricao, livro, capitulo, versiculo, usuario, anotacao) values "
         "(1, 'Favorito do usuario um', 'JO', 3, 1, 1, 'nota'), (2, 'Favorito do usuario dois', 'JO', 3, 2, "
         "2, '')",
@@ -341,10 +368,11 @@ void TesteCatalogo::relatoriosDoPrograma()
         "'Historia', 1)",
         "insert into conhecimento (codigo, CodigoPai, titulo, texto) values (1, 0, 'Tema de teste', 'Texto "
         "livre')",
-        "insert into planejamento (codigo, CodigoPai, usuario, descricao, prioridade, dataInicio) values "
-        "(1, 0, 1, 'Tarefa do usuario um', 'Alta', '2026-02-10'), (2, 0, 2, 'Tarefa do usuario dois', "
-        "'Alta', "
-        "'2026-02-10'), (3, 0, 1, 'Tarefa antiga', 'Alta', '2025-01-01')",
+        "insert into planejamento (codigo, CodigoPai, usuario, descricao, prioridade, dataInicio, "
+        "classificacao) values "
+        "(1, 0, 1, 'Tarefa do usuario um', 'Alta', '2026-02-10', 'Não Importante e Não Urgente'), "
+        "(2, 0, 2, 'Tarefa do usuario dois', 'Alta', '2026-02-10', ''), "
+        "(3, 0, 1, 'Tarefa antiga', 'Alta', '2025-01-01', '')",
         "insert into leitura (codigoPlano, dataPrevista, dataLeitura, lido, leitura, usuario) values "
         "(1, '2026-02-20', '2026-02-21', 1, 'Leitura do usuario um', 1), "
         "(1, '2026-02-20', '', 0, 'Leitura do usuario dois', 2), "
@@ -363,15 +391,16 @@ void TesteCatalogo::relatoriosDoPrograma()
     } casos[] = {
         {"EstudosPeriodo.rtm", "Assunto do usuario um|01/03/2026", "usuario dois"},
         {"Oracoes.rtm", "Oracao do usuario um|– Pedido interno", "usuario dois"},
-        {"CompromissosPeriodo.rtm", "Compromisso do usuario um", "usuario dois"},
-        {"Favoritos.rtm", "Favorito do usuario um", "usuario dois"},
-        {"Anotacoes.rtm", "Anotacao do usuario um", "usuario dois"},
-        {"DestaquesCor.rtm", "255", "4444"},
+        {"CompromissosPeriodo.rtm", "Compromisso do usuario um Pendente|Outro compromisso Cancelado",
+         "usuario dois"},
+        {"Favoritos.rtm", "Favorito do usuario um João 3 1", "usuario dois"},
+        {"Anotacoes.rtm", "Gênesis 1 1 Anotacao do usuario um", "usuario dois"},
+        {"DestaquesCor.rtm", "Gênesis 1 1 Vermelho|Cor igual a Vermelho", "4444"},
         {"ListasDataShow.rtm", "Item do usuario um", "usuario dois"},
         {"Dicionario.rtm", "Abrigo", "Bosque"},
         {"BibliotecaCategoria.rtm", "Categoria: Historia", "usuario dois"},
         {"BaseConhecimento.rtm", "Tema de teste", "usuario"},
-        {"PlanejamentoPrioridade.rtm", "Tarefa do usuario um", "Tarefa antiga"},
+        {"PlanejamentoPrioridade.rtm", "Tarefa do usuario um|Não Importante e Não Urgente", "Tarefa antiga"},
         {"PlanoLeitura.rtm", "Leitura do usuario um|21/02/2026", "usuario dois"},
         {"PesquisaBiblia.rtm", "Gênesis|1:2 Texto GN 1:2|Versículos encontrados: 1", "GN 1:3", "%gn 1:2%"},
         {"TrechoCapitulos.rtm", "Gênesis 1|1:3 Texto GN 1:3", "GN 2:1"},
@@ -418,12 +447,30 @@ void TesteCatalogo::relatoriosDoPrograma()
         const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         const QString nome = r->cabecalho(QStringLiteral("NOME"));
         QStringList esperados = QString::fromUtf8(caso.esperado).split(QLatin1Char('|'));
-        esperados << nome << QStringLiteral("Bíblia Tessar - ") + estilo.nome << *resumo;
+        esperados << nome << *resumo;
         for (const QString& esperado : std::as_const(esperados))
             QVERIFY2(texto.contains(esperado),
                      qPrintable(QString::fromLatin1(caso.arquivo) + QStringLiteral(": ") + esperado +
                                 QStringLiteral(" em: ") + texto));
         QVERIFY2(!texto.contains(QString::fromUtf8(caso.ausente)), caso.arquivo);
+
+        // Each page: the title block, then the column headings, then the rows; on every page,
+        // no text wider than its box (a cut column reads "Importante e Não Urgen").
+        for (int i = 0; i < doc->paginas.size(); ++i) {
+            double titulo = -1, colunas = -1, linhas = 1e9;
+            for (const ItemImpresso& it : doc->paginas[i].itens) {
+                if (it.nome == QLatin1String("lbTitulo")) titulo = it.retangulo.top();
+                if (it.nome == QLatin1String("lbColuna1")) colunas = it.retangulo.top();
+                if (it.nome.startsWith(QLatin1String("db"))) linhas = qMin(linhas, it.retangulo.top());
+                if (it.tipo == ItemImpresso::Tipo::Texto && !it.texto.isEmpty())
+                    QVERIFY2(LarguraMm(it) <= it.retangulo.width() + 0.2,
+                             qPrintable(QString::fromLatin1(caso.arquivo) + QStringLiteral(": ") + it.nome +
+                                        QStringLiteral(" \"") + TextoItem(it, i + 1, 9) +
+                                        QStringLiteral("\" não cabe")));
+            }
+            QVERIFY2(titulo >= 0 && titulo < colunas, caso.arquivo);
+            if (linhas < 1e9) QVERIFY2(colunas < linhas, caso.arquivo);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "data/leiturarestrita.h"
 #include "data/sql.h"
 #include "kit/dialogos.h"
+#include "kit/seletorcor.h"
 #include "relatorios/geracao.h"
 #include "relatorios/ui/frmparametros.h"
 #include "relatorios/ui/frmpesquisarelatorios.h"
@@ -42,6 +43,7 @@ private slots:
     void paineis();
     void geraPdfEResumo();
     void dialogoCanceladoUsaDestinoAnterior();
+    void corPorNomeEPlanilha();
     void impressora();
     void modeloComErro();
     void procuraNoCatalogo();
@@ -189,6 +191,31 @@ void TesteParametros::geraPdfEResumo()
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(f.resumo(), QStringLiteral("Data entre 01/02/2026 e 04/03/2026; Tipo como %"));
     QCOMPARE(m_gerados, QStringList{QStringLiteral("Estudos por período|EstudosPeriodo.rtm")});
+}
+
+// A colour parameter is chosen by name (the user's own highlight colours among them) and reads
+// by name in the summary; the spreadsheet destination writes an .xlsx file.
+void TesteParametros::corPorNomeEPlanilha()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from coresDestaque"), {}).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into coresDestaque (codigoVersiculo, usuario, cor) select "
+                                      "codigo, 1, 4444 from biblia order by codigo limit 2"),
+                       {})
+                .ok());
+    TfrmParametros f(QStringLiteral("DestaquesCor"), pastaRelatorios());
+    auto* cor = f.pnlParametros()->findChild<TSeletorCor*>(QStringLiteral("CON01"));
+    QVERIFY(cor);
+    QCOMPARE(cor->currentText(), QStringLiteral("Vermelho")); // the template's 255
+    QCOMPARE(cor->coresPersonalizadas(), QList<int>{4444});
+    cor->defineCor(4444);
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo Excel"));
+    const QString planilha = m_pasta.caminho() + QStringLiteral("destaques");
+    RoteiroDialogos::RespondeArquivo(planilha);
+    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QCOMPARE(f.resumo(), QStringLiteral("Cor igual a #5C1100"));
+    QFile arquivo(planilha + QStringLiteral(".xlsx"));
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QVERIFY(arquivo.read(2) == "PK"); // a zip: Office Open XML
 }
 
 void TesteParametros::dialogoCanceladoUsaDestinoAnterior()

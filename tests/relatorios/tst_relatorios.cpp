@@ -44,6 +44,8 @@ private slots:
     void execSQL_data();
     void execSQL();
     void modeloIdaEVolta();
+    void numerosDoModelo_data();
+    void numerosDoModelo();
     void modeloMalformado_data();
     void modeloMalformado();
     void consultaComValoresVinculados();
@@ -59,6 +61,8 @@ private slots:
     void arvore_data();
     void arvore();
     void cabecalhoDeGrupoRepetido();
+    void ordemDasBandas_data();
+    void ordemDasBandas();
     void formatoDeData();
     void pdfLidoPeloPdftotext();
     void rtfLidoPeloPandoc();
@@ -301,6 +305,36 @@ void TesteRelatorios::modeloIdaEVolta()
     QCOMPARE(relido->raiz.procura(QStringLiteral("lbParametros"))->texto(QStringLiteral("Texto")), dificil);
     QCOMPARE(EscreveModelo(*relido), texto);
     QCOMPARE(relido->cabecalho, m.cabecalho);
+}
+
+void TesteRelatorios::numerosDoModelo_data()
+{
+    QTest::addColumn<QByteArray>("escrito");
+    QTest::addColumn<QVariant>("esperado");
+    QTest::newRow("inteiro grande") << QByteArray("1234567890123") << QVariant(1234567890123.0);
+    QTest::newRow("expoente com sinal") << QByteArray("1.23456789012e+12") << QVariant(1234567890120.0);
+    QTest::newRow("expoente negativo") << QByteArray("2.5E-7") << QVariant(2.5e-7);
+    QTest::newRow("expoente sem sinal") << QByteArray("1e5") << QVariant(100000.0);
+    QTest::newRow("decimal") << QByteArray("5.027") << QVariant(5.027);
+    QTest::newRow("negativo") << QByteArray("-0.1") << QVariant(-0.1);
+    QTest::newRow("muitos dígitos") << QByteArray("0.30000000000000004") << QVariant(0.30000000000000004);
+    QTest::newRow("identificador") << QByteArray("taCenter") << QVariant(QStringLiteral("taCenter"));
+    QTest::newRow("inf é palavra") << QByteArray("inf") << QVariant(QStringLiteral("inf"));
+}
+
+// A number is read exactly, and a template written back reads the same number.
+void TesteRelatorios::numerosDoModelo()
+{
+    QFETCH(QByteArray, escrito);
+    QFETCH(QVariant, esperado);
+    const Resultado<ModeloRelatorio> lido = LeModelo("object TppReport r\n  Topo = " + escrito + "\nend\n");
+    QVERIFY2(lido.ok(), qPrintable(lido.erro()));
+    QCOMPARE(lido->raiz.valor(QStringLiteral("Topo")), esperado);
+    const QByteArray texto = EscreveModelo(*lido);
+    const Resultado<ModeloRelatorio> relido = LeModelo(texto);
+    QVERIFY2(relido.ok(), qPrintable(relido.erro() + QLatin1Char('\n') + QString::fromUtf8(texto)));
+    QCOMPARE(relido->raiz.valor(QStringLiteral("Topo")), esperado);
+    QCOMPARE(EscreveModelo(*relido), texto);
 }
 
 void TesteRelatorios::modeloMalformado_data()
@@ -599,6 +633,103 @@ void TesteRelatorios::formatoDeData()
     QCOMPARE(vistos.value(0), esperado);
 }
 
+void TesteRelatorios::ordemDasBandas_data()
+{
+    QTest::addColumn<bool>("logotipo");
+    QTest::newRow("com logotipo") << true;
+    QTest::newRow("sem logotipo") << false;
+}
+
+// The first page opens with the title block (the logo, when one is set), then the page header,
+// then the column headings and the rows; the next pages with the header and the headings. A
+// title band that shrinks takes no room without its logo. The spreadsheet's columns are named
+// by the headings above them and hold what the page shows.
+void TesteRelatorios::ordemDasBandas()
+{
+    QFETCH(bool, logotipo);
+    QString logo;
+    if (logotipo) {
+        logo = m_pasta.caminho() + QStringLiteral("logo.png");
+        QImage img(300, 100, QImage::Format_RGB32); // 3:1
+        img.fill(Qt::darkBlue);
+        QVERIFY(img.save(logo));
+    }
+    QVERIFY(ExecutaSQL(QStringLiteral("update configGlobal set path_logo = ?"), {logo}).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from Dicionario"), {}).ok());
+    for (int i = 0; i < 80; ++i)
+        QVERIFY(ExecutaSQL(QStringLiteral("insert into Dicionario (Palavra) values (?)"),
+                           {QStringLiteral(" palavra %1 ").arg(i, 2, 10, QLatin1Char('0'))})
+                    .ok());
+    const QByteArray texto = "object TppReport r
+                             "
+                             "object TdaDataView v
+        Tabela = 'Dicionario' Ordem = 'Palavra' "
+                                                "object TdaSelectField
+        Campo = 'Palavra' Apelido = 'palavra' end end "
+                                                      "object TppHeaderBand h
+        Altura = 10 object TppLabel lbCabecalho Largura = 50 Altura = 5 "
+                                                                        "Texto = 'Cabeçalho'
+        end end "
+                                                                        "object TppTitleBand t
+        Altura = 30 Encolhe = True EspacoDepois = 2 "
+                                                    "object TppImage imgLogo
+        Largura = 60 Altura = 18 Expressao = 'PegaPathLogo()' "
+                                                              "Proporcional = True
+        Alinhamento = taCenter end end "
+                                       "object TppColumnHeaderBand c
+        Altura = 6 "
+                   "object TppLabel lbColuna1
+        Largura = 40 Altura = 5 Texto = 'Palavra aparada' end "
+                                                              "object TppLabel lbColuna2
+        Esquerda = 45 Largura = 60 Altura = 5 Texto = ' Como está ' end end "
+                                                                            "object TppDetailBand d
+        Altura = 5 "
+                   "object TppDBText dbAparada
+        Largura = 40 Altura = 5 Campo = 'palavra' Aparar = True end "
+                                                                    "object TppDBText dbInteira
+        Esquerda = 50 Largura = 40 Altura = 5 Campo = 'palavra' end "
+                                                                    "object TppDBText dbSemTitulo
+        Esquerda = 120 Largura = 20 Altura = 5 Campo = 'palavra' end "
+                                                                     "end
+        end ";
+        const Resultado<ModeloRelatorio>
+            m = LeModelo(texto);
+    QVERIFY2(m.ok(), qPrintable(m.erro()));
+    Resultado<Relatorio> r = Relatorio::deModelo(*m);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    const Resultado<DocumentoRelatorio> d = r->gera();
+    QVERIFY2(d.ok(), qPrintable(d.erro()));
+    QVERIFY(d->paginas.size() >= 2);
+    for (int i = 0; i < d->paginas.size(); ++i) {
+        QRectF imagem, cabecalho, colunas;
+        double linhas = 1e9;
+        for (const ItemImpresso& it : d->paginas[i].itens) {
+            if (it.nome == QLatin1String("imgLogo")) imagem = it.retangulo;
+            if (it.nome == QLatin1String("lbCabecalho")) cabecalho = it.retangulo;
+            if (it.nome == QLatin1String("lbColuna1")) colunas = it.retangulo;
+            if (it.nome.startsWith(QLatin1String("db"))) linhas = qMin(linhas, it.retangulo.top());
+        }
+        QVERIFY(cabecalho.isValid() && colunas.isValid());
+        QVERIFY(cabecalho.bottom() <= colunas.top() + 1e-6);
+        QVERIFY(colunas.bottom() <= linhas + 1e-6);
+        if (i > 0 || !logotipo) {
+            QVERIFY(imagem.isNull());
+            QCOMPARE(cabecalho.top(), 5.0); // right at the top margin
+            continue;
+        }
+        // 60 × 18 mm box: the 3:1 picture is 54 × 18, centred, then 2 mm before the header.
+        QCOMPARE(imagem.top(), 5.0);
+        QVERIFY(qAbs(imagem.width() - 54) < 1e-6 && qAbs(imagem.height() - 18) < 1e-6);
+        QVERIFY(qAbs(imagem.left() - (5 + 3)) < 1e-6);
+        QVERIFY(qAbs(cabecalho.top() - (5 + 18 + 2)) < 1e-6);
+    }
+    QCOMPARE(d->colunasDetalhe, (QStringList{QStringLiteral("Palavra aparada"), QStringLiteral("Como está"),
+                                             QStringLiteral("palavra")}));
+    QCOMPARE(d->linhasDetalhe.value(0),
+             (QVariantList{QStringLiteral("palavra 00"), QStringLiteral(" palavra 00 "),
+                           QStringLiteral(" palavra 00 ")}));
+}
+
 void TesteRelatorios::cabecalhoDeGrupoRepetido_data()
 {
     QTest::addColumn<bool>("repete");
@@ -793,7 +924,7 @@ void TesteRelatorios::xlsxLidoPeloOpenpyxl()
     DocumentoRelatorio d;
     d.titulo = QStringLiteral("Planilha: teste/1");
     d.colunasDetalhe = {QStringLiteral("nome"), QStringLiteral("valor"), QStringLiteral("data")};
-    d.linhasDetalhe << QVariantList{QStringLiteral("ação"), 12.5, QStringLiteral("2026-03-04")}
+    d.linhasDetalhe << QVariantList{QStringLiteral(" ação "), 12.5, QStringLiteral("2026-03-04")}
                     << QVariantList{QStringLiteral("outro"), 3LL, QVariant()};
     const QString arquivo = m_pasta.caminho() + QStringLiteral("dados.xlsx");
     QVERIFY(SalvaXLSX(d, arquivo).ok());
@@ -806,7 +937,7 @@ void TesteRelatorios::xlsxLidoPeloOpenpyxl()
     const QString saida =
         executa(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, arquivo});
     QCOMPARE(saida, QStringLiteral("str:nome|str:valor|str:data\n"
-                                   "str:ação|float:12.5|datetime:2026-03-04 00:00:00\n"
+                                   "str: ação |float:12.5|datetime:2026-03-04 00:00:00\n"
                                    "str:outro|int:3|NoneType:None\n"));
 }
 
@@ -834,6 +965,14 @@ void TesteRelatorios::htmlEImagens()
         QVERIFY(!img.isNull());
         QCOMPARE(img.width(), qRound(210 * 40 / 25.4));
     }
+    // One page keeps the name given.
+    DocumentoRelatorio uma;
+    uma.paginas.append(PaginaRelatorio());
+    const QString nome = m_pasta.caminho() + QStringLiteral("uma.jpg");
+    const Resultado<QStringList> escritos = SalvaImagens(uma, nome, "JPG", 40);
+    QVERIFY(escritos.ok());
+    QCOMPARE(*escritos, QStringList{nome});
+    QVERIFY(!QImage(nome).isNull());
 }
 
 void TesteRelatorios::discoCheioNaoDeixaMeioArquivo()

@@ -218,7 +218,7 @@ void TestFerramentas::informacoesDoBanco()
     const InformacoesSistema info = LeInformacoesSistema(programa, banco);
     QCOMPARE(info.versaoBD, QString::number(VersaoBancoAtual));
     QCOMPARE(info.versaoBDExe, VersaoBancoAtual);
-    QCOMPARE(info.versaoBD, QStringLiteral("25"));
+    QCOMPARE(info.versaoBD, QStringLiteral("26"));
     QCOMPARE(info.versao, VersaoPrograma());
     QCOMPARE(info.versao, QStringLiteral("3.0"));
     QCOMPARE(info.build, QStringLiteral("3.0.0.1"));

@@ -6,6 +6,8 @@
 #include "base/cofre.h"
 #include "base/conversoes.h"
 #include "base/cores.h"
+#include "base/imagens.h"
+#include "base/sistema.h"
 #include "bible/ui/frmbiblia.h"
 #include "data/configuracoes.h"
 #include "kit/dialogos.h"
@@ -21,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -308,6 +311,26 @@ void TfrmOpcoes::montaGlobal(QWidget* pagina)
     fp->addWidget(m_edtProxySenha, 2, 3);
     l->addWidget(gbProxy);
 
+    auto* gbRelatorios = new QGroupBox(QStringLiteral("Relatórios"), pagina);
+    auto* fr = new QHBoxLayout(gbRelatorios);
+    m_edtLogo = Caixa("edtLogo", gbRelatorios);
+    m_edtLogo->setReadOnly(true); // only an image file chosen with the button is taken
+    auto* btnLogo = new QToolButton(gbRelatorios);
+    btnLogo->setObjectName(QStringLiteral("btnLogo"));
+    btnLogo->setText(QStringLiteral("…"));
+    AplicaHint(btnLogo, QStringLiteral("Clique para escolher a imagem do logotipo"));
+    connect(btnLogo, &QToolButton::clicked, this, &TfrmOpcoes::escolheLogo);
+    auto* btnSemLogo = new QToolButton(gbRelatorios);
+    btnSemLogo->setObjectName(QStringLiteral("btnSemLogo"));
+    btnSemLogo->setText(QStringLiteral("Sem logotipo"));
+    AplicaHint(btnSemLogo, QStringLiteral("Clique para não mostrar logotipo nos relatórios"));
+    connect(btnSemLogo, &QToolButton::clicked, m_edtLogo, &QLineEdit::clear);
+    fr->addWidget(new QLabel(QStringLiteral("Logotipo dos relatórios"), gbRelatorios));
+    fr->addWidget(m_edtLogo, 1);
+    fr->addWidget(btnLogo);
+    fr->addWidget(btnSemLogo);
+    l->addWidget(gbRelatorios);
+
     m_lbCofre = new QLabel(TextoSemCofre, pagina);
     m_lbCofre->setObjectName(QStringLiteral("lbCofre"));
     m_lbCofre->setWordWrap(true);
@@ -353,6 +376,7 @@ void TfrmOpcoes::preenche()
     m_edtProxyHTTP->setText(o.proxyHTTP);
     m_edtProxyPorta->setText(o.proxyPorta);
     m_edtProxyUser->setText(o.proxyUser);
+    m_edtLogo->setText(o.pathLogo);
 
     // The secrets stay in the keyring: a stored one shows as a mask and is kept unless retyped.
     m_cofreDisponivel = Cofre().disponivel();
@@ -435,6 +459,7 @@ OpcoesSistema TfrmOpcoes::opcoes() const
     o.proxyHTTP = m_edtProxyHTTP->text();
     o.proxyPorta = m_edtProxyPorta->text();
     o.proxyUser = m_edtProxyUser->text();
+    o.pathLogo = m_edtLogo->text();
     return o;
 }
 
@@ -472,6 +497,23 @@ void TfrmOpcoes::escolheImagem()
         this, QStringLiteral("Abrir"), atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath(),
         QStringLiteral("Arquivos de Imagem (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)"));
     if (!arquivo.isEmpty() && QFileInfo(arquivo).isFile()) m_edtImagem->setText(arquivo);
+}
+
+void TfrmOpcoes::escolheLogo()
+{
+    const QString atual = m_edtLogo->text();
+    const QString arquivo = EscolheArquivoAbrir(
+        this, QStringLiteral("Abrir"), atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath(),
+        QStringLiteral("Arquivos de Imagem (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (arquivo.isEmpty()) return;
+    // Checked now, not when a report is generated: a file that is no picture is said at once.
+    if (CarregaImagemArquivo(arquivo).valorOu(QImage()).isNull()) {
+        Mensagem(QStringLiteral("O arquivo <b>%1</b> não é uma imagem que o programa consiga ler.")
+                     .arg(QFileInfo(arquivo).fileName().toHtmlEscaped()),
+                 QStringLiteral("Atenção !"), mbOk | mbExclamacao);
+        return;
+    }
+    m_edtLogo->setText(arquivo);
 }
 
 bool TfrmOpcoes::salva()

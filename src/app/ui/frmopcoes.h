@@ -30,6 +30,7 @@ public:
 
     void escolheFonte();
     void escolheImagem();
+    void escolheLogo();
     // Returns true when everything was stored (the window then closes).
     bool salva();
 
@@ -53,6 +54,7 @@ private:
     TSeletorCor* m_cbCorReferencia = nullptr;
     TSeletorCor* m_cbCorTelaCheia = nullptr;
     QLineEdit* m_edtImagem = nullptr;
+    QLineEdit* m_edtLogo = nullptr;
     QComboBox* m_cbMonitor = nullptr;
     TSeletorCor* m_cbCorLinha1 = nullptr;
     TSeletorCor* m_cbCorLinha2 = nullptr;

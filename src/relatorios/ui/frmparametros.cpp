@@ -3,9 +3,11 @@
 #include "base/estado.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
+#include "bible/destaques.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
+#include "kit/seletorcor.h"
 #include "relatorios/catalogo.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/ui/frmpesquisarelatorios.h"
@@ -75,7 +77,8 @@ ArquivoDestino DadosArquivo(int destino)
     case HTML:
         return {"*.htm", "Arquivos HTML|*.HTM|Todos Arquivos|*.*", DispositivoArquivo::HTML};
     case Excel:
-        return {"*.xls", "Arquivos Excel|*.XLS|Todos Arquivos|*.*", DispositivoArquivo::Excel};
+        // The spreadsheet is Office Open XML: its name says so, or Excel refuses to open it.
+        return {"*.xlsx", "Arquivos Excel|*.XLSX|Todos Arquivos|*.*", DispositivoArquivo::Excel};
     case Bitmap:
         return {"*.bmp", "Arquivos BMP|*.BMP", DispositivoArquivo::Bitmap};
     case JPEG:
@@ -350,7 +353,13 @@ QWidget* TfrmParametros::criaEditor(const ParametroRelatorio& p, const QString& 
 {
     QWidget* editor = nullptr;
     const bool busca = !p.descritor.tabela.isEmpty();
-    if (p.tipo == QLatin1String("BOOLEAN")) {
+    if (p.tipo == QLatin1String("COR")) {
+        // Colours by name and swatch, with the ones this user highlights with.
+        auto* c = new TSeletorCor;
+        c->defineCoresPersonalizadas(CoresDestaqueUsadas(Estado().UsuarioAtual));
+        c->defineCor(valor.trimmed().toInt());
+        editor = c;
+    } else if (p.tipo == QLatin1String("BOOLEAN")) {
         auto* c = new QComboBox;
         c->addItems({QStringLiteral("Verdadeiro"), QStringLiteral("Falso")});
         c->setCurrentIndex(valor.trimmed().toUpper() == QLatin1String("FALSE") ? 1 : 0);
@@ -446,6 +455,7 @@ void TfrmParametros::montaParametros()
 
 QString TfrmParametros::textoEditor(const ParametroRelatorio& p, QWidget* editor) const
 {
+    if (auto* c = qobject_cast<TSeletorCor*>(editor)) return QString::number(c->cor());
     if (auto* c = qobject_cast<QComboBox*>(editor)) return c->currentText();
     if (auto* d = qobject_cast<QDateEdit*>(editor)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
     if (auto* n = qobject_cast<QDoubleSpinBox*>(editor))
