@@ -56,6 +56,8 @@ grep -q "Diego Santos, Mario Sérgio & Marco Teles" "$raiz/usr/share/doc/bibliat
   falha "copyright sem a atribuição da Bíblia Livre"
 desktop-file-validate "$raiz/usr/share/applications/$id.desktop" || falha "desktop-file-validate"
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/$id.metainfo.xml" || falha "appstreamcli validate"
+# The metadata, its menu entry and its icon found together, as a software centre looks for them.
+appstreamcli validate-tree --no-net "$raiz" || falha "appstreamcli validate-tree"
 # The screenshots the metadata shows are the ones kept in docs/capturas.
 for c in $(grep -o '<image>[^<]*</image>' "$raiz/usr/share/metainfo/$id.metainfo.xml" | sed 's|</image>||; s|.*/||'); do
   [ -f "$fonte/docs/capturas/$c" ] || falha "captura $c não está em docs/capturas"
