@@ -11,9 +11,24 @@ static QString ComBarra(QString p)
     return p;
 }
 
+PastasInstalacao PastasDoExecutavel(const QString& pastaExecutavel)
+{
+    const QString junto = ComBarra(QDir::cleanPath(pastaExecutavel));
+    const QString marca = QStringLiteral("parametros.ini");
+    const QString compartilhada = ComBarra(QDir::cleanPath(junto + QStringLiteral("../share/bibliatessar")));
+    // Neither layout found: beside the executable, so the missing-file message names that folder.
+    if (QFileInfo::exists(junto + marca) || !QFileInfo::exists(compartilhada + marca)) return {junto, junto};
+    return {compartilhada, ComBarra(QDir::cleanPath(junto + QStringLiteral("../lib/bibliatessar")))};
+}
+
 QString PastaPrograma()
 {
-    return ComBarra(QCoreApplication::applicationDirPath());
+    return PastasDoExecutavel(QCoreApplication::applicationDirPath()).arquivos;
+}
+
+QString PastaBibliotecas()
+{
+    return PastasDoExecutavel(QCoreApplication::applicationDirPath()).bibliotecas;
 }
 
 QString PegaPastaDadosComum()

@@ -56,7 +56,7 @@ void LigaAjudaBNM(QWidget* janela)
     auto* f1 = new QShortcut(QKeySequence::HelpContents, janela);
     QObject::connect(f1, &QShortcut::activated, janela, [] {
         QDesktopServices::openUrl(
-            QUrl::fromLocalFile(PastaBibliotecaBNM() + QStringLiteral("ajuda/novidades.html")));
+            QUrl::fromLocalFile(PastaArquivosBNM() + QStringLiteral("ajuda/novidades.html")));
     });
 }
 

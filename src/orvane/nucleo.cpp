@@ -199,10 +199,19 @@ QString PastaBibliotecaBNM()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QLatin1Char('/');
 }
 
+QString PastaArquivosBNM()
+{
+    const QString pasta = PastaBibliotecaBNM();
+    if (pasta.isEmpty() || QFileInfo::exists(pasta + QStringLiteral("parametros.ini"))) return pasta;
+    const QString instalada =
+        QDir::cleanPath(pasta + QStringLiteral("../../share/bibliatessar")) + QLatin1Char('/');
+    return QFileInfo::exists(instalada + QStringLiteral("parametros.ini")) ? instalada : pasta;
+}
+
 QString ServidorPadraoBNM()
 {
-    // The settings file of the program, beside this library.
-    const QString ini = PastaBibliotecaBNM() + QStringLiteral("parametros.ini");
+    // The settings file of the program.
+    const QString ini = PastaArquivosBNM() + QStringLiteral("parametros.ini");
     if (!QFileInfo::exists(ini)) return {};
     QSettings s(ini, QSettings::IniFormat);
     return s.value(QStringLiteral("Servicos/Endereco")).toString().trimmed();

@@ -70,5 +70,8 @@ Resultado<QString> PastaTemporariaBNM();
 // Where the exports without a parameter file look for "bnm_prx.qad" and "parametros.ini".
 QString PastaPadraoBNM();
 QString ServidorPadraoBNM();
-// The folder this library was loaded from (the program's folder), with "/" at the end.
+// The folder this library was loaded from, with "/" at the end.
 QString PastaBibliotecaBNM();
+// The program's files (parametros.ini, ajuda/) as seen from this library: its own folder in the
+// build folder, ../../share/bibliatessar/ when installed in <prefix>/lib/bibliatessar/.
+QString PastaArquivosBNM();

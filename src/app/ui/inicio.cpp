@@ -7,6 +7,7 @@
 #include "app/ui/frmlogin.h"
 #include "app/ui/frmpathmdb.h"
 #include "app/ui/frmprincipal.h"
+#include "app/ui/verificacao.h"
 #include "backup/backup.h"
 #include "base/estado.h"
 #include "base/ini.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 bool PrimeiroArgumentoIgmute(const QStringList& argumentos)
 {
@@ -354,6 +356,8 @@ int RodaPrograma(const OpcoesInicio& opcoes)
         instancia.tomaQuandoLivre();
     }
     QApplication::setApplicationName(kTitulo);
+    // The menu entry's name: Wayland shells match the window to its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.bibliatessar.BibliaTessar"));
     DefineCofre(CriaCofreSistema());
     InstalaTeclaAjuda();
     if (!CarregaTraducoesQt())
@@ -363,6 +367,7 @@ int RodaPrograma(const OpcoesInicio& opcoes)
     QObject::connect(&instancia, &InstanciaUnica::pedidoParaMostrar, &instancia,
                      [&principal] { MostraJanelaAtiva(principal); });
 
+    if (!PastaVerificacao().isEmpty()) PreparaVerificacao();
     ResultadoInicio r = ExecutaInicio(opcoes);
     principal = r.principal;
     if (r.fim == FimInicio::Encerrar) {
@@ -373,6 +378,10 @@ int RodaPrograma(const OpcoesInicio& opcoes)
     int codigo = 0;
     if (r.fim == FimInicio::Pronto) {
         principal->show();
+        if (const QString pasta = PastaVerificacao(); !pasta.isEmpty())
+            QTimer::singleShot(0, principal, [principal, pasta] {
+                QApplication::exit(VerificaInstalacao(principal, pasta));
+            });
         codigo = QApplication::exec();
     }
     delete principal.data();

@@ -63,7 +63,7 @@ QString CaminhoBibliotecaBNM()
 {
     QMutexLocker trava(&g_mutex);
     if (!g_caminhoBiblioteca.isEmpty()) return g_caminhoBiblioteca;
-    return PastaPrograma() + QStringLiteral(ORVANE_ARQUIVO);
+    return PastaBibliotecas() + QStringLiteral(ORVANE_ARQUIVO);
 }
 
 void DefineCaminhoBibliotecaBNM(const QString& caminho)
