@@ -276,6 +276,24 @@ BENCHMARK(RecusaIndiceDanificado)
     ->UseRealTime()
     ->Iterations(3);
 
+// The shape check alone, in this process (the reader process adds its start to the figure above).
+void RecusaIndiceNoProcesso(benchmark::State& estado)
+{
+    const auto& dano = kDanos[estado.range(0)];
+    estado.SetLabel(std::string(dano[0]) + " " + dano[2] + " " + dano[3]);
+    QTemporaryDir raiz;
+    const QString dados = modulos_ficticios::CriaModulo(raiz.path(), QString::fromLatin1(dano[0]),
+                                                        QString::fromLatin1(dano[1]));
+    modulos_ficticios::Danifica(QDir(dados).filePath(QString::fromLatin1(dano[2])),
+                                QString::fromLatin1(dano[3]));
+    for (auto _ : estado) {
+        const Resultado<BibliaModulo> r = LeModuloBiblia(raiz.path(), QString());
+        if (r.ok()) estado.SkipWithError("aceito");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(RecusaIndiceNoProcesso)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
