@@ -160,6 +160,7 @@ void PreparaBancoPrograma(const QString& caminho)
 void PausaDoLacoNaImportacao(benchmark::State& estado)
 {
     double maior = 0;
+    std::string etapa; // the step shown when the longest pause ended
     for (auto _ : estado) {
         estado.PauseTiming();
         QTemporaryDir pasta;
@@ -177,7 +178,10 @@ void PausaDoLacoNaImportacao(benchmark::State& estado)
         tique.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tique, &QTimer::timeout, [&] {
             const qint64 agora = relogio.elapsed();
-            pausa = std::max(pausa, agora - ultimo - 10);
+            if (agora - ultimo - 10 > pausa) {
+                pausa = agora - ultimo - 10;
+                etapa = status->text().toStdString();
+            }
             ultimo = agora;
         });
         estado.ResumeTiming();
@@ -191,16 +195,48 @@ void PausaDoLacoNaImportacao(benchmark::State& estado)
         pausa = std::max(pausa, relogio.elapsed() - ultimo - 10);
         tique.stop();
         estado.PauseTiming();
-        if (status->text() != QStringLiteral("Importação concluída."))
-            estado.SkipWithError(qPrintable(status->text()));
+        const bool concluida = status->text() == QStringLiteral("Importação concluída.");
+        if (!concluida) {
+            const QString erro =
+                status->text() + QLatin1Char(' ') +
+                (RoteiroDialogos::Mensagens().isEmpty() ? QString()
+                                                        : RoteiroDialogos::Mensagens().last().texto);
+            estado.SkipWithError(qPrintable(QString(erro).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
         delete janela;
         FechaBanco(cnxBiblia);
+        if (!concluida) break;
         maior = std::max(maior, double(pausa));
         estado.ResumeTiming();
     }
     estado.counters["pausa_maxima_ms"] = maior;
+    estado.SetLabel("pausa em: " + etapa);
 }
 BENCHMARK(PausaDoLacoNaImportacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same timer for 5 s with nothing to do: the pause the machine itself causes (other
+// programs' load), to read the figure above against.
+void PausaDoLacoSemTrabalho(benchmark::State& estado)
+{
+    qint64 pausa = 0;
+    for (auto _ : estado) {
+        QElapsedTimer relogio;
+        qint64 ultimo = 0;
+        QTimer tique;
+        tique.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tique, &QTimer::timeout, [&] {
+            const qint64 agora = relogio.elapsed();
+            pausa = std::max(pausa, agora - ultimo - 10);
+            ultimo = agora;
+        });
+        relogio.start();
+        tique.start(10);
+        while (relogio.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    estado.counters["pausa_maxima_ms"] = double(pausa);
+}
+BENCHMARK(PausaDoLacoSemTrabalho)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Time to refuse each shape of damaged index, through the reader process as the window and the
 // builder read (the process start is part of it: compare with the intact module's row).
@@ -239,6 +275,24 @@ BENCHMARK(RecusaIndiceDanificado)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The shape check alone, in this process (the reader process adds its start to the figure above).
+void RecusaIndiceNoProcesso(benchmark::State& estado)
+{
+    const auto& dano = kDanos[estado.range(0)];
+    estado.SetLabel(std::string(dano[0]) + " " + dano[2] + " " + dano[3]);
+    QTemporaryDir raiz;
+    const QString dados = modulos_ficticios::CriaModulo(raiz.path(), QString::fromLatin1(dano[0]),
+                                                        QString::fromLatin1(dano[1]));
+    modulos_ficticios::Danifica(QDir(dados).filePath(QString::fromLatin1(dano[2])),
+                                QString::fromLatin1(dano[3]));
+    for (auto _ : estado) {
+        const Resultado<BibliaModulo> r = LeModuloBiblia(raiz.path(), QString());
+        if (r.ok()) estado.SkipWithError("aceito");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(RecusaIndiceNoProcesso)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
