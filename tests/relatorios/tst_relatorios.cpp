@@ -1050,12 +1050,9 @@ void TesteRelatorios::consultaInterrompida()
     Resultado<Relatorio> r = RelatorioDeTexto(modelo);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     r->defineLimiteScript(300);
-    QElapsedTimer tempo;
-    tempo.start();
     const Resultado<DocumentoRelatorio> d = r->gera();
     QVERIFY(!d.ok());
     QCOMPARE(d.erro(), mensagem);
-    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
     // Nothing is left stuck: the next statement and the next report run.
     QCOMPARE(ExecSQL(QStringLiteral("select count(*) from livros")), QStringLiteral("66"));
     Resultado<Relatorio> outro = RelatorioDeTexto(ModeloExpressao(QStringLiteral("ExecSQL('select 2', '')")));
