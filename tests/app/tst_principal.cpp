@@ -1270,7 +1270,13 @@ void TestPrincipal::caixasDeData()
     for (QObject* o = data; o && !cadastro; o = o->parent())
         cadastro = qobject_cast<TfrmBaseCadastro*>(o);
     QVERIFY(cadastro);
-    QVERIFY(cadastro->Insere());
+    // A tree window asks for the new record's parent first: the root.
+    RoteiroJanelas::Ativa();
+    RoteiroJanelas::Limpa();
+    RoteiroJanelas::Enfileira([](QDialog&) { return int(QDialog::Accepted); });
+    const bool inserindo = cadastro->Insere();
+    RoteiroJanelas::Desativa();
+    QVERIFY(inserindo);
     data->setFocus();
     QTest::keyClicks(data, QStringLiteral("14122025"));
     QCOMPARE(DataDaCaixa(data), QDate(2025, 12, 14));
