@@ -815,7 +815,7 @@ void TestPrincipal::iconeNaAreaDeNotificacao()
                             "(3, 1, '2026-05-04', '09:00', 'Cancelado', 'L'), "
                             "(4, 2, '2026-05-04', '09:00', 'De outro usuário', 'P'), "
                             "(5, 1, '2026-05-05', '09:00', 'Amanhã', 'P')"})
-        QVERIFY(ExecutaSQL(QString::fromLatin1(sql)).ok());
+        QVERIFY(ExecutaSQL(QString::fromUtf8(sql)).ok());
     Config().define(Configuracao::MostrarIconeMonitor, false);
     TfrmPrincipal* j = criaJanela();
     BandejaPrograma* b = IniciaBandeja(j);

@@ -1,5 +1,6 @@
 #include "backup/backup.h"
 #include "data/conexao.h"
+#include "data/esquema.h"
 #include "support/ambiente.h"
 #include "support/discocheio.h"
 
@@ -272,7 +273,7 @@ private slots:
         const Resultado<Manifesto> m = LeManifesto(feito->arquivo);
         QVERIFY2(m, qPrintable(m.erro()));
         QCOMPARE(m->usuarios, (QStringList{QStringLiteral("ana"), QStringLiteral("geracaoA")}));
-        QCOMPARE(m->versaoBanco, 25);
+        QCOMPARE(m->versaoBanco, VersaoBancoAtual);
         QCOMPARE(m->banco(QStringLiteral("BibliaTessar.db"))->linhas.value(QStringLiteral("devocionais")),
                  10000);
         QCOMPARE(m->imagens.size(), 2);
@@ -392,9 +393,10 @@ private slots:
                 bom, ruim, {{NomeManifesto, m.replace("\"devocionais\": 200", "\"devocionais\": 201")}}));
         } else if (tipo == QLatin1String("versaoNova")) {
             QByteArray m = manifesto;
-            QVERIFY(m.contains("\"versaoBanco\": 25"));
-            QVERIFY(ReescreveZip(bom, ruim,
-                                 {{NomeManifesto, m.replace("\"versaoBanco\": 25", "\"versaoBanco\": 26")}}));
+            const QByteArray atual = "\"versaoBanco\": " + QByteArray::number(VersaoBancoAtual);
+            const QByteArray nova = "\"versaoBanco\": " + QByteArray::number(VersaoBancoAtual + 1);
+            QVERIFY(m.contains(atual));
+            QVERIFY(ReescreveZip(bom, ruim, {{NomeManifesto, m.replace(atual, nova)}}));
         } else if (tipo == QLatin1String("bancoDanificado")) {
             // Damaged pages under a manifest that matches them: the integrity check must find it.
             const QString copia = m_dir->path() + QStringLiteral("/danificado.db");

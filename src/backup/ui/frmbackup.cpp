@@ -104,7 +104,8 @@ TfrmBackup::TfrmBackup(QWidget* parent, Modo modo) : TfrmBaseModal(parent), m_mo
     setWindowTitle(kTitulo);
     DefineAjuda(this, 0, QStringLiteral("backup"));
     lbDescricaoTela()->setText(QStringLiteral("Cópia de segurança dos dados da Bíblia Tessar"));
-    setMinimumWidth(560);
+    // Room for the wrapped texts: the place of a finished backup is a long line.
+    setMinimumSize(620, 330);
 
     auto* layout = new QVBoxLayout(pnlFundo());
     auto* rotulo = new QLabel(QStringLiteral("&Pasta de destino do backup:"), pnlFundo());
