@@ -567,14 +567,15 @@ void TestPrincipal::aceleradoresDaJanelaFilha()
     QTest::keyClicks(palavra, QStringLiteral("texto"));
     const int aba = r->abaAtual();
 
+    // A button's accelerator clicks it a moment later (animateClick).
     QTest::keyClick(palavra, Qt::Key_A, Qt::AltModifier);
-    QCOMPARE(criterios->topLevelItemCount(), 1);
     QVERIFY(!r->dicasTeclasAtivas());
+    QTRY_COMPARE(criterios->topLevelItemCount(), 1);
 
     QTest::keyClick(palavra, Qt::Key_P, Qt::AltModifier);
     QVERIFY(!r->dicasTeclasAtivas());
     QCOMPARE(r->abaAtual(), aba);
-    QCOMPARE(rodape->text(), QStringLiteral("1 referência(s) encontradas."));
+    QTRY_COMPARE(rodape->text(), QStringLiteral("1 referência(s) encontradas."));
 
     // Alt alone still shows the tips.
     QTest::keyClick(palavra, Qt::Key_Alt);

@@ -245,7 +245,11 @@ void TesteBibliaReferencia::duploCliqueAbreNaBiblia()
     QCOMPARE(lista->topLevelItemCount(), 4);
     QTreeWidgetItem* exodo = lista->topLevelItem(3);
     QCOMPARE(exodo->text(0), QStringLiteral("ÊX 2:1"));
-    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(exodo).center());
+    // A real double click: a click, then the second press that the system reports as double.
+    const QPoint meio = lista->visualItemRect(exodo).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, meio);
+    QVERIFY(!painel->leituraVisivel()); // one click only shows the verse beside the list
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, meio);
     QVERIFY(painel->leituraVisivel());
     BT_CONTROLE(titulo, QLabel, painel.get(), QStringLiteral("lbTituloLeitura"));
     QCOMPARE(titulo->text(), QStringLiteral("Êxodo 2"));

@@ -91,7 +91,8 @@ void TestePesquisaBiblicaCompleto::igualAoComando_data()
         << "Apocalipse 21:4";
     QTest::newRow("frase") << Def({Contem("no princípio")}, false) << 27 << "Gênesis 1:1"
                            << "Hebreus 1:10";
-    QTest::newRow("maiúsculas") << Def({Contem("SENHOR")}, false) << 6749 << "Gênesis 2:4"
+    // Fifteen of them end in a closing quote or in punctuation not followed by a blank.
+    QTest::newRow("maiúsculas") << Def({Contem("SENHOR")}, false) << 6764 << "Gênesis 2:4"
                                 << "Apocalipse 22:21";
     {
         DefinicaoPesquisa d = Def({Contem("amor")});
