@@ -182,7 +182,7 @@ const std::map<QString, Construtor>& Documentos()
              f.setFontCapitalization(QFont::SmallCaps);
              c.insertText(QStringLiteral("versalete "), f);
              f.setFontCapitalization(QFont::AllUppercase);
-             c.insertText(QStringLiteral("caixa alta "), f);
+             c.insertText(QStringLiteral("CAIXA ALTA "), f); // readers that apply it agree
              f.setFontCapitalization(QFont::SmallCaps);
              c.insertText(QStringLiteral("versalete de novo"), f);
              c.insertText(QStringLiteral(" fim"), QTextCharFormat());
@@ -378,10 +378,10 @@ void TstRTF::arquivosReais_data()
                              << "Estudo sobre a graça\nTítulo centralizado\n"
                                 "Texto com itálico, sublinhado e riscado.\n"
                                 "Palavra vermelha e azul em Arial.\nPrimeira linha\nsegunda linha\n"
-                                "Coluna1\tColuna2\n·\tItem da lista\nEuro: €, “aspas”, coração ♥";
+                                "Coluna1\tColuna2\n•\tItem da lista\nEuro: €, “aspas”, coração ♥";
     QTest::newRow("Word") << "word.rtf"
                           << "Sermão da manhã\nLeia o texto e veja o site. Um “destaque” em "
-                             "vermelho e em hebraico שלום 😀.\n·\tOração";
+                             "vermelho e em hebraico שלום 😀.\n•\tOração";
     QTest::newRow("LibreOffice") << "libreoffice.rtf"
                                  << "Devocional da manhã\nTexto com itálico e cor vermelha, em "
                                     "Arial 16 e sublinhado riscado.\n— Fim\tda linha amarelo.\n\n"

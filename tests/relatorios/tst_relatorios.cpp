@@ -660,40 +660,25 @@ void TesteRelatorios::ordemDasBandas()
         QVERIFY(ExecutaSQL(QStringLiteral("insert into Dicionario (Palavra) values (?)"),
                            {QStringLiteral(" palavra %1 ").arg(i, 2, 10, QLatin1Char('0'))})
                     .ok());
-    const QByteArray texto = "object TppReport r
-                             "
-                             "object TdaDataView v
-        Tabela = 'Dicionario' Ordem = 'Palavra' "
-                                                "object TdaSelectField
-        Campo = 'Palavra' Apelido = 'palavra' end end "
-                                                      "object TppHeaderBand h
-        Altura = 10 object TppLabel lbCabecalho Largura = 50 Altura = 5 "
-                                                                        "Texto = 'Cabeçalho'
-        end end "
-                                                                        "object TppTitleBand t
-        Altura = 30 Encolhe = True EspacoDepois = 2 "
-                                                    "object TppImage imgLogo
-        Largura = 60 Altura = 18 Expressao = 'PegaPathLogo()' "
-                                                              "Proporcional = True
-        Alinhamento = taCenter end end "
-                                       "object TppColumnHeaderBand c
-        Altura = 6 "
-                   "object TppLabel lbColuna1
-        Largura = 40 Altura = 5 Texto = 'Palavra aparada' end "
-                                                              "object TppLabel lbColuna2
-        Esquerda = 45 Largura = 60 Altura = 5 Texto = ' Como está ' end end "
-                                                                            "object TppDetailBand d
-        Altura = 5 "
-                   "object TppDBText dbAparada
-        Largura = 40 Altura = 5 Campo = 'palavra' Aparar = True end "
-                                                                    "object TppDBText dbInteira
-        Esquerda = 50 Largura = 40 Altura = 5 Campo = 'palavra' end "
-                                                                    "object TppDBText dbSemTitulo
-        Esquerda = 120 Largura = 20 Altura = 5 Campo = 'palavra' end "
-                                                                     "end
-        end ";
-        const Resultado<ModeloRelatorio>
-            m = LeModelo(texto);
+    const QByteArray texto =
+        "object TppReport r\n"
+        "object TdaDataView v\nTabela = 'Dicionario'\nOrdem = 'Palavra'\n"
+        "object TdaSelectField\nCampo = 'Palavra'\nApelido = 'palavra'\nend\nend\n"
+        "object TppHeaderBand h\nAltura = 10\nobject TppLabel lbCabecalho\nLargura = 50\nAltura = 5\n"
+        "Texto = 'Cabeçalho'\nend\nend\n"
+        "object TppTitleBand t\nAltura = 30\nEncolhe = True\nEspacoDepois = 2\n"
+        "object TppImage imgLogo\nLargura = 60\nAltura = 18\nExpressao = 'PegaPathLogo()'\n"
+        "Proporcional = True\nAlinhamento = taCenter\nend\nend\n"
+        "object TppColumnHeaderBand c\nAltura = 6\n"
+        "object TppLabel lbColuna1\nLargura = 40\nAltura = 5\nTexto = 'Palavra aparada'\nend\n"
+        "object TppLabel lbColuna2\nEsquerda = 45\nLargura = 60\nAltura = 5\nTexto = ' Como está '\nend\n"
+        "end\n"
+        "object TppDetailBand d\nAltura = 5\n"
+        "object TppDBText dbAparada\nLargura = 40\nAltura = 5\nCampo = 'palavra'\nAparar = True\nend\n"
+        "object TppDBText dbInteira\nEsquerda = 50\nLargura = 40\nAltura = 5\nCampo = 'palavra'\nend\n"
+        "object TppDBText dbSemTitulo\nEsquerda = 120\nLargura = 20\nAltura = 5\nCampo = 'palavra'\nend\n"
+        "end\nend\n";
+    const Resultado<ModeloRelatorio> m = LeModelo(texto);
     QVERIFY2(m.ok(), qPrintable(m.erro()));
     Resultado<Relatorio> r = Relatorio::deModelo(*m);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
