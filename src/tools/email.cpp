@@ -139,9 +139,10 @@ bool EnderecoEmailValido(const QString& endereco)
 {
     // The usual plain form (as web forms check it): no quoted local parts, comments or
     // brackets, so what goes into MAIL FROM, RCPT TO and the headers is exactly this text.
-    static const QRegularExpression padrao(
-        QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    // Anchored whole: "$" alone would let a final line break through.
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*")));
     const QString limpo = EnderecoEmailLimpo(endereco);
     return limpo.size() <= 254 && padrao.match(limpo).hasMatch();
 }
