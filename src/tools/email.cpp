@@ -156,16 +156,17 @@ std::optional<QString> EnderecoEmailInvalido(const QStringList& enderecos)
 
 QString TextoEnderecoInvalido(const QString& endereco)
 {
+    // Control characters written as \r, \n, \t or a code, which every font can show.
     QString visivel;
     for (char32_t c : endereco.toUcs4()) {
         if (c == '\r')
-            visivel += QChar(0x240D); // ␍
+            visivel += QStringLiteral("\\r");
         else if (c == '\n')
-            visivel += QChar(0x240A); // ␊
-        else if (c < 32)
-            visivel += QChar(char16_t(0x2400 + c));
+            visivel += QStringLiteral("\\n");
+        else if (c == '\t')
+            visivel += QStringLiteral("\\t");
         else if (Controle(c))
-            visivel += QChar(0xFFFD);
+            visivel += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
         else
             visivel += QString::fromUcs4(&c, 1);
     }
