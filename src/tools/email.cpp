@@ -139,9 +139,10 @@ bool EnderecoEmailValido(const QString& endereco)
 {
     // The usual plain form (as web forms check it): no quoted local parts, comments or
     // brackets, so what goes into MAIL FROM, RCPT TO and the headers is exactly this text.
-    static const QRegularExpression padrao(
-        QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    // Anchored whole: "$" alone would let a final line break through.
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*")));
     const QString limpo = EnderecoEmailLimpo(endereco);
     return limpo.size() <= 254 && padrao.match(limpo).hasMatch();
 }
@@ -155,16 +156,17 @@ std::optional<QString> EnderecoEmailInvalido(const QStringList& enderecos)
 
 QString TextoEnderecoInvalido(const QString& endereco)
 {
+    // Control characters written as \r, \n, \t or a code, which every font can show.
     QString visivel;
     for (char32_t c : endereco.toUcs4()) {
         if (c == '\r')
-            visivel += QChar(0x240D); // ␍
+            visivel += QStringLiteral("\\r");
         else if (c == '\n')
-            visivel += QChar(0x240A); // ␊
-        else if (c < 32)
-            visivel += QChar(char16_t(0x2400 + c));
+            visivel += QStringLiteral("\\n");
+        else if (c == '\t')
+            visivel += QStringLiteral("\\t");
         else if (Controle(c))
-            visivel += QChar(0xFFFD);
+            visivel += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
         else
             visivel += QString::fromUcs4(&c, 1);
     }

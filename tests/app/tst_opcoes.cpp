@@ -342,7 +342,7 @@ void TestOpcoes::enderecoInvalidoNaoSalva()
     btnSalvar->click();
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QVERIFY2(RoteiroDialogos::Mensagens().first().texto.startsWith(
-                 QStringLiteral("O endereço de e-mail \"beto@exemplo.test\u240D\u240ARCPT TO:")),
+                 QStringLiteral("O endereço de e-mail \"beto@exemplo.test\\r\\nRCPT TO:")),
              qPrintable(RoteiroDialogos::Mensagens().first().texto));
     QVERIFY(m_janela);
     QCOMPARE(Fotografia(), antes);

@@ -107,11 +107,11 @@ void TesteEnviarEmail::verificacoesEmOrdem_data()
         << "o@x.test"
         << "h" << 25
         << QStringLiteral(
-               "O endereço de e-mail \"um@exemplo.test\u240D\u240ARCPT TO:<intruso@exemplo.test>\"");
+               "O endereço de e-mail \"um@exemplo.test\\r\\nRCPT TO:<intruso@exemplo.test>\"");
     QTest::newRow("origem com quebra de linha")
         << "a@x.test"
         << "o@x.test\r\nQUIT"
-        << "h" << 25 << QStringLiteral("O endereço de e-mail \"o@x.test\u240D\u240AQUIT\"");
+        << "h" << 25 << QStringLiteral("O endereço de e-mail \"o@x.test\\r\\nQUIT\"");
     QTest::newRow("porta 0") << "a@x.test"
                              << "o@x.test"
                              << "h" << 0 << "Não foi definida uma porta para o envio de mensagens.";
@@ -227,7 +227,7 @@ void TesteEnviarEmail::enderecoInvalidoAoDigitar()
     TfrmEnviarEmail janela;
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test;dois@exemplo.test\nQUIT"));
     QVERIFY(janela.lbParaInvalido()->isVisibleTo(&janela));
-    QVERIFY2(janela.lbParaInvalido()->text().contains(QStringLiteral("dois@exemplo.test\u240AQUIT")),
+    QVERIFY2(janela.lbParaInvalido()->text().contains(QStringLiteral("dois@exemplo.test\\nQUIT")),
              qPrintable(janela.lbParaInvalido()->text()));
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test;dois@exemplo.test"));
     QVERIFY(!janela.lbParaInvalido()->isVisibleTo(&janela));
