@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <memory>
 
 namespace {
 constexpr int LarguraFaixaIcone = 64;
@@ -223,10 +225,18 @@ void TfrmMessageBox::Dimensiona()
         altura = th + ih + 2 * mv + 28;
     } while (altura * 1.3 <= largura && w / 2 > cw);
 
-    const int linhas = qMax(1, (th + ch - 1) / ch);
+    // The height the text really takes at the width the box gives it (the metrics above guess the
+    // lines of a plain font; bold runs and the document's own layout differ, and the guess left
+    // boxes much taller than their text).
+    const int larguraCliente = qMax(qMax(largura, 200), minimumWidth());
+    const int larguraTexto = qMax(1, larguraCliente - LarguraFaixaIcone - LarguraFaixaDireita);
+    std::unique_ptr<QTextDocument> medida(m_mm->document()->clone());
+    medida->setTextWidth(larguraTexto);
+    const int alturaTexto = qMax(ch, qCeil(medida->size().height()));
     const int maxAltura = tela->availableGeometry().height() - 40;
-    int alturaMm = linhas * ch + 10;
-    int alturaCliente = linhas * ch + ih + 2 * mv + 38;
+    int alturaMm = alturaTexto + 4;
+    // Top margin, the text, a gap and the button strip; never below the icon's own height.
+    int alturaCliente = qMax(10 + alturaMm + mv + 40, 10 + 48 + mv + 40);
     if (alturaCliente > maxAltura) { // a very long text scrolls instead of leaving the screen
         alturaMm -= alturaCliente - maxAltura;
         alturaCliente = maxAltura;
@@ -234,7 +244,7 @@ void TfrmMessageBox::Dimensiona()
     m_mm->setLineWrapMode(QTextEdit::WidgetWidth);
     m_mm->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mm->setFixedHeight(qMax(ch + 10, alturaMm));
-    const QSize cliente(qMax(qMax(largura, 200), minimumWidth()), qMax(alturaCliente, minimumHeight()));
+    const QSize cliente(larguraCliente, qMax(alturaCliente, minimumHeight()));
     setFixedSize(cliente);
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QtMath>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
@@ -301,8 +302,15 @@ void TestMensagem::tamanho()
     QVERIFY(box.height() <= tela.height());
     // The text area shows every line of a text that fits on the screen.
     BT_CONTROLE(mm, QTextEdit, box, QStringLiteral("mm"));
-    if (box.height() < tela.height() - 40)
+    if (box.height() < tela.height() - 40) {
         QVERIFY(mm->document()->size().height() <= mm->viewport()->height() + 1);
+        // ...and the box is no taller than its text needs: the text, the margins and the
+        // button strip (or the design minimum).
+        const int necessaria =
+            qCeil(mm->document()->size().height()) + 10 + 4 + mm->fontMetrics().height() + 40;
+        QVERIFY2(box.height() <= qMax(necessaria, 130),
+                 qPrintable(QStringLiteral("%1 > %2").arg(box.height()).arg(necessaria)));
+    }
 }
 
 void TestMensagem::copia()
