@@ -211,7 +211,7 @@ void TesteParametros::corPorNomeEPlanilha()
     f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo Excel"));
     const QString planilha = m_pasta.caminho() + QStringLiteral("destaques");
     RoteiroDialogos::RespondeArquivo(planilha);
-    QVERIFY2(f.gera(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QVERIFY2(geraEEspera(f), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
     QCOMPARE(f.resumo(), QStringLiteral("Cor igual a #5C1100"));
     QFile arquivo(planilha + QStringLiteral(".xlsx"));
     QVERIFY(arquivo.open(QIODevice::ReadOnly));

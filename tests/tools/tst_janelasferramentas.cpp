@@ -147,8 +147,8 @@ void TestJanelasFerramentas::informacoesCopiadas()
     BT_CONTROLE(lbVersao, QLabel, janela, "lbVersao");
     BT_CONTROLE(mmLocalizacaoBD, QPlainTextEdit, janela, "mmLocalizacaoBD");
     BT_CONTROLE(btnCopiar, QPushButton, janela, "btnCopiar");
-    QCOMPARE(lbVersaoBD->text(), QStringLiteral("25"));
-    QCOMPARE(lbVersaoBDExe->text(), QStringLiteral("25"));
+    QCOMPARE(lbVersaoBD->text(), QStringLiteral("26"));
+    QCOMPARE(lbVersaoBDExe->text(), QStringLiteral("26"));
     QCOMPARE(lbVersao->text(), QStringLiteral("3.0"));
     QCOMPARE(mmLocalizacaoBD->toPlainText(), banco);
     QVERIFY(mmLocalizacaoBD->isReadOnly());
@@ -158,7 +158,7 @@ void TestJanelasFerramentas::informacoesCopiadas()
     const QStringList linhas = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(linhas.size(), 8);
     QCOMPARE(linhas.at(1), QStringLiteral("Versão do Sistema.............: 3.0"));
-    QCOMPARE(linhas.at(5), QStringLiteral("Versão do Banco de Dados......: 25"));
+    QCOMPARE(linhas.at(5), QStringLiteral("Versão do Banco de Dados......: 26"));
     QCOMPARE(linhas.at(7), QStringLiteral("Localização do Banco de Dados.: ") + banco);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Informação"));
