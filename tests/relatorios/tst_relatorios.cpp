@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+#include <limits>
 
 class TesteRelatorios : public QObject
 {
@@ -1013,28 +1014,30 @@ void TesteRelatorios::consultaInterrompida_data()
 {
     QTest::addColumn<QString>("modelo");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<bool>("semLimiteLinhas");
     QTest::newRow("with recursivo sem fim no ExecSQL")
         << ModeloExpressao(QStringLiteral("ExecSQL('with recursive r(n) as (select 1 union all select n + 1 "
                                           "from r) select count(*) from r', '')"))
-        << QStringLiteral("ExecSQL no script de lbTotal: ") + TextoConsultaInterrompida(300);
+        << QStringLiteral("ExecSQL no script de lbTotal: ") + TextoConsultaInterrompida(300) << false;
     QTest::newRow("junção cruzada") << ModeloVisao(QStringLiteral("biblia a, biblia b"),
                                                    QStringLiteral("a.texto"))
-                                    << TextoLimiteLinhas(QStringLiteral("v"), LimiteLinhasVisao);
-    // Three copies joined with a condition no index serves: the count never ends.
+                                    << TextoLimiteLinhas(QStringLiteral("v"), LimiteLinhasVisao) << false;
+    // Three copies joined with no row limit: counting the rows never ends. (A condition on one
+    // copy would not do: the planner may scan that copy first, find nothing and stop at once.)
     QTest::newRow("visão que não termina")
-        << ModeloVisao(QStringLiteral("biblia a, biblia b, biblia c"), QStringLiteral("a.texto"),
-                       Criterio(QStringLiteral("dacrField"), QStringLiteral("c.texto"), QStringLiteral("="),
-                                QStringLiteral("nada")))
-        << QStringLiteral("Visão de dados v: ") + TextoConsultaInterrompida(300);
+        << ModeloVisao(QStringLiteral("biblia a, biblia b, biblia c"), QStringLiteral("a.texto"))
+        << QStringLiteral("Visão de dados v: ") + TextoConsultaInterrompida(300) << true;
 }
 
 void TesteRelatorios::consultaInterrompida()
 {
     QFETCH(QString, modelo);
     QFETCH(QString, mensagem);
+    QFETCH(bool, semLimiteLinhas);
     Resultado<Relatorio> r = RelatorioDeTexto(modelo);
     QVERIFY2(r.ok(), qPrintable(r.erro()));
     r->defineLimiteScript(300);
+    if (semLimiteLinhas) r->defineLimiteLinhas(std::numeric_limits<qint64>::max() / 2);
     const Resultado<DocumentoRelatorio> d = r->gera();
     QVERIFY(!d.ok());
     QCOMPARE(d.erro(), mensagem);
