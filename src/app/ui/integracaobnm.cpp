@@ -15,8 +15,9 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QSaveFile>
-#include <QSet>
 #include <QTimer>
+#include <array>
+#include <atomic>
 
 namespace {
 
@@ -26,8 +27,15 @@ std::optional<QString> g_servidor;
 std::function<void()> g_encerra;
 QAtomicInt g_numero;
 // The kinds of request still running: one of each at a time, so a slow service never gathers
-// a queue of fetches behind the first.
-QSet<int> g_emAndamento;
+// a queue of fetches behind the first. Plain atomics, never freed: a worker still running while
+// the program's statics are destroyed at exit must find them whole.
+std::array<std::atomic<bool>, 4> g_emAndamento{};
+
+std::atomic<bool>* EmAndamento(ModoBNM modo)
+{
+    const auto i = std::size_t(modo);
+    return i < g_emAndamento.size() ? &g_emAndamento[i] : nullptr;
+}
 
 const char* NomeExport(ModoBNM modo)
 {
@@ -146,16 +154,16 @@ TIntegracaoBNM::~TIntegracaoBNM()
 
 void TIntegracaoBNM::libera()
 {
-    QMutexLocker trava(&g_mutex);
-    if (m_reservado) g_emAndamento.remove(int(m_modo));
-    m_reservado = false;
+    if (m_reservado.exchange(false))
+        if (std::atomic<bool>* e = EmAndamento(m_modo)) *e = false;
 }
 
 bool TIntegracaoBNM::reserva()
 {
-    QMutexLocker trava(&g_mutex);
-    if (g_emAndamento.contains(int(m_modo))) return false;
-    g_emAndamento.insert(int(m_modo));
+    std::atomic<bool>* e = EmAndamento(m_modo);
+    if (!e) return true;
+    bool livre = false;
+    if (!e->compare_exchange_strong(livre, true)) return false;
     m_reservado = true;
     return true;
 }
@@ -270,12 +278,9 @@ TIntegracaoBNM* ChamaIntegracaoBNM(ModoBNM modo, QTimer* tmrNews, quintptr handl
             tmrNews->start();
         }
     };
-    {
-        QMutexLocker trava(&g_mutex);
-        if (g_emAndamento.contains(int(modo))) {
-            rearma();
-            return nullptr;
-        }
+    if (const std::atomic<bool>* e = EmAndamento(modo); e && e->load()) {
+        rearma();
+        return nullptr;
     }
     const QString pasta = PastaBNM();
     if (!QDir().mkpath(pasta)) return nullptr;

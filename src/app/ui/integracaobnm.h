@@ -6,6 +6,7 @@
 #include "base/resultado.h"
 
 #include <QThread>
+#include <atomic>
 #include <functional>
 
 class QTimer;
@@ -42,7 +43,7 @@ private:
     void libera();
     ModoBNM m_modo;
     QString m_arquivo;
-    bool m_reservado = false;
+    std::atomic<bool> m_reservado{false};
 };
 
 // The folder of the online services: the data folder + "BNM/".
