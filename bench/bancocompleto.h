@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/conexao.h"
+#include "banco/conexao.h"
 
 #include <QFile>
 #include <QString>

@@ -3,14 +3,14 @@
 // marked.
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "data/conexao.h"
-#include "data/esquema.h"
-#include "data/sql.h"
-#include "planning/ui/frmcalendario.h"
-#include "planning/ui/frmcompromissos.h"
-#include "planning/ui/frmplanejamento.h"
-#include "study/ui/frmbiblioteca.h"
-#include "study/ui/frmconhecimento.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
+#include "banco/sql.h"
+#include "planejamento/ui/frmcalendario.h"
+#include "planejamento/ui/frmcompromissos.h"
+#include "planejamento/ui/frmplanejamento.h"
+#include "estudos/ui/frmbiblioteca.h"
+#include "estudos/ui/frmconhecimento.h"
 
 #include <QApplication>
 #include <QSqlQuery>

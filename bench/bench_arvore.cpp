@@ -1,11 +1,11 @@
 // Building the prayer tree of 2,000 prayers: in memory alone, and read from the database as the
 // window does on opening, after a save and after a delete.
 #include "base/estado.h"
-#include "data/arvore.h"
-#include "data/conexao.h"
-#include "data/esquema.h"
-#include "data/sql.h"
-#include "study/ui/frmoracoes.h"
+#include "banco/arvore.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
+#include "banco/sql.h"
+#include "estudos/ui/frmoracoes.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

@@ -3,8 +3,8 @@
 // it replaces, the swap).
 #include "backup/backup.h"
 #include "bancocompleto.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 
 #include <QCoreApplication>
 #include <QDir>

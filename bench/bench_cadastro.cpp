@@ -2,12 +2,12 @@
 // of another user, which the window and the search skip).
 // Usage: QT_QPA_PLATFORM=offscreen bench_cadastro [benchmark flags]
 #include "base/estado.h"
-#include "data/catalogopesquisa.h"
-#include "data/conexao.h"
-#include "data/esquema.h"
+#include "banco/catalogopesquisa.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmpesquisa.h"
-#include "search/pesquisaavancada.h"
+#include "pesquisa/pesquisaavancada.h"
 
 #include <QApplication>
 #include <QComboBox>

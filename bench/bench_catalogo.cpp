@@ -2,9 +2,9 @@
 // 50) placed in the tree, choosing a report with its parameter panel, and the lookup window over
 // 10,000 rows with the incremental search of one more key.
 // Usage: bench_catalogo [benchmark flags] [folder of the shipped Relatorios]
-#include "data/conexao.h"
-#include "data/esquema.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
+#include "banco/sql.h"
 #include "relatorios/catalogo.h"
 #include "relatorios/ui/frmparametros.h"
 #include "relatorios/ui/frmpesquisarelatorios.h"

@@ -3,14 +3,14 @@
 // the image tree of 2,000 entries; a 1 MB attachment sent to an SMTP server on loopback.
 #include "base/estado.h"
 #include "base/rtf.h"
-#include "data/conexao.h"
-#include "data/esquema.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
+#include "banco/sql.h"
 #include "kit/textorico.h"
-#include "study/devocionais.h"
-#include "study/ui/frmdevocionais.h"
-#include "study/ui/frmimagens.h"
-#include "tools/email.h"
+#include "estudos/devocionais.h"
+#include "estudos/ui/frmdevocionais.h"
+#include "estudos/ui/frmimagens.h"
+#include "ferramentas/email.h"
 
 #include <QApplication>
 #include <QFileInfo>

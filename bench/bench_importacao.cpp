@@ -3,14 +3,14 @@
 // event loop while the window imports the default module, and the time to refuse each shape of
 // damaged index.
 // Usage: bench_importacao [benchmark flags] [module.zip]  (or env BT_MODULO_TESTE)
-#include "data/conexao.h"
-#include "data/construtor/leitormodulo.h"
-#include "data/construtor/substituicao.h"
-#include "data/esquema.h"
-#include "data/modulosficticios.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/construtor/leitormodulo.h"
+#include "banco/construtor/substituicao.h"
+#include "banco/esquema.h"
+#include "banco/modulosficticios.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
-#include "tools/ui/frmimportarbiblia.h"
+#include "ferramentas/ui/frmimportarbiblia.h"
 #include "zip/zipseguro.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 // timed from the process start the kernel recorded.
 // The quick check of each database is measured alone as well.
 // Usage: bench_inicio [benchmark flags] [database]  (or env BT_BANCO_COMPLETO; syscfn.db beside it)
-#include "app/ui/frmprincipal.h"
-#include "app/ui/inicio.h"
+#include "programa/ui/frmprincipal.h"
+#include "programa/ui/inicio.h"
 #include "base/estado.h"
 #include "base/sistema.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
 #include "kit/janelamodal.h"
 

@@ -1,14 +1,14 @@
 // The options window: opening it with every setting loaded, saving the three scopes, and the
 // Bible layout switch (separate window and back to the docked panel) in the main window.
-#include "app/opcoes.h"
-#include "app/ui/frmopcoes.h"
-#include "app/ui/frmprincipal.h"
+#include "programa/opcoes.h"
+#include "programa/ui/frmopcoes.h"
+#include "programa/ui/frmprincipal.h"
 #include "base/cofre.h"
 #include "base/estado.h"
-#include "bible/ui/frmbiblia.h"
-#include "data/conexao.h"
-#include "data/configuracoes.h"
-#include "data/esquema.h"
+#include "biblia/ui/frmbiblia.h"
+#include "banco/conexao.h"
+#include "banco/configuracoes.h"
+#include "banco/esquema.h"
 #include "kit/dialogos.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // (target under 100 ms), loading and unloading liborvane.so (under 5 ms), and the longest time
 // the main thread's event loop waits while a connection-log request runs on its worker (16 ms).
 
-#include "app/ui/integracaobnm.h"
+#include "programa/ui/integracaobnm.h"
 #include "kit/dialogos.h"
 #include "orvane/loja.h"
 #include "orvane/servidorteste.h"

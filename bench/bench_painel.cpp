@@ -4,11 +4,11 @@
 // Usage: bench_painel [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
 #include "base/estado.h"
-#include "bible/referencias.h"
-#include "bible/ui/gridbiblia.h"
-#include "bible/ui/painelbiblia.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "biblia/referencias.h"
+#include "biblia/ui/gridbiblia.h"
+#include "biblia/ui/painelbiblia.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
 
 #include <QApplication>

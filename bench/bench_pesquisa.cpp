@@ -3,14 +3,14 @@
 // Usage: bench_pesquisa [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
 #include "base/estado.h"
-#include "bible/referenciascruzadas.h"
-#include "bible/ui/frmbibliareferencia.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "biblia/referenciascruzadas.h"
+#include "biblia/ui/frmbibliareferencia.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
-#include "search/pesquisabiblica.h"
-#include "search/ui/frmpesquisabiblica.h"
-#include "search/ui/resultadospesquisa.h"
+#include "pesquisa/pesquisabiblica.h"
+#include "pesquisa/ui/frmpesquisabiblica.h"
+#include "pesquisa/ui/resultadospesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 // Usage: bench_planos [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
 #include "base/estado.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
-#include "leitura/acompanhamento.h"
-#include "leitura/planos.h"
-#include "leitura/ui/frmleitura.h"
+#include "planosleitura/acompanhamento.h"
+#include "planosleitura/planos.h"
+#include "planosleitura/ui/frmleitura.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 // Usage: bench_projecao [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
 #include "base/estado.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "kit/dialogos.h"
-#include "presentation/datashow.h"
-#include "presentation/ui/frmdatashow.h"
-#include "presentation/ui/frmtelacheia.h"
+#include "apresentacao/datashow.h"
+#include "apresentacao/ui/frmdatashow.h"
+#include "apresentacao/ui/frmtelacheia.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Start-up reference list, reference lookup and chapter loading on the full Bible database.
 // Usage: bench_referencias [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
-#include "bible/referencias.h"
-#include "data/conexao.h"
-#include "data/sql.h"
+#include "biblia/referencias.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
 
 #include <QCoreApplication>
 #include <QFile>

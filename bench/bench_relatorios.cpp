@@ -5,7 +5,7 @@
 // window thread as it used to be, and through the catalogue's background generation.
 // Usage: bench_relatorios [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
 #include "bancocompleto.h"
-#include "data/conexao.h"
+#include "banco/conexao.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/relatorio.h"
 #include "relatorios/trecho.h"

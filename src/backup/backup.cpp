@@ -4,7 +4,7 @@
 #include "base/ini.h"
 #include "base/relogio.h"
 #include "base/versao.h"
-#include "data/esquema.h"
+#include "banco/esquema.h"
 
 #include <QCryptographicHash>
 #include <QDir>

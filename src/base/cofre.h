@@ -8,7 +8,7 @@
 
 // Passwords the program hands to servers (mail, proxy) live in the system keyring, never in the
 // database, a settings file or program-wide state. The program installs the keyring at start-up
-// (app/cofresistema.h); tests install CofreMemoria.
+// (programa/cofresistema.h); tests install CofreMemoria.
 class CofreSenhas
 {
 public:

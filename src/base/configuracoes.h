@@ -8,7 +8,7 @@
 // The program's settings in one typed table: each one names its table row (the computer's
 // configLocal row, the installation's configGlobal row, the user's configPessoal row), its
 // column, its type and what a new row gets. The values live here in memory; the data layer
-// (data/configuracoes.h) is the one path that reads them at login and writes them, changing
+// (banco/configuracoes.h) is the one path that reads them at login and writes them, changing
 // memory only after the database took the value. Secrets (mail and proxy passwords) are not
 // settings: they go to the system keyring.
 

@@ -2,7 +2,7 @@
 
 #include "base/conversoes.h"
 #include "base/estado.h"
-#include "data/esquema.h"
+#include "banco/esquema.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
@@ -12,8 +12,8 @@
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
-#include "search/numeracao.h"
-#include "search/registro.h"
+#include "pesquisa/numeracao.h"
+#include "pesquisa/registro.h"
 
 #include <QCloseEvent>
 #include <QDate>

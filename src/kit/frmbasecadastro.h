@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/sql.h"
+#include "banco/sql.h"
 #include "kit/frmbasegeral.h"
-#include "search/estadocadastro.h"
+#include "pesquisa/estadocadastro.h"
 
 #include <QList>
 #include <QPointer>

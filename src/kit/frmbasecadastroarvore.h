@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/arvore.h"
+#include "banco/arvore.h"
 #include "kit/frmbasecadastro.h"
 
 class QPushButton;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/frmbasemodal.h"
-#include "search/pesquisaavancada.h"
+#include "pesquisa/pesquisaavancada.h"
 
 #include <QFrame>
 #include <QList>

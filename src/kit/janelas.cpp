@@ -1,7 +1,7 @@
 #include "kit/janelas.h"
 
 #include "base/estado.h"
-#include "data/geometria.h"
+#include "banco/geometria.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/sql.h"
+#include "banco/sql.h"
 
 #include <QPixmap>
 #include <QPoint>

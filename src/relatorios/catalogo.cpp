@@ -3,9 +3,9 @@
 #include "base/cores.h"
 #include "base/criptografia.h"
 #include "base/ordem.h"
-#include "data/configuracoes.h"
-#include "data/funcoessql.h"
-#include "data/sql.h"
+#include "banco/configuracoes.h"
+#include "banco/funcoessql.h"
+#include "banco/sql.h"
 #include "relatorios/funcoes.h"
 
 #include <QColor>

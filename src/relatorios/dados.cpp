@@ -1,9 +1,9 @@
 #include "relatorios/dados.h"
 
 #include "base/estado.h"
-#include "data/arvore.h"
-#include "data/leiturarestrita.h"
-#include "data/sql.h"
+#include "banco/arvore.h"
+#include "banco/leiturarestrita.h"
+#include "banco/sql.h"
 #include "relatorios/geracao.h"
 
 #include <QDate>

@@ -45,7 +45,7 @@ struct DadosRelatorio
     int coluna(const QString& nome) const; // -1 when missing (case-insensitive)
 };
 
-// A tree table's rows in the order the tree windows show them (data/arvore.h: by code, each
+// A tree table's rows in the order the tree windows show them (banco/arvore.h: by code, each
 // row followed by its children), with the depth (0 at the top level) in an added column
 // "nivel". chave and pai are column names of the view (the view's Arvore = 'chave,pai').
 Resultado<> OrdenaArvore(DadosRelatorio& dados, const QString& chave, const QString& pai);

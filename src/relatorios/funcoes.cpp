@@ -1,9 +1,9 @@
 #include "relatorios/funcoes.h"
 
 #include "base/estado.h"
-#include "data/conexao.h"
-#include "data/leiturarestrita.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/leiturarestrita.h"
+#include "banco/sql.h"
 #include "relatorios/geracao.h"
 
 #include <QFont>

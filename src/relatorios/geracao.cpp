@@ -1,7 +1,7 @@
 #include "relatorios/geracao.h"
 
-#include "data/esquema.h"
-#include "data/leiturarestrita.h"
+#include "banco/esquema.h"
+#include "banco/leiturarestrita.h"
 
 #include <QElapsedTimer>
 #include <QFile>

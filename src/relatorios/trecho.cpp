@@ -1,7 +1,7 @@
 #include "relatorios/trecho.h"
 
 #include "base/pastas.h"
-#include "data/sql.h"
+#include "banco/sql.h"
 
 QString TituloTrecho(const PedidoTrecho& p)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/resultado.h"
-#include "data/sql.h"
+#include "banco/sql.h"
 #include "relatorios/relatorio.h"
 
 #include <QString>

@@ -2,9 +2,9 @@
 // for docs/capturas:  backup_demonstracao <folder for the pictures>
 #include "backup/ui/frmbackup.h"
 #include "base/estado.h"
-#include "data/conexao.h"
-#include "data/configuracoes.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/configuracoes.h"
+#include "banco/sql.h"
 #include "support/ambiente.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "backup/backup.h"
-#include "data/conexao.h"
-#include "data/esquema.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
 #include "support/ambiente.h"
 #include "support/discocheio.h"
 

@@ -1,17 +1,17 @@
 // Not a test: opens some windows over the made-up Bible and saves pictures of them, for the
 // screenshots in docs/capturas. Run under Xvfb: janelas_capturas PASTA
-#include "app/ui/frmopcoes.h"
+#include "programa/ui/frmopcoes.h"
 #include "base/configuracoes.h"
 #include "base/estado.h"
-#include "bible/ui/frmbiblia.h"
-#include "data/conexao.h"
+#include "biblia/ui/frmbiblia.h"
+#include "banco/conexao.h"
 #include "kit/dialogos.h"
 #include "kit/frmmessagebox.h"
-#include "presentation/ui/frmdatashow.h"
-#include "presentation/ui/frmincluindotexto.h"
+#include "apresentacao/ui/frmdatashow.h"
+#include "apresentacao/ui/frmincluindotexto.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
-#include "tools/ui/frmenviaremail.h"
+#include "ferramentas/ui/frmenviaremail.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "base/estado.h"
-#include "data/catalogopesquisa.h"
+#include "banco/catalogopesquisa.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
@@ -8,8 +8,8 @@
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
-#include "search/estadocadastro.h"
-#include "search/numeracao.h"
+#include "pesquisa/estadocadastro.h"
+#include "pesquisa/numeracao.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
 

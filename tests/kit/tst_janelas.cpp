@@ -1,5 +1,5 @@
 #include "base/estado.h"
-#include "data/sql.h"
+#include "banco/sql.h"
 #include "kit/frmbasegeral.h"
 #include "kit/frmbasemodal.h"
 #include "kit/frmbasesemtitulo.h"

@@ -1,8 +1,8 @@
 #include "base/estado.h"
-#include "data/catalogopesquisa.h"
+#include "banco/catalogopesquisa.h"
 #include "kit/dialogos.h"
 #include "kit/frmpesquisa.h"
-#include "search/pesquisaavancada.h"
+#include "pesquisa/pesquisaavancada.h"
 #include "support/ambiente.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // layout styles, and every shipped report generated to PDF and read back.
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "data/sql.h"
+#include "banco/sql.h"
 #include "relatorios/catalogo.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/funcoes.h"

@@ -3,8 +3,8 @@
 // its own (pdftotext, pandoc, openpyxl).
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "data/leiturarestrita.h"
-#include "data/sql.h"
+#include "banco/leiturarestrita.h"
+#include "banco/sql.h"
 #include "relatorios/dados.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/funcoes.h"

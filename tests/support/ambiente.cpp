@@ -1,8 +1,8 @@
 #include "support/ambiente.h"
 
-#include "data/conexao.h"
-#include "data/esquema.h"
-#include "data/sql.h"
+#include "banco/conexao.h"
+#include "banco/esquema.h"
+#include "banco/sql.h"
 
 #include <QDateTime>
 #include <QFile>

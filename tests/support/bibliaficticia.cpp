@@ -1,9 +1,9 @@
 #include "support/bibliaficticia.h"
 
 #include "base/estado.h"
-#include "bible/livros.h"
-#include "data/configuracoes.h"
-#include "data/sql.h"
+#include "biblia/livros.h"
+#include "banco/configuracoes.h"
+#include "banco/sql.h"
 
 QString TextoFicticio(const QString& sigla, int capitulo, int versiculo)
 {

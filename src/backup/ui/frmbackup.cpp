@@ -4,7 +4,7 @@
 #include "base/estado.h"
 #include "base/relogio.h"
 #include "base/sistema.h"
-#include "data/configuracoes.h"
+#include "banco/configuracoes.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/janelamodal.h"

@@ -1,6 +1,6 @@
 #include "relatorios/ui/frmimprimirtrecho.h"
 
-#include "bible/ui/preenchimento.h"
+#include "biblia/ui/preenchimento.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "relatorios/trecho.h"

@@ -3,7 +3,7 @@
 #include "base/estado.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
-#include "bible/destaques.h"
+#include "biblia/destaques.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"

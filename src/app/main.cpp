@@ -1,6 +1,0 @@
-#include "app/ui/inicio.h"
-
-int main(int argc, char* argv[])
-{
-    return ExecutaPrograma(argc, argv);
-}

@@ -1,0 +1,184 @@
+#include "banco/sql.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <atomic>
+#include <sqlite3.h>
+
+QSqlDatabase Conexao(const QString& nome)
+{
+    return QSqlDatabase::database(nome, false);
+}
+
+QString TextoErroSQL(const QSqlQuery& q)
+{
+    return TextoErroBanco(q.lastError());
+}
+
+QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QString& conexao)
+{
+    QSqlQuery q(Conexao(conexao));
+    if (!sql.isEmpty()) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            // exec() would report only "No query"; keep SQLite's own text for the caller.
+            const QString erro = TextoErroSQL(q);
+            q.prepare(QStringLiteral("select bt_erro(?)"));
+            q.addBindValue(erro);
+            return q;
+        }
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
+    }
+    return q;
+}
+
+Resultado<QSqlQuery> AbreConsulta(const QString& sql, const QVariantList& valores, const QString& conexao)
+{
+    QSqlQuery q(Conexao(conexao));
+    if (!q.prepare(sql)) return Falha(TextoErroSQL(q));
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    return q;
+}
+
+Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoTexto,
+                                       const QString& campoValor, const QVariantList& valores,
+                                       const QString& conexao)
+{
+    QSqlQuery q = CriaQuery(sql, valores, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    const QSqlRecord registro = q.record();
+    const int iTexto = campoTexto.isEmpty() ? -1 : registro.indexOf(campoTexto);
+    const int iValor = campoValor.isEmpty() ? -1 : registro.indexOf(campoValor);
+    if (!campoTexto.isEmpty() && iTexto < 0)
+        return Falha(QStringLiteral("Campo não encontrado: ") + campoTexto);
+    if (!campoValor.isEmpty() && iValor < 0)
+        return Falha(QStringLiteral("Campo não encontrado: ") + campoValor);
+    ColunasTexto saida;
+    while (q.next()) {
+        if (iTexto >= 0) saida.textos << q.value(iTexto).toString();
+        if (iValor >= 0) saida.valores << q.value(iValor).toString();
+    }
+    return saida;
+}
+
+Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
+{
+    QSqlQuery q = CriaQuery(sql, valores, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};
+}
+
+static Resultado<QVariant> PegaValor(const QString& sql, const QString& campo, const QVariantList& valores,
+                                     const QString& conexao)
+{
+    QSqlQuery q = CriaQuery(sql, valores, conexao);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    if (!q.next()) return QVariant();
+    if (campo.isEmpty()) return q.value(0);
+    const int i = q.record().indexOf(campo);
+    if (i < 0) return Falha(QStringLiteral("Campo não encontrado: ") + campo);
+    return q.value(i);
+}
+
+Resultado<QString> PegaCampoSQL(const QString& sql, const QString& campo, const QVariantList& valores,
+                                const QString& conexao)
+{
+    const Resultado<QVariant> v = PegaValor(sql, campo, valores, conexao);
+    if (!v) return v.falha();
+    return v->toString();
+}
+
+QString ColunaOrdemInsercao()
+{
+    return QStringLiteral("rowid");
+}
+
+Resultado<qint64> UltimoCodigoInserido(const QString& conexao)
+{
+    return PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, conexao);
+}
+
+bool ValorBooleano(const QVariant& v)
+{
+    if (v.isNull()) return false;
+    const QString t = v.toString().trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    bool numero = false;
+    const double d = t.toDouble(&numero);
+    return numero && d != 0;
+}
+
+Resultado<bool> PegaCampoBoolSQL(const QString& sql, const QString& campo, const QVariantList& valores,
+                                 const QString& conexao)
+{
+    const Resultado<QVariant> v = PegaValor(sql, campo, valores, conexao);
+    if (!v) return v.falha();
+    return ValorBooleano(*v);
+}
+
+Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
+{
+    const Resultado<QVariant> v = PegaValor(sql, QString(), valores, conexao);
+    if (!v) return v.falha();
+    return v->toLongLong();
+}
+
+static bool EmTransacao(const QSqlDatabase& db)
+{
+    sqlite3* h = HandleSQLite(db);
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
+Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
+{
+    static std::atomic<int> contador{0};
+    QSqlDatabase db = Conexao(conexao);
+    if (!db.isOpen()) {
+        m_erro = QStringLiteral("Banco de dados fechado.");
+        return;
+    }
+    QString sql = QStringLiteral("BEGIN IMMEDIATE");
+    if (EmTransacao(db)) {
+        m_ponto = QStringLiteral("bt_%1").arg(++contador);
+        sql = QStringLiteral("SAVEPOINT ") + m_ponto;
+    }
+    const Resultado<> r = ExecutaSQL(sql, {}, conexao);
+    m_iniciada = r.ok();
+    m_erro = r.erro();
+}
+
+Transacao::~Transacao()
+{
+    desfaz();
+}
+
+Resultado<> Transacao::confirma()
+{
+    if (!m_iniciada || m_terminada)
+        return Falha(m_erro.isEmpty() ? QStringLiteral("Transação não iniciada.") : m_erro);
+    const Resultado<> r = ExecutaSQL(
+        m_ponto.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
+    if (r)
+        m_terminada = true;
+    else
+        desfaz();
+    return r;
+}
+
+void Transacao::desfaz()
+{
+    if (!m_iniciada || m_terminada) return;
+    m_terminada = true;
+    // A rollback that fails leaves SQLite to end the transaction itself; there is nothing else to do.
+    if (m_ponto.isEmpty()) {
+        (void)ExecutaSQL(QStringLiteral("ROLLBACK"), {}, m_conexao);
+    } else {
+        (void)ExecutaSQL(QStringLiteral("ROLLBACK TO ") + m_ponto, {}, m_conexao);
+        (void)ExecutaSQL(QStringLiteral("RELEASE ") + m_ponto, {}, m_conexao);
+    }
+}
