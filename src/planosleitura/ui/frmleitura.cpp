@@ -6,11 +6,6 @@
 #include "biblia/livros.h"
 #include "biblia/referencias.h"
 #include "biblia/ui/gridbiblia.h"
-#include "kit/abrejanela.h"
-#include "kit/dialogos.h"
-#include "kit/frmajuda.h"
-#include "kit/janelamodal.h"
-#include "planosleitura/ui/frminfoleitura.h"
 #include "planosleitura/ui/leitorplano.h"
 
 #include <QComboBox>
@@ -18,25 +13,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-TfrmLeitura::TfrmLeitura(QWidget* parent) : TfrmBaseGeral(parent)
+TfrmLeitura::TfrmLeitura(QWidget* parent)
+    : TfrmBaseLeitura(QStringLiteral("frmLeitura"), QStringLiteral("Leitura Bíblica"),
+                      QStringLiteral("leitura"), parent)
 {
-    setObjectName(QStringLiteral("frmLeitura"));
-    setWindowTitle(QStringLiteral("Leitura Bíblica"));
-    DefineAjuda(this, 0, QStringLiteral("leitura"));
-    lbBaseTitulo()->setText(QStringLiteral("Leitura Bíblica"));
-    setMinimumWidth(595);
-    resize(820, 640);
-
-    auto* l = new QVBoxLayout(pnlBackgroundBaseGeral());
-    l->setContentsMargins(0, 0, 0, 0);
-    m_leitor = new TLeitorPlano(pnlBackgroundBaseGeral());
-    l->addWidget(m_leitor);
-
     m_cbMes = new QComboBox;
     m_cbMes->setObjectName(QStringLiteral("cbMes"));
     m_cbDia = new QComboBox;
@@ -50,52 +33,28 @@ TfrmLeitura::TfrmLeitura(QWidget* parent) : TfrmBaseGeral(parent)
     m_gridLeitura->setColumnHidden(clLivro, true);
     m_gridLeitura->setColumnHidden(clCapitulo, true);
     m_gridLeitura->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* lbMes = new QLabel(QStringLiteral("Mês:"));
-    auto* lbDia = new QLabel(QStringLiteral("Dia:"));
-    m_leitor->adicionaEscolha(lbMes);
-    m_leitor->adicionaEscolha(m_cbMes);
-    m_leitor->adicionaEscolha(lbDia);
-    m_leitor->adicionaEscolha(m_cbDia);
-    m_leitor->adicionaEscolha(m_gridLeitura, 1);
+    leitor()->adicionaEscolha(new QLabel(QStringLiteral("Mês:")));
+    leitor()->adicionaEscolha(m_cbMes);
+    leitor()->adicionaEscolha(new QLabel(QStringLiteral("Dia:")));
+    leitor()->adicionaEscolha(m_cbDia);
+    leitor()->adicionaEscolha(m_gridLeitura, 1);
 
     connect(m_cbMes, &QComboBox::currentIndexChanged, this, &TfrmLeitura::mudouMes);
     connect(m_cbDia, &QComboBox::currentIndexChanged, this, &TfrmLeitura::mudouDia);
     connect(m_gridLeitura, &QTreeWidget::currentItemChanged, this, &TfrmLeitura::mudouLeitura);
-    connect(m_leitor, &TLeitorPlano::anteriorPedido, this, &TfrmLeitura::Anterior);
-    connect(m_leitor, &TLeitorPlano::proximoPedido, this, &TfrmLeitura::Proximo);
-    connect(m_leitor, &TLeitorPlano::telaCheiaPedida, this, &TfrmLeitura::TelaCheia);
-    connect(m_leitor, &TLeitorPlano::informacoesPedidas, this, &TfrmLeitura::Informacoes);
-    connect(m_leitor, &TLeitorPlano::lidoMudou, this, &TfrmLeitura::marcaDia);
-    connect(m_leitor, &TLeitorPlano::dataMudou, this, [this](const QDate& d) { marcaDia(true, d); });
-
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, &TfrmLeitura::TelaCheia);
 }
 
 TfrmLeitura::~TfrmLeitura() = default;
 
-void TfrmLeitura::mostraErro(const QString& erro)
-{
-    Mensagem(erro, QStringLiteral("Erro"), mbErro);
-}
-
 void TfrmLeitura::CarregaPlano(int plano)
 {
-    m_plano = plano;
-    const int usuario = Estado().UsuarioAtual;
-    const Resultado<std::optional<ResumoPlano>> cab = PlanoDoUsuario(plano, usuario);
-    if (!cab) return mostraErro(cab.erro());
-    const QString descricao = cab->has_value() ? (*cab)->descricao : QString();
-    m_tipo = cab->has_value() ? (*cab)->tipo : QString();
-    setWindowTitle(descricao);
-    lbBaseTitulo()->setText(descricao);
+    if (!abrePlano(plano)) return;
 
     Resultado<QHash<QString, QString>> nomes = NomesDosLivros();
     if (!nomes) return mostraErro(nomes.erro());
     m_nomes = std::move(*nomes);
 
-    Resultado<QList<MesPlano>> meses = MesesDoPlano(plano, usuario);
+    Resultado<QList<MesPlano>> meses = MesesDoPlano(plano, Estado().UsuarioAtual);
     if (!meses) return mostraErro(meses.erro());
     m_meses = std::move(*meses);
     {
@@ -115,7 +74,7 @@ void TfrmLeitura::CarregaPlano(int plano)
 void TfrmLeitura::mudouMes(int indice)
 {
     if (indice < 0 || indice >= m_meses.size()) return;
-    Resultado<QList<QDate>> dias = DiasDoMes(m_plano, Estado().UsuarioAtual, m_meses.at(indice));
+    Resultado<QList<QDate>> dias = DiasDoMes(plano(), Estado().UsuarioAtual, m_meses.at(indice));
     if (!dias) return mostraErro(dias.erro());
     m_dias = std::move(*dias);
     {
@@ -139,17 +98,17 @@ QDate TfrmLeitura::diaAtual() const
 void TfrmLeitura::mudouDia(int indice)
 {
     if (indice < 0) return;
-    const Resultado<std::optional<DiaLeitura>> dia = LeituraDoDia(m_plano, Estado().UsuarioAtual, diaAtual());
+    const Resultado<std::optional<DiaLeitura>> dia = LeituraDoDia(plano(), Estado().UsuarioAtual, diaAtual());
     if (!dia) return mostraErro(dia.erro());
     const QSignalBlocker b(m_gridLeitura);
     m_gridLeitura->clear();
     if (!dia->has_value()) {
-        m_leitor->mostraMarca(false, QDate());
-        m_leitor->mostraCapitulo({}, QString());
+        leitor()->mostraMarca(false, QDate());
+        leitor()->mostraCapitulo({}, QString());
         atualizaBotoes();
         return;
     }
-    m_leitor->mostraMarca((*dia)->lido, (*dia)->dataLeitura);
+    leitor()->mostraMarca((*dia)->lido, (*dia)->dataLeitura);
     for (const CapituloPlano& c : SeparaLeitura((*dia)->leitura)) {
         auto* item = new QTreeWidgetItem(m_gridLeitura);
         const QString nome = m_nomes.value(c.livro);
@@ -170,7 +129,7 @@ void TfrmLeitura::mudouDia(int indice)
 void TfrmLeitura::focaLeitura(int linha)
 {
     if (m_gridLeitura->topLevelItemCount() == 0) {
-        m_leitor->mostraCapitulo({}, QString());
+        leitor()->mostraCapitulo({}, QString());
         atualizaBotoes();
         return;
     }
@@ -194,14 +153,8 @@ void TfrmLeitura::mudouLeitura()
     const QString sigla = item->text(clLivro);
     const int capitulo = item->text(clCapitulo).toInt();
     const QString titulo = item->text(clLeitura);
-    m_leitor->defineReferencia(sigla, m_nomes.value(sigla), capitulo);
-    if (!m_nomes.contains(sigla)) {
-        m_leitor->mostraCapitulo({}, titulo);
-    } else {
-        Resultado<Capitulo> c = CarregaCapitulo(sigla, capitulo, Estado().UsuarioAtual);
-        if (!c) mostraErro(c.erro());
-        m_leitor->mostraCapitulo(c ? std::move(c->linhas) : QList<LinhaCapitulo>(), titulo);
-    }
+    // A code the Bible text here does not have has no name: no verses.
+    mostraLeitura(sigla, m_nomes.value(sigla), capitulo, titulo);
     atualizaBotoes();
 }
 
@@ -213,8 +166,8 @@ void TfrmLeitura::atualizaBotoes()
     const bool ultimo = m_cbMes->currentIndex() >= m_cbMes->count() - 1 &&
                         m_cbDia->currentIndex() >= m_cbDia->count() - 1 &&
                         leitura >= m_gridLeitura->topLevelItemCount() - 1;
-    m_leitor->btnAnterior()->setEnabled(!primeiro);
-    m_leitor->btnProximo()->setEnabled(!ultimo);
+    leitor()->btnAnterior()->setEnabled(!primeiro);
+    leitor()->btnProximo()->setEnabled(!ultimo);
 }
 
 void TfrmLeitura::Anterior()
@@ -251,54 +204,46 @@ void TfrmLeitura::Proximo()
     if (mes < m_cbMes->count() - 1) m_cbMes->setCurrentIndex(mes + 1);
 }
 
-void TfrmLeitura::marcaDia(bool lido, const QDate& data)
+void TfrmLeitura::marcaLido(bool lido, const QDate& data)
 {
     const QDate dia = diaAtual();
     if (!dia.isValid()) return;
-    const Resultado<> r = MarcaDia(m_plano, Estado().UsuarioAtual, dia, lido, data);
+    const Resultado<> r = MarcaDia(plano(), Estado().UsuarioAtual, dia, lido, data);
     if (r) return;
     mostraErro(r.erro());
     // The screen shows what is stored.
-    const Resultado<std::optional<DiaLeitura>> d = LeituraDoDia(m_plano, Estado().UsuarioAtual, dia);
-    if (d && d->has_value()) m_leitor->mostraMarca((*d)->lido, (*d)->dataLeitura);
+    const Resultado<std::optional<DiaLeitura>> d = LeituraDoDia(plano(), Estado().UsuarioAtual, dia);
+    if (d && d->has_value()) leitor()->mostraMarca((*d)->lido, (*d)->dataLeitura);
 }
 
-void TfrmLeitura::TelaCheia()
+bool TfrmLeitura::preparaTelaCheia(PedidoTelaCheia& p)
 {
     QTreeWidgetItem* item = m_gridLeitura->currentItem();
-    PedidoTelaCheia p;
-    if (!m_leitor->versiculoParaTelaCheia(p.versiculo, p.texto) || !item) return;
-    p.modo = m_tipo == QLatin1String("1AA") ? 2 : 0;
+    if (!item) return false;
+    p.modo = tipoPlano() == QLatin1String("1AA") ? 2 : 0;
     for (const Livro& l : TabelaLivros)
         p.siglas << SiglaLivro(l);
     p.sigla = item->text(clLivro);
     p.capitulo = item->text(clCapitulo).toInt();
-    p.referencia = m_leitor->titulo()->text() + QLatin1Char(':') + QString::number(p.versiculo);
     if (p.modo == 2) {
         // The full screen steps through this window's rows; once it is gone, nothing moves.
-        QPointer<TLeitorPlano> leitor(m_leitor);
-        p.atual = [leitor](QString& referencia, QString& texto) {
-            return leitor && leitor->quadroTelaCheia(referencia, texto);
+        QPointer<TLeitorPlano> vivo(leitor());
+        p.atual = [vivo](QString& referencia, QString& texto) {
+            return vivo && vivo->quadroTelaCheia(referencia, texto);
         };
-        p.anterior = [leitor] { return leitor && leitor->passoTelaCheia(-1); };
-        p.proximo = [leitor] { return leitor && leitor->passoTelaCheia(1); };
+        p.anterior = [vivo] { return vivo && vivo->passoTelaCheia(-1); };
+        p.proximo = [vivo] { return vivo && vivo->passoTelaCheia(1); };
     }
-    if (const AbridorTelaCheia& abre = AbridorDeTelaCheia()) abre(p);
+    return true;
 }
 
-void TfrmLeitura::Informacoes()
+Resultado<InfoLeitura> TfrmLeitura::informacoesDoPlano() const
 {
-    const Resultado<InfoLeitura> info = InfoPlanoComDatas(m_plano, Estado().UsuarioAtual, Relogio::Hoje());
-    if (!info) return mostraErro(info.erro());
-    TfrmInfoLeitura janela(*info, this);
-    ExecutaJanela(janela);
+    return InfoPlanoComDatas(plano(), Estado().UsuarioAtual, Relogio::Hoje());
 }
 
 TfrmLeitura* AbreLeitura(int plano)
 {
     // A new window for every plan opened: the old one goes first.
-    FechaJanelaUnica(ReferenciaJanelaUnica<TfrmLeitura>());
-    TfrmLeitura* janela = AbreJanelaUnica<TfrmLeitura>();
-    janela->CarregaPlano(plano);
-    return janela;
+    return AbreJanelaDoPlano<TfrmLeitura>(plano);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "kit/frmbasegeral.h"
 #include "planosleitura/acompanhamento.h"
+#include "planosleitura/ui/frmbaseleitura.h"
 
 #include <QHash>
 #include <QList>
 
 class QComboBox;
 class QTreeWidget;
-class TLeitorPlano;
 
 // Columns of gridLeitura.
 enum ColunaLeitura
@@ -20,42 +19,38 @@ enum ColunaLeitura
 
 // "Leitura Bíblica": a plan with dates by month and day, the chapters due that day, their
 // verses, and the day's "Lido em:" mark.
-class TfrmLeitura : public TfrmBaseGeral
+class TfrmLeitura : public TfrmBaseLeitura
 {
     Q_OBJECT
 public:
     explicit TfrmLeitura(QWidget* parent = nullptr);
     ~TfrmLeitura() override;
 
-    void CarregaPlano(int plano);
-    int plano() const { return m_plano; }
-    TLeitorPlano* leitor() const { return m_leitor; }
+    void CarregaPlano(int plano) override;
 
 public slots:
-    void Anterior();
-    void Proximo();
-    void TelaCheia();
-    void Informacoes();
+    void Anterior() override;
+    void Proximo() override;
+
+protected:
+    void marcaLido(bool lido, const QDate& data) override;
+    bool preparaTelaCheia(PedidoTelaCheia& pedido) override;
+    Resultado<InfoLeitura> informacoesDoPlano() const override;
 
 private:
     void mudouMes(int indice);
     void mudouDia(int indice);
     void mudouLeitura();
-    void marcaDia(bool lido, const QDate& data);
     void atualizaBotoes();
     void focaLeitura(int linha);
     QDate diaAtual() const;
-    void mostraErro(const QString& erro);
 
-    int m_plano = 0;
-    QString m_tipo;
     QList<MesPlano> m_meses;
     QList<QDate> m_dias;
     QHash<QString, QString> m_nomes;
     QComboBox* m_cbMes;
     QComboBox* m_cbDia;
     QTreeWidget* m_gridLeitura;
-    TLeitorPlano* m_leitor;
 };
 
 // Closes any open reading window and opens plan `plano` in a new one.
