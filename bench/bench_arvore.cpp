@@ -82,7 +82,7 @@ void MontaNaJanela(benchmark::State& estado)
     janela.resize(640, 560);
     janela.Abre();
     for (auto _ : estado) {
-        janela.MontaArvoreOracoes();
+        janela.montaArvoreOracoes();
         janela.gridOracoes()->doItemsLayout();
         if (janela.arvore().size() != 2000) estado.SkipWithError("árvore incompleta");
     }

@@ -160,7 +160,7 @@ void TesteConhecimento::textoArrastado()
     // What is dropped on either memo: the record enters edit state and the text goes on a new line.
     QVERIFY(j->mmoTexto()->viewport()->acceptDrops());
     QVERIFY(j->mmoArvore()->viewport()->acceptDrops());
-    QVERIFY(j->RecebeTexto(QStringLiteral("Livro 1:1 texto arrastado")));
+    QVERIFY(j->recebeTexto(QStringLiteral("Livro 1:1 texto arrastado")));
     QCOMPARE(j->estado(), EstadoCadastro::Editando);
     QCOMPARE(j->mmoTexto()->toPlainText(), QStringLiteral("primeira linha\nLivro 1:1 texto arrastado"));
     QVERIFY(j->Salva());
@@ -169,7 +169,7 @@ void TesteConhecimento::textoArrastado()
 
     // With the "Editar" button in use the drop is refused with the edit-state message.
     Config().define(Configuracao::UsaBotaoEditar, true);
-    QVERIFY(!j->RecebeTexto(QStringLiteral("mais")));
+    QVERIFY(!j->recebeTexto(QStringLiteral("mais")));
     Config().define(Configuracao::UsaBotaoEditar, false);
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QCOMPARE(j->estado(), EstadoCadastro::Navegando);

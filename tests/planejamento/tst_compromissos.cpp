@@ -373,9 +373,9 @@ void TesteCompromissos::calendarioMarcaDiasEAbreDia()
     TfrmCompromissos* j = abre();
     c.EscolheDia(QDate(2026, 3, 10));
     QCOMPARE(c.result(), int(QDialog::Accepted));
-    QVERIFY(j->VaiParaDia(c.diaEscolhido()));
+    QVERIFY(j->vaiParaDia(c.diaEscolhido()));
     QCOMPARE(j->edtCompromisso()->text(), QStringLiteral("Manhã"));
-    QVERIFY(!j->VaiParaDia(QDate(2026, 3, 11)));
+    QVERIFY(!j->vaiParaDia(QDate(2026, 3, 11)));
 }
 
 void TesteCompromissos::botoesDoRibbon()

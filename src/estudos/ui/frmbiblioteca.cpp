@@ -2,10 +2,11 @@
 
 #include "base/estado.h"
 #include "base/imagens.h"
+#include "estudos/biblioteca.h"
 #include "kit/dialogos.h"
+#include "kit/formcadastro.h"
 #include "kit/formularios.h"
 #include "kit/janelas.h"
-#include "estudos/biblioteca.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -44,24 +45,10 @@ TfrmBiblioteca::TfrmBiblioteca(QWidget* parent) : TfrmBaseCadastro(QStringLitera
     resize(700, 520);
 
     QWidget* p = pnlBackgroundBaseGeral();
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(12, 10, 12, 10);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(4);
+    auto* g = GradeCadastro(p, kMargensCadastro);
+    m_edtCodigo = CampoCodigo(this, p);
 
-    m_edtCodigo = new QLineEdit(p);
-    m_edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmBiblioteca::BuscaCodigo);
-
-    m_edtTitulo = new QLineEdit(p);
-    m_edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
+    m_edtTitulo = CampoTexto(p, "edtTitulo");
     m_edtTitulo->setMaxLength(255);
     auto lista = [p](const char* nome, int tamanho) {
         auto* c = new QComboBox(p);
@@ -79,8 +66,7 @@ TfrmBiblioteca::TfrmBiblioteca(QWidget* parent) : TfrmBaseCadastro(QStringLitera
     m_edtAno = CaixaNumero(p, "edtAno", 1000, 2099);
     m_mmSinopse = new QPlainTextEdit(p);
     m_mmSinopse->setObjectName(QStringLiteral("mmSinopse"));
-    m_edtPath = new QLineEdit(p);
-    m_edtPath->setObjectName(QStringLiteral("edtPath"));
+    m_edtPath = CampoTexto(p, "edtPath");
     m_edtPath->setMaxLength(255);
     auto* procura =
         m_edtPath->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
@@ -125,28 +111,21 @@ TfrmBiblioteca::TfrmBiblioteca(QWidget* parent) : TfrmBaseCadastro(QStringLitera
     AplicaHint(m_btnLer, QStringLiteral("Clique para abrir o arquivo de leitura"));
     connect(m_btnLer, &QPushButton::clicked, this, &TfrmBiblioteca::Ler);
 
-    auto rotulo = [p](const QString& texto, QWidget* c) { return Rotulo(texto, p, nullptr, c); };
-    g->addWidget(rotulo(QStringLiteral("Código"), m_edtCodigo), 0, 0);
-    g->addWidget(rotulo(QStringLiteral("Título do livro"), m_edtTitulo), 0, 1, 1, 3);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtTitulo, 1, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Autor"), m_cbbAutor), 2, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Categoria / Gênero"), m_cbbCategoria), 2, 2, 1, 2);
-    g->addWidget(m_cbbAutor, 3, 0, 1, 2);
-    g->addWidget(m_cbbCategoria, 3, 2, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Editora"), m_cbbEditora), 4, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Origem"), m_cbbOrigem), 4, 2, 1, 2);
-    g->addWidget(m_cbbEditora, 5, 0, 1, 2);
-    g->addWidget(m_cbbOrigem, 5, 2, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Páginas"), m_edtPaginas), 6, 0);
-    g->addWidget(rotulo(QStringLiteral("Ano"), m_edtAno), 6, 1);
-    g->addWidget(rotulo(QStringLiteral("Classificação"), m_cbbClassificacao), 6, 2);
-    g->addWidget(m_edtPaginas, 7, 0);
-    g->addWidget(m_edtAno, 7, 1);
-    g->addWidget(m_cbbClassificacao, 7, 2);
-    g->addWidget(rotulo(QStringLiteral("Sinopse"), m_mmSinopse), 8, 0, 1, 4);
-    g->addWidget(m_mmSinopse, 9, 0, 1, 4);
-    g->addWidget(rotulo(QStringLiteral("Arquivo de Leitura"), m_edtPath), 10, 0, 1, 4);
+    PoeCampos(
+        g, 0,
+        {{QStringLiteral("Código"), m_edtCodigo, 0}, {QStringLiteral("Título do livro"), m_edtTitulo, 1, 3}});
+    PoeCampos(g, 2,
+              {{QStringLiteral("Autor"), m_cbbAutor, 0, 2},
+               {QStringLiteral("Categoria / Gênero"), m_cbbCategoria, 2, 2}});
+    PoeCampos(
+        g, 4,
+        {{QStringLiteral("Editora"), m_cbbEditora, 0, 2}, {QStringLiteral("Origem"), m_cbbOrigem, 2, 2}});
+    PoeCampos(g, 6,
+              {{QStringLiteral("Páginas"), m_edtPaginas, 0},
+               {QStringLiteral("Ano"), m_edtAno, 1},
+               {QStringLiteral("Classificação"), m_cbbClassificacao, 2}});
+    PoeCampos(g, 8, {{QStringLiteral("Sinopse"), m_mmSinopse, 0, 4}});
+    g->addWidget(Rotulo(QStringLiteral("Arquivo de Leitura"), p, nullptr, m_edtPath), 10, 0, 1, 4);
     auto* linhaLer = new QHBoxLayout;
     linhaLer->addWidget(m_edtPath, 1);
     linhaLer->addWidget(m_btnLer);
@@ -175,10 +154,10 @@ TfrmBiblioteca::TfrmBiblioteca(QWidget* parent) : TfrmBaseCadastro(QStringLitera
     numero(QStringLiteral("ano"), m_edtAno);
     vinculaCampo(QStringLiteral("sinopse"), m_mmSinopse);
     vinculaCampo(QStringLiteral("path"), m_edtPath);
-    CarregaListas();
+    carregaListas();
 }
 
-void TfrmBiblioteca::CarregaListas()
+void TfrmBiblioteca::carregaListas()
 {
     const int usuario = Estado().UsuarioAtual;
     const std::pair<ListaBiblioteca, QComboBox*> listas[] = {{ListaBiblioteca::Autor, m_cbbAutor},
@@ -200,12 +179,12 @@ void TfrmBiblioteca::CarregaListas()
 
 void TfrmBiblioteca::depoisSalvar()
 {
-    CarregaListas();
+    carregaListas();
 }
 
 void TfrmBiblioteca::depoisExcluir()
 {
-    CarregaListas();
+    carregaListas();
 }
 
 void TfrmBiblioteca::depoisInserir()

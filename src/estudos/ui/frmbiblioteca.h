@@ -40,7 +40,7 @@ public slots:
     void RemoveImagem();
     void Ler();
     // Refills the four editable lists from the user's books.
-    void CarregaListas();
+    void carregaListas();
 
 protected:
     void depoisInserir() override;

@@ -1,15 +1,13 @@
 #include "estudos/ui/frmconhecimento.h"
 
-#include "kit/formularios.h"
+#include "kit/formcadastro.h"
 #include "kit/janelas.h"
 
 #include <QDropEvent>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmConhecimento::TfrmConhecimento(QWidget* parent)
@@ -26,29 +24,15 @@ TfrmConhecimento::TfrmConhecimento(QWidget* parent)
 
     QWidget* p = paginaCadastro();
     auto* g = new QGridLayout(p);
-    g->setContentsMargins(4, 8, 4, 4);
-    m_edtCodigo = new QLineEdit(p);
-    m_edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmConhecimento::BuscaCodigo);
-    m_edtTitulo = new QLineEdit(p);
-    m_edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
+    g->setContentsMargins(kMargensPaginaCadastro);
+    m_edtCodigo = CampoCodigo(this, p);
+    m_edtTitulo = CampoTexto(p, "edtTitulo");
     m_mmoTexto = new QPlainTextEdit(p);
     m_mmoTexto->setObjectName(QStringLiteral("mmoTexto"));
     m_mmoTexto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    g->addWidget(Rotulo(QStringLiteral("Código"), p, nullptr, m_edtCodigo), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Título"), p, nullptr, m_edtTitulo), 0, 1);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtTitulo, 1, 1);
-    g->addWidget(Rotulo(QStringLiteral("Texto / Anotações"), p, nullptr, m_mmoTexto), 2, 0, 1, 2);
-    g->addWidget(m_mmoTexto, 3, 0, 1, 2);
+    PoeCampos(g, 0, {{QStringLiteral("Código"), m_edtCodigo, 0}, {QStringLiteral("Título"), m_edtTitulo, 1}});
+    PoeCampos(g, 2, {{QStringLiteral("Texto / Anotações"), m_mmoTexto, 0, 2}});
     g->setColumnStretch(1, 1);
     g->setRowStretch(3, 1);
 
@@ -81,14 +65,14 @@ bool TfrmConhecimento::eventFilter(QObject* objeto, QEvent* e)
     }
     if (memo && e->type() == QEvent::Drop) {
         auto* d = static_cast<QDropEvent*>(e);
-        if (d->mimeData()->hasText()) RecebeTexto(d->mimeData()->text());
+        if (d->mimeData()->hasText()) recebeTexto(d->mimeData()->text());
         d->acceptProposedAction();
         return true;
     }
     return TfrmBaseCadastroArvore::eventFilter(objeto, e);
 }
 
-bool TfrmConhecimento::RecebeTexto(const QString& texto)
+bool TfrmConhecimento::recebeTexto(const QString& texto)
 {
     if (texto.isEmpty()) return false;
     if (!pedeEdicao()) return false;

@@ -20,7 +20,7 @@ public:
 
     // A text dropped on either memo: appended to the entry's text as a new line (the record
     // enters edit state first). False when the edit state was refused.
-    bool RecebeTexto(const QString& texto);
+    bool recebeTexto(const QString& texto);
 
 protected:
     void depoisInserir() override;

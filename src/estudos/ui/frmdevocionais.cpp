@@ -7,17 +7,18 @@
 #include "base/pastas.h"
 #include "base/rtf.h"
 #include "biblia/fontes.h"
+#include "estudos/colecaoimagens.h"
+#include "estudos/ui/frmexibirimagem.h"
+#include "estudos/ui/ganchosestudo.h"
+#include "estudos/ui/visorimagem.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
+#include "kit/formcadastro.h"
 #include "kit/formularios.h"
 #include "kit/frmajuda.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
 #include "kit/textorico.h"
-#include "estudos/colecaoimagens.h"
-#include "estudos/ui/frmexibirimagem.h"
-#include "estudos/ui/ganchosestudo.h"
-#include "estudos/ui/visorimagem.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -107,52 +108,31 @@ TfrmDevocionais::TfrmDevocionais(QWidget* parent) : TfrmBaseCadastro(QStringLite
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* g = new QGridLayout;
-    m_edtCodigo = new QLineEdit(p);
-    m_edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmDevocionais::BuscaCodigo);
-    m_edtData = new CaixaData(p);
-    m_edtData->setObjectName(QStringLiteral("edtData"));
-    m_edtData->setCalendarPopup(true);
-    PermiteDataVazia(m_edtData);
-    m_edtHora = new QLineEdit(p);
-    m_edtHora->setObjectName(QStringLiteral("edtHora"));
+    layout->addLayout(g);
+    m_edtCodigo = CampoCodigo(this, p);
+    m_edtData = CaixaDataVazia(p, "edtData");
+    m_edtHora = CampoTexto(p, "edtHora");
     // Two digits (the first optional), a colon, two digits; the colon is stored.
     m_edtHora->setInputMask(QStringLiteral("09:99; "));
     m_edtHora->setFixedWidth(60);
     m_cbTipo = new QComboBox(p);
     m_cbTipo->setObjectName(QStringLiteral("cbTipo"));
     m_cbTipo->setEditable(true);
-    m_edtLugar = new QLineEdit(p);
-    m_edtLugar->setObjectName(QStringLiteral("edtLugar"));
-    m_edtAssunto = new QLineEdit(p);
-    m_edtAssunto->setObjectName(QStringLiteral("edtAssunto"));
-    m_edtPregador = new QLineEdit(p);
-    m_edtPregador->setObjectName(QStringLiteral("edtPregador"));
+    m_edtLugar = CampoTexto(p, "edtLugar");
+    m_edtAssunto = CampoTexto(p, "edtAssunto");
+    m_edtPregador = CampoTexto(p, "edtPregador");
 
-    g->addWidget(Rotulo(QStringLiteral("Código"), p, nullptr, m_edtCodigo), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Data"), p, nullptr, m_edtData), 0, 1);
-    g->addWidget(Rotulo(QStringLiteral("Hora"), p, nullptr, m_edtHora), 0, 2);
-    g->addWidget(Rotulo(QStringLiteral("Tipo"), p, nullptr, m_cbTipo), 0, 3);
-    g->addWidget(Rotulo(QStringLiteral("Lugar"), p, nullptr, m_edtLugar), 0, 4);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtData, 1, 1);
-    g->addWidget(m_edtHora, 1, 2);
-    g->addWidget(m_cbTipo, 1, 3);
-    g->addWidget(m_edtLugar, 1, 4);
-    g->addWidget(Rotulo(QStringLiteral("Assunto"), p, nullptr, m_edtAssunto), 2, 0, 1, 3);
-    g->addWidget(Rotulo(QStringLiteral("Pregador"), p, nullptr, m_edtPregador), 2, 3, 1, 2);
-    g->addWidget(m_edtAssunto, 3, 0, 1, 3);
-    g->addWidget(m_edtPregador, 3, 3, 1, 2);
+    PoeCampos(g, 0,
+              {{QStringLiteral("Código"), m_edtCodigo, 0},
+               {QStringLiteral("Data"), m_edtData, 1},
+               {QStringLiteral("Hora"), m_edtHora, 2},
+               {QStringLiteral("Tipo"), m_cbTipo, 3},
+               {QStringLiteral("Lugar"), m_edtLugar, 4}});
+    PoeCampos(
+        g, 2,
+        {{QStringLiteral("Assunto"), m_edtAssunto, 0, 3}, {QStringLiteral("Pregador"), m_edtPregador, 3, 2}});
     g->setColumnStretch(3, 1);
     g->setColumnStretch(4, 2);
-    layout->addLayout(g);
 
     criaBarraFonte();
     layout->addWidget(m_tbrFonte);
@@ -474,7 +454,7 @@ bool TfrmDevocionais::eventFilter(QObject* objeto, QEvent* e)
                         enderecos << u.toDisplayString(QUrl::PreferLocalFile);
                     texto = enderecos.join(QLatin1Char('\n'));
                 }
-                RecebeTexto(ed, texto);
+                recebeTexto(ed, texto);
                 d->acceptProposedAction();
                 return true;
             }
@@ -498,7 +478,7 @@ bool TfrmDevocionais::eventFilter(QObject* objeto, QEvent* e)
     return TfrmBaseCadastro::eventFilter(objeto, e);
 }
 
-bool TfrmDevocionais::RecebeTexto(QTextEdit* editor, const QString& texto)
+bool TfrmDevocionais::recebeTexto(QTextEdit* editor, const QString& texto)
 {
     if (!editor || texto.isEmpty()) return false;
     if (!pedeEdicao()) return false;

@@ -57,7 +57,7 @@ public:
 
     // A text dropped on an editor: appended as a new line (the record enters edit state first).
     // False when the edit state was refused or there was nothing to insert.
-    bool RecebeTexto(QTextEdit* editor, const QString& texto);
+    bool recebeTexto(QTextEdit* editor, const QString& texto);
     // After a "]": fills in the verses of the bracketed reference that ends at the caret.
     bool CompletaReferencia(QTextEdit* editor);
     // F5 in an editor: projects the verse whose reference is selected.

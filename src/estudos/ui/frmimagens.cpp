@@ -1,13 +1,13 @@
 #include "estudos/ui/frmimagens.h"
 
 #include "base/pastas.h"
-#include "kit/dialogos.h"
-#include "kit/formularios.h"
-#include "kit/frmajuda.h"
-#include "kit/janelas.h"
 #include "estudos/colecaoimagens.h"
 #include "estudos/ui/ganchosestudo.h"
 #include "estudos/ui/visorimagem.h"
+#include "kit/dialogos.h"
+#include "kit/formcadastro.h"
+#include "kit/frmajuda.h"
+#include "kit/janelas.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmImagens::TfrmImagens(QWidget* parent)
@@ -35,19 +34,9 @@ TfrmImagens::TfrmImagens(QWidget* parent)
 
     QWidget* p = paginaCadastro();
     auto* g = new QGridLayout(p);
-    g->setContentsMargins(4, 8, 4, 4);
-    m_edtCodigo = new QLineEdit(p);
-    m_edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmImagens::BuscaCodigo);
-    m_edtTitulo = new QLineEdit(p);
-    m_edtTitulo->setObjectName(QStringLiteral("edtTitulo"));
+    g->setContentsMargins(kMargensPaginaCadastro);
+    m_edtCodigo = CampoCodigo(this, p);
+    m_edtTitulo = CampoTexto(p, "edtTitulo");
     m_mmoDescricao = new QPlainTextEdit(p);
     m_mmoDescricao->setObjectName(QStringLiteral("mmoDescricao"));
     m_mmoDescricao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -59,12 +48,8 @@ TfrmImagens::TfrmImagens(QWidget* parent)
     m_btnRemover = new QPushButton(QStringLiteral("&Remover Imagem"), p);
     m_btnRemover->setObjectName(QStringLiteral("btnRemoverImagem"));
 
-    g->addWidget(Rotulo(QStringLiteral("Código"), p, nullptr, m_edtCodigo), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Título"), p, nullptr, m_edtTitulo), 0, 1);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtTitulo, 1, 1);
-    g->addWidget(Rotulo(QStringLiteral("Descrição"), p, nullptr, m_mmoDescricao), 2, 0, 1, 2);
-    g->addWidget(m_mmoDescricao, 3, 0, 1, 2);
+    PoeCampos(g, 0, {{QStringLiteral("Código"), m_edtCodigo, 0}, {QStringLiteral("Título"), m_edtTitulo, 1}});
+    PoeCampos(g, 2, {{QStringLiteral("Descrição"), m_mmoDescricao, 0, 2}});
     g->addWidget(m_img, 4, 0, 1, 2);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -25,7 +25,7 @@ public:
 
 public slots:
     // Empties and fills the tree again, then focuses the current prayer's node.
-    void MontaArvoreOracoes() { AtualizaArvore(); }
+    void montaArvoreOracoes() { AtualizaArvore(); }
 
 protected:
     void depoisInserir() override;

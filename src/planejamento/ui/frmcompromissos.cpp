@@ -4,6 +4,7 @@
 #include "base/estado.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
+#include "kit/formcadastro.h"
 #include "kit/formularios.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -37,48 +37,29 @@ TfrmCompromissos::TfrmCompromissos(QWidget* parent) : TfrmBaseCadastro(QStringLi
     resize(560, 430);
 
     QWidget* p = pnlBackgroundBaseGeral();
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(12, 10, 12, 10);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(4);
+    auto* g = GradeCadastro(p, kMargensCadastro);
 
-    auto linha = [p](const char* nome, const QString& dica) {
-        auto* e = new QLineEdit(p);
-        e->setObjectName(QString::fromLatin1(nome));
-        AplicaHint(e, dica);
-        return e;
-    };
-    m_edtCodigo = linha(
-        "edtCodigo", QStringLiteral("Código do compromisso ( clique para localizar um código específico )"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmCompromissos::BuscaCodigo);
-
-    m_edtData = new CaixaData(p);
-    m_edtData->setObjectName(QStringLiteral("edtData"));
-    m_edtData->setCalendarPopup(true);
-    m_edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_edtData->setFixedWidth(120);
-    PermiteDataVazia(m_edtData);
-    AplicaHint(m_edtData, QStringLiteral("Digite ou clique para selecionar a data do compromisso"));
-    m_edtHora = linha("edtHora", QStringLiteral("Digite ou clique para selecionar a hora do compromisso"));
+    m_edtCodigo = CampoCodigo(
+        this, p, QStringLiteral("Código do compromisso ( clique para localizar um código específico )"));
+    m_edtData = CaixaDataVazia(
+        p, "edtData", QStringLiteral("Digite ou clique para selecionar a data do compromisso"), kLarguraData);
+    m_edtHora =
+        CampoTexto(p, "edtHora", QStringLiteral("Digite ou clique para selecionar a hora do compromisso"));
     ConfiguraCaixaHora(m_edtHora);
-    m_edtCompromisso = linha("edtCompromisso", QStringLiteral("Digite uma descrição para o compromisso"));
-    m_edtFalarCom =
-        linha("edtFalarCom", QStringLiteral("Digite o nome da pessoa com quem o compromisso está marcado"));
-    m_edtAvisarAs = linha("edtAvisarAs", QStringLiteral("Digite ou clique para escolher a hora em que o "
-                                                        "programa deve lhe avisar sobre o compromisso"));
+    m_edtCompromisso =
+        CampoTexto(p, "edtCompromisso", QStringLiteral("Digite uma descrição para o compromisso"));
+    m_edtFalarCom = CampoTexto(p, "edtFalarCom",
+                               QStringLiteral("Digite o nome da pessoa com quem o compromisso está marcado"));
+    m_edtAvisarAs = CampoTexto(p, "edtAvisarAs",
+                               QStringLiteral("Digite ou clique para escolher a hora em que o "
+                                              "programa deve lhe avisar sobre o compromisso"));
     ConfiguraCaixaHora(m_edtAvisarAs);
-    m_edtDuracao = linha("edtDuracao", QStringLiteral("Digite a duração do compromisso ( ex.: 30 Minutos )"));
+    m_edtDuracao =
+        CampoTexto(p, "edtDuracao", QStringLiteral("Digite a duração do compromisso ( ex.: 30 Minutos )"));
     m_mmDetalhes = new QPlainTextEdit(p);
     m_mmDetalhes->setObjectName(QStringLiteral("mmDetalhes"));
     AplicaHint(m_mmDetalhes, QStringLiteral("Digite os detalhes do compromisso"));
-    m_edtStatus = linha("edtStatus", QStringLiteral("Status/situação do compromisso"));
+    m_edtStatus = CampoTexto(p, "edtStatus", QStringLiteral("Status/situação do compromisso"));
     m_edtStatus->setReadOnly(true);
     m_btnAlterarStatus = new QPushButton(QStringLiteral("Alterar Status"), p);
     m_btnAlterarStatus->setObjectName(QStringLiteral("btnAlterarStatus"));
@@ -86,24 +67,17 @@ TfrmCompromissos::TfrmCompromissos(QWidget* parent) : TfrmBaseCadastro(QStringLi
     AplicaHint(m_btnAlterarStatus, QStringLiteral("Clique para alterar o status do compromisso"));
     connect(m_btnAlterarStatus, &QPushButton::clicked, this, &TfrmCompromissos::AlterarStatus);
 
-    auto rotulo = [p](const QString& texto, QWidget* c) { return Rotulo(texto, p, nullptr, c); };
-    g->addWidget(rotulo(QStringLiteral("Código"), m_edtCodigo), 0, 0);
-    g->addWidget(rotulo(QStringLiteral("Data"), m_edtData), 0, 1);
-    g->addWidget(rotulo(QStringLiteral("Hora"), m_edtHora), 0, 2);
-    g->addWidget(rotulo(QStringLiteral("Avisar às"), m_edtAvisarAs), 0, 3);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtData, 1, 1);
-    g->addWidget(m_edtHora, 1, 2);
-    g->addWidget(m_edtAvisarAs, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Compromisso"), m_edtCompromisso), 2, 0, 1, 5);
-    g->addWidget(m_edtCompromisso, 3, 0, 1, 5);
-    g->addWidget(rotulo(QStringLiteral("Falar com"), m_edtFalarCom), 4, 0, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Duração"), m_edtDuracao), 4, 3, 1, 2);
-    g->addWidget(m_edtFalarCom, 5, 0, 1, 3);
-    g->addWidget(m_edtDuracao, 5, 3, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Detalhes"), m_mmDetalhes), 6, 0, 1, 5);
-    g->addWidget(m_mmDetalhes, 7, 0, 1, 5);
-    g->addWidget(rotulo(QStringLiteral("Status"), m_edtStatus), 8, 0, 1, 5);
+    PoeCampos(g, 0,
+              {{QStringLiteral("Código"), m_edtCodigo, 0},
+               {QStringLiteral("Data"), m_edtData, 1},
+               {QStringLiteral("Hora"), m_edtHora, 2},
+               {QStringLiteral("Avisar às"), m_edtAvisarAs, 3}});
+    PoeCampos(g, 2, {{QStringLiteral("Compromisso"), m_edtCompromisso, 0, 5}});
+    PoeCampos(g, 4,
+              {{QStringLiteral("Falar com"), m_edtFalarCom, 0, 3},
+               {QStringLiteral("Duração"), m_edtDuracao, 3, 2}});
+    PoeCampos(g, 6, {{QStringLiteral("Detalhes"), m_mmDetalhes, 0, 5}});
+    g->addWidget(Rotulo(QStringLiteral("Status"), p, nullptr, m_edtStatus), 8, 0, 1, 5);
     auto* linhaStatus = new QHBoxLayout;
     linhaStatus->addWidget(m_edtStatus, 1);
     linhaStatus->addWidget(m_btnAlterarStatus);
@@ -181,7 +155,7 @@ void TfrmCompromissos::AlterarStatus()
     mostraStatus();
 }
 
-bool TfrmCompromissos::VaiParaDia(const QDate& dia)
+bool TfrmCompromissos::vaiParaDia(const QDate& dia)
 {
     const Resultado<qint64> codigo = PrimeiroCompromissoDoDia(Estado().UsuarioAtual, dia);
     if (!codigo || *codigo == 0) return false;

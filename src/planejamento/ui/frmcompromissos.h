@@ -30,7 +30,7 @@ public slots:
     // Opens the status dialog and applies its choice to the record.
     void AlterarStatus();
     // Makes the first appointment of the day current; false when the day has none.
-    bool VaiParaDia(const QDate& dia);
+    bool vaiParaDia(const QDate& dia);
 
 protected:
     void novoRegistro() override;

@@ -2,6 +2,7 @@
 
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
+#include "kit/formcadastro.h"
 #include "kit/formularios.h"
 #include "kit/janelas.h"
 
@@ -46,11 +47,7 @@ TfrmCompromissosStatus::TfrmCompromissosStatus(const QString& compromisso, QWidg
     m_rbAdiado = radio("rbAdiado", QStringLiteral("Adiado para"));
     m_rbPendente->setChecked(true);
 
-    m_edtData = new CaixaData(pnlFundo());
-    m_edtData->setObjectName(QStringLiteral("edtData"));
-    m_edtData->setCalendarPopup(true);
-    m_edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    PermiteDataVazia(m_edtData);
+    m_edtData = CaixaDataVazia(pnlFundo(), "edtData");
     m_edtHora = new QLineEdit(pnlFundo());
     m_edtHora->setObjectName(QStringLiteral("edtHora"));
     ConfiguraCaixaHora(m_edtHora);

@@ -2,6 +2,7 @@
 
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
+#include "kit/formcadastro.h"
 #include "kit/formularios.h"
 #include "kit/janelas.h"
 #include "planejamento/planejamento.h"
@@ -9,11 +10,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QTreeWidget>
 
 TfrmPlanejamento::TfrmPlanejamento(QWidget* parent)
@@ -32,27 +31,11 @@ TfrmPlanejamento::TfrmPlanejamento(QWidget* parent)
     gridArvore()->setAlternatingRowColors(true);
 
     QWidget* p = paginaCadastro();
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(4, 8, 4, 4);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(4);
+    auto* g = GradeCadastro(p, kMargensPaginaCadastro);
+    m_edtCodigo = CampoCodigo(
+        this, p, QStringLiteral("Código do planejamento ( clique para localizar um código específico )"));
 
-    m_edtCodigo = new QLineEdit(p);
-    m_edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    m_edtCodigo->setReadOnly(true);
-    m_edtCodigo->setFixedWidth(90);
-    m_edtCodigo->setAlignment(Qt::AlignRight);
-    AplicaHint(m_edtCodigo,
-               QStringLiteral("Código do planejamento ( clique para localizar um código específico )"));
-    auto* irPara = m_edtCodigo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                          QLineEdit::TrailingPosition);
-    irPara->setObjectName(QStringLiteral("acIrPara"));
-    irPara->setToolTip(QStringLiteral("Ir Para"));
-    connect(irPara, &QAction::triggered, this, &TfrmPlanejamento::BuscaCodigo);
-
-    m_edtDescricao = new QLineEdit(p);
-    m_edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
-    AplicaHint(m_edtDescricao, QStringLiteral("Digite a descrição do planejamento"));
+    m_edtDescricao = CampoTexto(p, "edtDescricao", QStringLiteral("Digite a descrição do planejamento"));
     m_mmTexto = new QPlainTextEdit(p);
     m_mmTexto->setObjectName(QStringLiteral("mmTexto"));
     AplicaHint(m_mmTexto, QStringLiteral("Digite as observações do planejamento"));
@@ -74,21 +57,12 @@ TfrmPlanejamento::TfrmPlanejamento(QWidget* parent)
     m_cbEm =
         escolha("cbEm", UnidadesDuracaoPlano(), QStringLiteral("Escolha o tipo de duração do planejamento"));
 
-    auto data = [p](const char* nome, const QString& dica) {
-        auto* d = new CaixaData(p);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setFixedWidth(120);
-        PermiteDataVazia(d);
-        AplicaHint(d, dica);
-        return d;
-    };
-    m_edtDataInicio = data("edtDataInicio", QStringLiteral("Digite a data de início do planejamento"));
-    m_edtDataTermino = data("edtDataTermino", QStringLiteral("Digite a data de término do planejamento"));
+    m_edtDataInicio = CaixaDataVazia(p, "edtDataInicio",
+                                     QStringLiteral("Digite a data de início do planejamento"), kLarguraData);
+    m_edtDataTermino = CaixaDataVazia(
+        p, "edtDataTermino", QStringLiteral("Digite a data de término do planejamento"), kLarguraData);
 
-    m_edtDuracao = new QLineEdit(p);
-    m_edtDuracao->setObjectName(QStringLiteral("edtDuracao"));
+    m_edtDuracao = CampoTexto(p, "edtDuracao");
     m_edtDuracao->setFixedWidth(80);
     m_edtDuracao->setAlignment(Qt::AlignRight);
     // Only digits get in, typed or pasted.
@@ -96,25 +70,18 @@ TfrmPlanejamento::TfrmPlanejamento(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_edtDuracao));
     AplicaHint(m_edtDuracao, QStringLiteral("Digite a duração do planejamento"));
 
-    auto rotulo = [p](const QString& texto, QWidget* c) { return Rotulo(texto, p, nullptr, c); };
-    g->addWidget(rotulo(QStringLiteral("Código"), m_edtCodigo), 0, 0);
-    g->addWidget(rotulo(QStringLiteral("Descrição"), m_edtDescricao), 0, 1, 1, 3);
-    g->addWidget(m_edtCodigo, 1, 0);
-    g->addWidget(m_edtDescricao, 1, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Classificação"), m_cbClassificacao), 2, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Prioridade"), m_cbPrioridade), 2, 2, 1, 2);
-    g->addWidget(m_cbClassificacao, 3, 0, 1, 2);
-    g->addWidget(m_cbPrioridade, 3, 2, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Início"), m_edtDataInicio), 4, 0);
-    g->addWidget(rotulo(QStringLiteral("Término"), m_edtDataTermino), 4, 1);
-    g->addWidget(rotulo(QStringLiteral("Duração"), m_edtDuracao), 4, 2);
-    g->addWidget(rotulo(QStringLiteral("Em"), m_cbEm), 4, 3);
-    g->addWidget(m_edtDataInicio, 5, 0);
-    g->addWidget(m_edtDataTermino, 5, 1);
-    g->addWidget(m_edtDuracao, 5, 2);
-    g->addWidget(m_cbEm, 5, 3);
-    g->addWidget(rotulo(QStringLiteral("Observações"), m_mmTexto), 6, 0, 1, 4);
-    g->addWidget(m_mmTexto, 7, 0, 1, 4);
+    PoeCampos(
+        g, 0,
+        {{QStringLiteral("Código"), m_edtCodigo, 0}, {QStringLiteral("Descrição"), m_edtDescricao, 1, 3}});
+    PoeCampos(g, 2,
+              {{QStringLiteral("Classificação"), m_cbClassificacao, 0, 2},
+               {QStringLiteral("Prioridade"), m_cbPrioridade, 2, 2}});
+    PoeCampos(g, 4,
+              {{QStringLiteral("Início"), m_edtDataInicio, 0},
+               {QStringLiteral("Término"), m_edtDataTermino, 1},
+               {QStringLiteral("Duração"), m_edtDuracao, 2},
+               {QStringLiteral("Em"), m_cbEm, 3}});
+    PoeCampos(g, 6, {{QStringLiteral("Observações"), m_mmTexto, 0, 4}});
     g->setColumnStretch(3, 1);
     g->setRowStretch(7, 1);
 

@@ -24,7 +24,7 @@ void RegistraAcoesPlanejamento()
         TfrmCompromissos* j = AbreJanelaUnica<TfrmCompromissos>();
         if (j && !j->emEdicao()) {
             if (j->totalRegistros() == 0) j->Abre();
-            j->VaiParaDia(dia);
+            j->vaiParaDia(dia);
         }
     });
 }

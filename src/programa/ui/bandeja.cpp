@@ -82,7 +82,7 @@ void BandejaPrograma::MontaMenu()
                 TfrmCompromissos* j = AbreJanelaUnica<TfrmCompromissos>();
                 if (j && !j->emEdicao()) {
                     if (j->totalRegistros() == 0) j->Abre();
-                    j->VaiParaDia(hoje);
+                    j->vaiParaDia(hoje);
                 }
             });
         }
