@@ -1,11 +1,26 @@
 #pragma once
 
+#include "base/resultado.h"
+
 #include <QDialog>
+#include <QStringList>
 #include <QTextBrowser>
 
 class LojaBNM;
 class QPushButton;
 class QTextEdit;
+
+// A stored message made ready to be shown: its archive unpacked into the private temporary
+// folder. No widget is touched, so a worker does it and a hostile archive (one that holds far
+// more than it declares) never holds the window thread while it is refused.
+struct MensagemProntaBNM
+{
+    int idWeb = 0;
+    int tipo = 0;
+    QString pasta;        // where it was unpacked
+    QStringList arquivos; // this archive's own files (relative paths)
+};
+Resultado<MensagemProntaBNM> PreparaMensagemBNM(LojaBNM& loja, int idWeb);
 
 // F1 on the window opens the help page of the news windows beside the program.
 void LigaAjudaBNM(QWidget* janela);
@@ -30,6 +45,8 @@ public:
 
     // Opens the stored message with that web identifier; false when it cannot be shown.
     bool abre(int idWeb);
+    // Shows a message already prepared (on a worker); false when it cannot be shown.
+    bool mostra(const MensagemProntaBNM& pronta);
     int atual() const { return m_atual; }
     QString erro() const { return m_erro; }
 
