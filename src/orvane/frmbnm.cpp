@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 constexpr qint64 TamanhoMaximoRecurso = 8LL * 1024 * 1024;
@@ -84,9 +87,9 @@ TfrmBNM::TfrmBNM(LojaBNM& loja, QWidget* pai) : QDialog(pai), m_loja(loja)
     layout->addWidget(m_pnlFundo, 1);
 
     auto* botoes = new QHBoxLayout;
-    auto* btnAnterior = new QPushButton(QStringLiteral("Mensagem Anterior"), this);
+    auto* btnAnterior = m_btnAnterior = new QPushButton(QStringLiteral("Mensagem Anterior"), this);
     btnAnterior->setObjectName(QStringLiteral("btnAnterior"));
-    auto* btnProximo = new QPushButton(QStringLiteral("Próxima Mensagem"), this);
+    auto* btnProximo = m_btnProximo = new QPushButton(QStringLiteral("Próxima Mensagem"), this);
     btnProximo->setObjectName(QStringLiteral("btnProximo"));
     auto* btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
@@ -178,16 +181,50 @@ bool TfrmBNM::mostra(const MensagemProntaBNM& pronta)
     return true;
 }
 
+TfrmBNM::~TfrmBNM()
+{
+    if (m_preparo) {
+        m_preparo->wait();
+        delete m_preparo;
+    }
+}
+
+void TfrmBNM::abreAoLado(int idWeb)
+{
+    if (m_preparo) return;
+    const QString pasta = m_loja.pasta();
+    auto pronta = std::make_shared<std::optional<Resultado<MensagemProntaBNM>>>();
+    m_preparo = QThread::create([pasta, idWeb, pronta] {
+        LojaBNM loja(pasta); // a connection of this thread's own
+        pronta->emplace(PreparaMensagemBNM(loja, idWeb));
+    });
+    connect(m_preparo, &QThread::finished, this, [this, pronta] {
+        m_preparo->wait(); // finished() comes just before the thread's very end
+        delete m_preparo;
+        m_preparo = nullptr;
+        m_btnAnterior->setEnabled(true);
+        m_btnProximo->setEnabled(true);
+        if (!*pronta) return;
+        if ((*pronta)->ok())
+            (void)mostra(***pronta);
+        else
+            m_erro = (*pronta)->erro();
+    });
+    m_btnAnterior->setEnabled(false);
+    m_btnProximo->setEnabled(false);
+    m_preparo->start();
+}
+
 void TfrmBNM::anterior()
 {
     const Resultado<std::optional<MensagemBNM>> m = m_loja.anterior(m_atual);
-    if (m.ok() && *m) (void)abre((*m)->idWeb);
+    if (m.ok() && *m) abreAoLado((*m)->idWeb);
 }
 
 void TfrmBNM::proxima()
 {
     const Resultado<std::optional<MensagemBNM>> m = m_loja.proxima(m_atual);
-    if (m.ok() && *m) (void)abre((*m)->idWeb);
+    if (m.ok() && *m) abreAoLado((*m)->idWeb);
 }
 
 void TfrmBNM::closeEvent(QCloseEvent* e)
