@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <curl/curl.h>
 #include <memory>
 
@@ -72,6 +73,7 @@ struct Conversa
     QByteArray ultimaRecusa; // the server's last reply that refused something (4xx, 5xx)
     const ProgressoEmail* progresso = nullptr;
     const CancelamentoEmail* cancelamento = nullptr;
+    qint64 totalEstimado = 0; // libcurl cannot tell the size of an encoded message beforehand
 };
 
 const QString TextoCancelado = QStringLiteral("Envio cancelado.");
@@ -92,6 +94,10 @@ int Progresso(void* usuario, curl_off_t, curl_off_t, curl_off_t total, curl_off_
     auto* conversa = static_cast<Conversa*>(usuario);
     // Also asked while libcurl waits for a reply inside a step of its own (the end of DATA).
     if (conversa->cancelamento && conversa->cancelamento->cancelado()) return 1;
+    if (total <= 0 && conversa->totalEstimado > 0) {
+        total = conversa->totalEstimado;
+        enviado = std::min<curl_off_t>(enviado, total);
+    }
     if (conversa->progresso && *conversa->progresso) return (*conversa->progresso)(enviado, total) ? 0 : 1;
     return 0;
 }
@@ -396,6 +402,13 @@ EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensag
     Conversa conversa;
     conversa.progresso = &progresso;
     conversa.cancelamento = cancelamento;
+    // Headers, the body (quoted-printable: mostly as it is) and each attachment in base64 lines
+    // of 76 characters.
+    conversa.totalEstimado = 1024 + corpo.size();
+    for (const Anexo& a : anexos) {
+        const qint64 base64 = (a.dados.size() + 2) / 3 * 4;
+        conversa.totalEstimado += 256 + base64 + base64 / 76 * 2;
+    }
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Depuracao);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &conversa);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);

@@ -428,8 +428,8 @@ void TestOrvane::visualizadorPagina()
         web->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(QStringLiteral("/etc/hostname")))
             .isNull());
 
-    btnProximo->click(); // the newest news: nothing after it
-    QVERIFY(!janela.preparando());
+    btnProximo->click(); // the next one cannot be shown: the window stays
+    QTRY_VERIFY(!janela.preparando());
     QCOMPARE(janela.atual(), 4);
     // Paging unpacks on a thread of its own: the buttons wait, the window goes on answering.
     btnAnterior->click(); // skips the banner
