@@ -1,15 +1,18 @@
 #include "ferramentas/email.h"
 
-#include "base/relogio.h"
 #include "banco/sql.h"
+#include "base/relogio.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <curl/curl.h>
 #include <memory>
 
@@ -69,7 +72,11 @@ struct Conversa
 {
     QByteArray ultimaRecusa; // the server's last reply that refused something (4xx, 5xx)
     const ProgressoEmail* progresso = nullptr;
+    const CancelamentoEmail* cancelamento = nullptr;
+    qint64 totalEstimado = 0; // libcurl cannot tell the size of an encoded message beforehand
 };
+
+const QString TextoCancelado = QStringLiteral("Envio cancelado.");
 
 int Depuracao(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* usuario)
 {
@@ -85,6 +92,12 @@ int Depuracao(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* usua
 int Progresso(void* usuario, curl_off_t, curl_off_t, curl_off_t total, curl_off_t enviado)
 {
     auto* conversa = static_cast<Conversa*>(usuario);
+    // Also asked while libcurl waits for a reply inside a step of its own (the end of DATA).
+    if (conversa->cancelamento && conversa->cancelamento->cancelado()) return 1;
+    if (total <= 0 && conversa->totalEstimado > 0) {
+        total = conversa->totalEstimado;
+        enviado = std::min<curl_off_t>(enviado, total);
+    }
     if (conversa->progresso && *conversa->progresso) return (*conversa->progresso)(enviado, total) ? 0 : 1;
     return 0;
 }
@@ -123,7 +136,61 @@ void IniciaCurl()
     Q_UNUSED(iniciado);
 }
 
+// The transfer through a multi handle, so a cancel from another thread wakes its wait at once
+// instead of waiting for the next progress call.
+CURLcode Transfere(CURL* c, CancelamentoEmail* cancelamento, bool& cancelado)
+{
+    cancelado = false;
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    if (cancelamento) cancelamento->liga(multi.get());
+    CURLcode resultado = CURLE_OK;
+    bool fim = false;
+    while (!fim) {
+        if (cancelamento && cancelamento->cancelado()) {
+            cancelado = true;
+            break;
+        }
+        int ativos = 0;
+        if (curl_multi_perform(multi.get(), &ativos) != CURLM_OK) {
+            resultado = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int restantes = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi.get(), &restantes))
+            if (m->msg == CURLMSG_DONE) {
+                resultado = m->data.result;
+                fim = true;
+            }
+        if (!fim && ativos == 0) break;
+        if (!fim) curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    if (cancelamento) cancelamento->desliga();
+    curl_multi_remove_handle(multi.get(), c);
+    return resultado;
+}
+
 } // namespace
+
+void CancelamentoEmail::cancela()
+{
+    const std::lock_guard trava(m_mutex);
+    m_cancelado = true;
+    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void CancelamentoEmail::liga(void* multi)
+{
+    const std::lock_guard trava(m_mutex);
+    m_multi = multi;
+}
+
+void CancelamentoEmail::desliga()
+{
+    const std::lock_guard trava(m_mutex);
+    m_multi = nullptr;
+}
 
 QString EnderecoEmailLimpo(const QString& endereco)
 {
@@ -209,6 +276,8 @@ QString TextoFalhaEmail(const EnvioEmail& envio)
             return QStringLiteral("Nome do Usuário ou Senha Inválidos. Revise a configuração do servidor de "
                                   "e-mails.");
         return envio.texto;
+    case FalhaEmail::Cancelado:
+        return TextoCancelado;
     case FalhaEmail::Endereco:
     case FalhaEmail::SemTLS:
     case FalhaEmail::Anexo:
@@ -225,7 +294,7 @@ Resultado<QString> NomeUsuarioEmail(int usuario, const QString& conexao)
 }
 
 EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensagem,
-                      const ProgressoEmail& progresso)
+                      const ProgressoEmail& progresso, CancelamentoEmail* cancelamento)
 {
     // Checked again here, whatever the window let through: an address with a line break would
     // smuggle commands into the conversation.
@@ -332,6 +401,14 @@ EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensag
 
     Conversa conversa;
     conversa.progresso = &progresso;
+    conversa.cancelamento = cancelamento;
+    // Headers, the body (quoted-printable: mostly as it is) and each attachment in base64 lines
+    // of 76 characters.
+    conversa.totalEstimado = 1024 + corpo.size();
+    for (const Anexo& a : anexos) {
+        const qint64 base64 = (a.dados.size() + 2) / 3 * 4;
+        conversa.totalEstimado += 256 + base64 + base64 / 76 * 2;
+    }
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Depuracao);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &conversa);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
@@ -341,7 +418,10 @@ EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensag
     char erro[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
 
-    const CURLcode r = curl_easy_perform(c);
+    bool cancelado = false;
+    const CURLcode r = Transfere(c, cancelamento, cancelado);
+    if (cancelado || (r == CURLE_ABORTED_BY_CALLBACK && cancelamento && cancelamento->cancelado()))
+        return {FalhaEmail::Cancelado, TextoCancelado};
     if (r == CURLE_OK) return {};
     if (r == CURLE_USE_SSL_FAILED)
         return {FalhaEmail::SemTLS,
@@ -355,8 +435,55 @@ EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensag
     const QString resposta = QString::fromUtf8(conversa.ultimaRecusa);
     if (r == CURLE_LOGIN_DENIED || !resposta.isEmpty())
         return {FalhaEmail::Resposta, resposta.isEmpty() ? QString::fromUtf8(erro) : resposta};
-    if (r == CURLE_ABORTED_BY_CALLBACK) return {FalhaEmail::Outra, QStringLiteral("Envio cancelado.")};
+    if (r == CURLE_ABORTED_BY_CALLBACK) return {FalhaEmail::Cancelado, TextoCancelado};
     if (ErroDeConexao(r))
         return {FalhaEmail::Conexao, QString::fromUtf8(*erro ? erro : curl_easy_strerror(r))};
     return {FalhaEmail::Outra, QString::fromUtf8(*erro ? erro : curl_easy_strerror(r))};
+}
+
+TarefaEmail::TarefaEmail(ServidorEmail servidor, MensagemEmail mensagem, QObject* parent)
+    : QObject(parent), m_servidor(std::move(servidor)), m_mensagem(std::move(mensagem))
+{
+}
+
+TarefaEmail::~TarefaEmail()
+{
+    if (m_thread) {
+        cancela();
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void TarefaEmail::cancela()
+{
+    m_cancelamento.cancela();
+}
+
+void TarefaEmail::inicia()
+{
+    if (m_thread) return;
+    m_emAndamento = true;
+    m_thread = QThread::create([this] {
+        // The window hears of the progress a few times a second, never once per block.
+        QElapsedTimer relogio;
+        relogio.start();
+        const ProgressoEmail progresso = [this, &relogio](qint64 enviado, qint64 total) {
+            if (relogio.elapsed() >= 50 || (total > 0 && enviado == total)) {
+                relogio.restart();
+                QMetaObject::invokeMethod(
+                    this, [this, enviado, total] { emit this->progresso(enviado, total); },
+                    Qt::QueuedConnection);
+            }
+            return true;
+        };
+        m_resultado = EnviaEmail(m_servidor, m_mensagem, progresso, &m_cancelamento);
+        m_servidor.senha.clear(); // kept for this sending only
+    });
+    m_thread->setObjectName(QStringLiteral("email"));
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_emAndamento = false;
+        emit terminou();
+    });
+    m_thread->start();
 }

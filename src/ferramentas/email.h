@@ -1,12 +1,17 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/conexao.h"
+#include "base/resultado.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
+
+class QThread;
 
 // Sending an e-mail through an SMTP server (libcurl): plain UTF-8 text plus attachments.
 // With a login the connection must be encrypted (STARTTLS, or SMTPS on port 465) unless the
@@ -40,11 +45,12 @@ struct MensagemEmail
 enum class FalhaEmail
 {
     Nenhuma,
-    Conexao,  // the server could not be reached or the connection broke
-    Resposta, // the server refused (its own reply text is the error)
-    Anexo,    // an attachment could not be read
-    Endereco, // an address is not a plain address; nothing was sent
-    SemTLS,   // a login is set and the server offers no TLS; nothing was sent
+    Conexao,   // the server could not be reached or the connection broke
+    Resposta,  // the server refused (its own reply text is the error)
+    Anexo,     // an attachment could not be read
+    Endereco,  // an address is not a plain address; nothing was sent
+    SemTLS,    // a login is set and the server offers no TLS; nothing was sent
+    Cancelado, // the user stopped it
     Outra
 };
 
@@ -58,8 +64,53 @@ struct EnvioEmail
 // Called while sending: bytes sent so far and the total; false cancels.
 using ProgressoEmail = std::function<bool(qint64 enviado, qint64 total)>;
 
+// Stops a sending from another thread. The sending waits on its sockets only until told, so a
+// server that stalls never holds a cancel back.
+class CancelamentoEmail
+{
+public:
+    void cancela();
+    bool cancelado() const { return m_cancelado.load(); }
+
+    // The sending's own: the wait that cancela() interrupts.
+    void liga(void* multi);
+    void desliga();
+
+private:
+    std::atomic<bool> m_cancelado{false};
+    std::mutex m_mutex;
+    void* m_multi = nullptr;
+};
+
 EnvioEmail EnviaEmail(const ServidorEmail& servidor, const MensagemEmail& mensagem,
-                      const ProgressoEmail& progresso = {});
+                      const ProgressoEmail& progresso = {}, CancelamentoEmail* cancelamento = nullptr);
+
+// One sending on a thread of its own, for a window that must keep answering: progress a few
+// times a second, a cancel that drops the connection at once, the result when it is over.
+class TarefaEmail : public QObject
+{
+    Q_OBJECT
+public:
+    TarefaEmail(ServidorEmail servidor, MensagemEmail mensagem, QObject* parent = nullptr);
+    ~TarefaEmail() override; // cancels and waits for the thread
+    void inicia();
+    void cancela();
+    bool emAndamento() const { return m_emAndamento; }
+    // After terminou().
+    const EnvioEmail& resultado() const { return m_resultado; }
+
+signals:
+    void progresso(qint64 enviado, qint64 total);
+    void terminou();
+
+private:
+    ServidorEmail m_servidor;
+    MensagemEmail m_mensagem;
+    CancelamentoEmail m_cancelamento;
+    EnvioEmail m_resultado;
+    QThread* m_thread = nullptr;
+    bool m_emAndamento = false;
+};
 
 // A plain address: local part @ domain in ASCII, no blanks, brackets, separators or control
 // characters (blanks around it are allowed and dropped).

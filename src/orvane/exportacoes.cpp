@@ -42,20 +42,42 @@ QWidget* Dono(qulonglong handle)
     return handle ? QWidget::find(WId(handle)) : nullptr;
 }
 
-// Windows live on the program's main thread: from a worker the question is handed over there.
+// Windows live on the program's main thread: from a worker they are handed over there, and the
+// worker waits until the user closed them (the library stays loaded while they are shown).
+template <typename F> void NaJanela(F f)
+{
+    if (QThread::currentThread() == qApp->thread())
+        f();
+    else
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+}
+
 bool PedeProxy(const QString& pasta, qulonglong handle)
 {
     if (!TemInterface()) return false;
     bool confirmado = false;
-    auto pergunta = [&] {
+    NaJanela([&] {
         TfrmPegaProxy janela(pasta, Dono(handle));
         confirmado = janela.exec() == QDialog::Accepted;
-    };
-    if (QThread::currentThread() == qApp->thread())
-        pergunta();
-    else
-        QMetaObject::invokeMethod(qApp, pergunta, Qt::BlockingQueuedConnection);
+    });
     return confirmado;
+}
+
+// Shows a message prepared on this thread in the viewer; false (and erro) when it cannot be.
+bool Mostra(const QString& pasta, qulonglong handle, const MensagemProntaBNM& pronta, QString& erro)
+{
+    bool mostrada = false;
+    NaJanela([&] {
+        LojaBNM loja(pasta); // a store connection of the window's own thread, for paging
+        TfrmBNM visualizador(loja, Dono(handle));
+        if (!visualizador.mostra(pronta)) {
+            erro = visualizador.erro();
+            return;
+        }
+        mostrada = true;
+        visualizador.exec();
+    });
+    return mostrada;
 }
 
 QString TestaConexao(const QString& pasta, const QString& servidor, bool homologacao, qulonglong handle)
@@ -104,12 +126,15 @@ int Pega(const char* arquivo)
     }
     const int id = (*r)->id;
     if (id <= 0) return 0;
-    if (TemInterface()) {
-        TfrmBNM visualizador(loja, Dono(p->handleAplicacao));
-        if (visualizador.abre(id))
-            visualizador.exec();
-        else if ((*r)->tipo != 0)
-            Loga(p->pasta, RotuloPega, visualizador.erro());
+    if (TemInterface() && (*r)->tipo != 0) {
+        // Unpacked here, on the caller's thread; only the showing goes to the window thread.
+        const Resultado<MensagemProntaBNM> pronta = PreparaMensagemBNM(loja, id);
+        QString erro;
+        if (!pronta.ok())
+            erro = pronta.erro();
+        else
+            (void)Mostra(p->pasta, p->handleAplicacao, *pronta, erro);
+        if (!erro.isEmpty()) Loga(p->pasta, RotuloPega, erro);
     }
     return id;
 }
@@ -121,10 +146,10 @@ int AbreUltima(const char* arquivo)
     LojaBNM loja(p->pasta);
     const Resultado<std::optional<MensagemBNM>> m = loja.maisRecente();
     if (!m.ok() || !*m) return 0;
-    TfrmBNM visualizador(loja, Dono(p->handleAplicacao));
-    if (!visualizador.abre((*m)->idWeb)) return 0;
-    visualizador.exec();
-    return 1;
+    const Resultado<MensagemProntaBNM> pronta = PreparaMensagemBNM(loja, (*m)->idWeb);
+    if (!pronta.ok()) return 0;
+    QString erro;
+    return Mostra(p->pasta, p->handleAplicacao, *pronta, erro) ? 1 : 0;
 }
 
 void Loga(const char* arquivo)

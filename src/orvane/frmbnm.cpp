@@ -5,6 +5,7 @@
 #include "orvane/loja.h"
 
 #include <QApplication>
+#include <QAtomicInt>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -15,7 +16,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 constexpr qint64 TamanhoMaximoRecurso = 8LL * 1024 * 1024;
@@ -83,9 +87,9 @@ TfrmBNM::TfrmBNM(LojaBNM& loja, QWidget* pai) : QDialog(pai), m_loja(loja)
     layout->addWidget(m_pnlFundo, 1);
 
     auto* botoes = new QHBoxLayout;
-    auto* btnAnterior = new QPushButton(QStringLiteral("Mensagem Anterior"), this);
+    auto* btnAnterior = m_btnAnterior = new QPushButton(QStringLiteral("Mensagem Anterior"), this);
     btnAnterior->setObjectName(QStringLiteral("btnAnterior"));
-    auto* btnProximo = new QPushButton(QStringLiteral("Próxima Mensagem"), this);
+    auto* btnProximo = m_btnProximo = new QPushButton(QStringLiteral("Próxima Mensagem"), this);
     btnProximo->setObjectName(QStringLiteral("btnProximo"));
     auto* btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
@@ -105,31 +109,52 @@ void TfrmBNM::descartaNavegador()
     m_web = nullptr;
 }
 
+Resultado<MensagemProntaBNM> PreparaMensagemBNM(LojaBNM& loja, int idWeb)
+{
+    const Resultado<std::optional<MensagemBNM>> mensagem = loja.porIdWeb(idWeb);
+    if (!mensagem.ok()) return Falha(mensagem.erro());
+    if (!*mensagem) return Falha(QStringLiteral("Mensagem %1 não encontrada.").arg(idWeb));
+    if ((*mensagem)->tipo == 0) return Falha(QStringLiteral("Banners não são exibidos."));
+    const Resultado<QString> temporaria = PastaTemporariaBNM();
+    if (!temporaria.ok()) return Falha(temporaria.erro());
+    // Unique per call: a worker may prepare one while the window shows another.
+    static QAtomicInt numero;
+    const QString zip = *temporaria + QStringLiteral("a") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy-hhmmsszzz")) +
+                        QStringLiteral("-%1.zip").arg(numero.fetchAndAddRelaxed(1));
+    if (const Resultado<> r = loja.gravaArquivo(idWeb, zip); !r.ok()) return Falha(r.erro());
+    MensagemProntaBNM pronta;
+    pronta.idWeb = idWeb;
+    pronta.tipo = (*mensagem)->tipo;
+    pronta.pasta = *temporaria + QStringLiteral("extraido/");
+    const Resultado<QStringList> descompactado = DescompactaBNM(zip, pronta.pasta);
+    QFile::remove(zip); // the archive stays in the store
+    if (!descompactado.ok()) return Falha(descompactado.erro());
+    // Files of earlier archives stay in the folder: only this archive's own count.
+    pronta.arquivos = *descompactado;
+    return pronta;
+}
+
 bool TfrmBNM::abre(int idWeb)
+{
+    const Resultado<MensagemProntaBNM> pronta = PreparaMensagemBNM(m_loja, idWeb);
+    if (!pronta.ok()) {
+        m_erro = pronta.erro();
+        return false;
+    }
+    return mostra(*pronta);
+}
+
+bool TfrmBNM::mostra(const MensagemProntaBNM& pronta)
 {
     m_erro.clear();
     const auto falha = [this](const QString& texto) {
         m_erro = texto;
         return false;
     };
-    const Resultado<std::optional<MensagemBNM>> mensagem = m_loja.porIdWeb(idWeb);
-    if (!mensagem.ok()) return falha(mensagem.erro());
-    if (!*mensagem) return falha(QStringLiteral("Mensagem %1 não encontrada.").arg(idWeb));
-    if ((*mensagem)->tipo == 0) return falha(QStringLiteral("Banners não são exibidos."));
-    const Resultado<QString> temporaria = PastaTemporariaBNM();
-    if (!temporaria.ok()) return falha(temporaria.erro());
-    const QString zip = *temporaria + QStringLiteral("a") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy-hhmmsszzz")) +
-                        QStringLiteral(".zip");
-    if (const Resultado<> r = m_loja.gravaArquivo(idWeb, zip); !r.ok()) return falha(r.erro());
-    const QString extraido = *temporaria + QStringLiteral("extraido/");
-    const Resultado<QStringList> descompactado = DescompactaBNM(zip, extraido);
-    QFile::remove(zip); // the archive stays in the store
-    if (!descompactado.ok()) return falha(descompactado.erro());
-    // Files of earlier archives stay in the folder: only this archive's own count.
-    const QStringList& deste = *descompactado;
-
-    if ((*mensagem)->tipo == 1) {
+    const QString& extraido = pronta.pasta;
+    const QStringList& deste = pronta.arquivos;
+    if (pronta.tipo == 1) {
         QString pagina = QStringLiteral("index.html");
         if (!deste.contains(pagina)) pagina = QStringLiteral("index.htm");
         if (!deste.contains(pagina)) return falha(QStringLiteral("A notícia não tem a página index.html."));
@@ -152,20 +177,54 @@ bool TfrmBNM::abre(int idWeb)
         m_mmo->show();
         m_mmo->raise();
     }
-    m_atual = idWeb;
+    m_atual = pronta.idWeb;
     return true;
+}
+
+TfrmBNM::~TfrmBNM()
+{
+    if (m_preparo) {
+        m_preparo->wait();
+        delete m_preparo;
+    }
+}
+
+void TfrmBNM::abreAoLado(int idWeb)
+{
+    if (m_preparo) return;
+    const QString pasta = m_loja.pasta();
+    auto pronta = std::make_shared<std::optional<Resultado<MensagemProntaBNM>>>();
+    m_preparo = QThread::create([pasta, idWeb, pronta] {
+        LojaBNM loja(pasta); // a connection of this thread's own
+        pronta->emplace(PreparaMensagemBNM(loja, idWeb));
+    });
+    connect(m_preparo, &QThread::finished, this, [this, pronta] {
+        m_preparo->wait(); // finished() comes just before the thread's very end
+        delete m_preparo;
+        m_preparo = nullptr;
+        m_btnAnterior->setEnabled(true);
+        m_btnProximo->setEnabled(true);
+        if (!*pronta) return;
+        if ((*pronta)->ok())
+            (void)mostra(***pronta);
+        else
+            m_erro = (*pronta)->erro();
+    });
+    m_btnAnterior->setEnabled(false);
+    m_btnProximo->setEnabled(false);
+    m_preparo->start();
 }
 
 void TfrmBNM::anterior()
 {
     const Resultado<std::optional<MensagemBNM>> m = m_loja.anterior(m_atual);
-    if (m.ok() && *m) (void)abre((*m)->idWeb);
+    if (m.ok() && *m) abreAoLado((*m)->idWeb);
 }
 
 void TfrmBNM::proxima()
 {
     const Resultado<std::optional<MensagemBNM>> m = m_loja.proxima(m_atual);
-    if (m.ok() && *m) (void)abre((*m)->idWeb);
+    if (m.ok() && *m) abreAoLado((*m)->idWeb);
 }
 
 void TfrmBNM::closeEvent(QCloseEvent* e)

@@ -30,6 +30,7 @@ public:
     LojaBNM& operator=(const LojaBNM&) = delete;
 
     bool aberta() const { return m_aberta; }
+    QString pasta() const { return m_pasta; }
     QString erro() const { return m_erro; }
 
     Resultado<> grava(const RetornoBNM& m);

@@ -1,16 +1,17 @@
 // The Bible with cross-references: the word under the pointer, creating, listing and deleting
 // a word's list, painting the chapter's reference words, and the five-second closing rule.
+#include "banco/conexao.h"
+#include "banco/configuracoes.h"
 #include "base/configuracoes.h"
 #include "base/estado.h"
 #include "base/relogio.h"
+#include "biblia/geracaotexto.h"
 #include "biblia/referencias.h"
 #include "biblia/referenciascruzadas.h"
 #include "biblia/ui/frmbiblia.h"
 #include "biblia/ui/frmbibliareferencia.h"
 #include "biblia/ui/gridbiblia.h"
 #include "biblia/ui/painelbiblia.h"
-#include "banco/conexao.h"
-#include "banco/configuracoes.h"
 #include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -64,6 +66,7 @@ private slots:
     void pintaPalavras();
     void fechaDepoisDeCincoSegundos();
     void corInvalidaEhVermelho();
+    void releOTextoSubstituido();
 
 private:
     PastaDadosTeste m_pasta;
@@ -336,6 +339,28 @@ void TesteBibliaReferencia::corInvalidaEhVermelho()
     TfrmBibliaReferencia janela;
     QCOMPARE(janela.corDestaque(), 255);
     Relogio::Fixa(QDateTime::currentDateTime().addSecs(10));
+}
+
+// Importar Bíblia replaced the text: the open window reads the same book and chapter again.
+void TesteBibliaReferencia::releOTextoSubstituido()
+{
+    TfrmBibliaReferencia janela;
+    janela.cbbLivro()->setCurrentIndex(1);
+    janela.cbbCap()->setCurrentIndex(1);
+    QCOMPARE(janela.grid()->topLevelItem(0)->text(1), QStringLiteral("Luz no fim."));
+    QCOMPARE(janela.grid()->topLevelItem(2)->text(1), QStringLiteral("Texto ÊX 2:3"));
+    const auto volta = qScopeGuard([] {
+        (void)ExecutaSQL(QStringLiteral("update biblia set texto = ' Texto ÊX 2:3 ' where livro = 'ÊX' and "
+                                        "capitulo = 2 and versiculo = 3"));
+    });
+    QVERIFY(ExecutaSQL(QStringLiteral("update biblia set texto = ' Outro texto neutro. ' where livro = 'ÊX' "
+                                      "and capitulo = 2 and versiculo = 3")));
+    TextoBibliaMudou();
+    QTRY_COMPARE(janela.grid()->topLevelItem(2)->text(1), QStringLiteral("Outro texto neutro."));
+    QCOMPARE(janela.cbbLivro()->currentIndex(), 1);
+    QCOMPARE(janela.cbbCap()->currentIndex(), 1);
+    QCOMPARE(janela.grid()->topLevelItemCount(), 3);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
 }
 
 QTEST_MAIN(TesteBibliaReferencia)

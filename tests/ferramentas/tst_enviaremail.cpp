@@ -1,20 +1,25 @@
 // The e-mail window: its checks in order, the password from the keyring or asked for this
 // sending, and a refused login that keeps what was typed; sent to an SMTP server on loopback.
+// The sending runs off the window thread: a server that stalls is left at once with Cancelar.
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "base/cofre.h"
 #include "base/configuracoes.h"
 #include "base/estado.h"
-#include "banco/conexao.h"
-#include "banco/sql.h"
+#include "ferramentas/ui/frmenviaremail.h"
 #include "kit/dialogos.h"
 #include "servidorsmtp.h"
 #include "support/ambiente.h"
-#include "ferramentas/ui/frmenviaremail.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTreeWidget>
 
 namespace {
@@ -40,6 +45,55 @@ void Configura(int porta, bool autenticacao)
     Config().define(Configuracao::MailPermiteSemTLS, autenticacao);
 }
 
+// Enviar, then the end of the sending it started: whether the message went.
+bool Envia(TfrmEnviarEmail& janela)
+{
+    QSignalSpy fim(&janela, &TfrmEnviarEmail::envioTerminado);
+    if (!janela.Enviar()) return false;
+    if (!fim.wait(60000)) return false;
+    return fim.first().first().toBool();
+}
+
+// An SMTP server on this thread that follows the conversation up to DATA and then reads no more:
+// the sending stalls with the message half sent, and only gets that far while this thread's
+// event loop runs.
+class ServidorParado : public QObject
+{
+public:
+    ServidorParado()
+    {
+        m_servidor.listen(QHostAddress::LocalHost);
+        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
+                s->setParent(this);
+                s->write("220 parado\r\n");
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    while (!s->property("dados").toBool() && s->canReadLine()) {
+                        const QByteArray linha = s->readLine().trimmed().toUpper();
+                        if (linha.startsWith("DATA")) {
+                            // From here on nothing is read: the client's writes fill the buffers.
+                            s->setReadBufferSize(64 * 1024);
+                            s->setProperty("dados", true);
+                            ++m_emDados;
+                            s->write("354 envie\r\n");
+                        } else if (linha.startsWith("QUIT")) {
+                            s->write("221 fim\r\n");
+                        } else {
+                            s->write("250 ok\r\n");
+                        }
+                    }
+                });
+            }
+        });
+    }
+    int porta() const { return m_servidor.serverPort(); }
+    int emDados() const { return m_emDados; }
+
+private:
+    QTcpServer m_servidor;
+    int m_emDados = 0;
+};
+
 } // namespace
 
 class TesteEnviarEmail : public QObject
@@ -58,6 +112,8 @@ private slots:
     void loginSemTLSRecusado();
     void enderecoInvalidoAoDigitar();
     void anexos();
+    void servidorParadoCancelado_data();
+    void servidorParadoCancelado();
 
 private:
     PastaDadosTeste m_pasta;
@@ -106,8 +162,7 @@ void TesteEnviarEmail::verificacoesEmOrdem_data()
         << "um@exemplo.test\r\nRCPT TO:<intruso@exemplo.test>"
         << "o@x.test"
         << "h" << 25
-        << QStringLiteral(
-               "O endereço de e-mail \"um@exemplo.test\\r\\nRCPT TO:<intruso@exemplo.test>\"");
+        << QStringLiteral("O endereço de e-mail \"um@exemplo.test\\r\\nRCPT TO:<intruso@exemplo.test>\"");
     QTest::newRow("origem com quebra de linha")
         << "a@x.test"
         << "o@x.test\r\nQUIT"
@@ -129,7 +184,7 @@ void TesteEnviarEmail::verificacoesEmOrdem()
     Config().define(Configuracao::MailPorta, porta);
     TfrmEnviarEmail janela;
     janela.edtPara()->setText(para);
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
     QVERIFY2(RoteiroDialogos::Mensagens().first().texto.startsWith(inicio),
              qPrintable(RoteiroDialogos::Mensagens().first().texto));
@@ -146,7 +201,7 @@ void TesteEnviarEmail::enviaComSenhaDoCofre()
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test;dois@exemplo.test;"));
     janela.edtAssunto()->setText(QStringLiteral("Reunião"));
     janela.mmMsg()->setPlainText(QStringLiteral("Segue o estudo."));
-    QVERIFY(janela.Enviar());
+    QVERIFY(Envia(janela));
     QCOMPARE(janela.result(), int(QDialog::Accepted));
     QCOMPARE(RoteiroDialogos::Mensagens().last().texto,
              QStringLiteral("A mensagem foi enviada com sucesso!"));
@@ -168,10 +223,10 @@ void TesteEnviarEmail::senhaPedidaSemCofre()
     TfrmEnviarEmail janela;
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
     // Cancelling the prompt sends nothing.
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QCOMPARE(servidor.quantas(), 0);
     RoteiroDialogos::RespondeTexto(QStringLiteral("segredo"));
-    QVERIFY(janela.Enviar());
+    QVERIFY(Envia(janela));
     QCOMPARE(servidor.quantas(), 1);
     QVERIFY(cofre->senhas().isEmpty()); // asked for this sending only, kept nowhere
 }
@@ -185,7 +240,7 @@ void TesteEnviarEmail::loginRecusadoMantemOTexto()
     TfrmEnviarEmail janela;
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
     janela.mmMsg()->setPlainText(QStringLiteral("texto digitado"));
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QCOMPARE(
         RoteiroDialogos::Mensagens().last().texto,
         QStringLiteral("Nome do Usuário ou Senha Inválidos. Revise a configuração do servidor de e-mails."));
@@ -199,7 +254,7 @@ void TesteEnviarEmail::loginRecusadoMantemOTexto()
     ServidorSMTP aberto;
     Config().define(Configuracao::MailPorta, aberto.porta());
     janela.edtPara()->setText(QStringLiteral("recusado@exemplo.test"));
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QVERIFY(RoteiroDialogos::Mensagens().last().texto.startsWith(
         QStringLiteral("Endereço do destinatário rejeitado")));
 }
@@ -213,7 +268,7 @@ void TesteEnviarEmail::loginSemTLSRecusado()
     Config().define(Configuracao::MailPermiteSemTLS, false);
     TfrmEnviarEmail janela;
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QVERIFY2(RoteiroDialogos::Mensagens().last().texto.contains(QStringLiteral("não oferece conexão segura")),
              qPrintable(RoteiroDialogos::Mensagens().last().texto));
     QCOMPARE(RoteiroDialogos::Mensagens().last().titulo, QStringLiteral("Erro !"));
@@ -259,15 +314,83 @@ void TesteEnviarEmail::anexos()
     Configura(servidor.porta(), false);
     janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
     QFile::remove(caminho);
-    QVERIFY(!janela.Enviar());
+    QVERIFY(!Envia(janela));
     QVERIFY(RoteiroDialogos::Mensagens().last().texto.contains(caminho));
     QCOMPARE(servidor.quantas(), 0);
 
     janela.gridAnexos()->setCurrentItem(janela.gridAnexos()->topLevelItem(0));
     janela.btnRemover()->click();
     QCOMPARE(janela.gridAnexos()->topLevelItemCount(), 0);
-    QVERIFY(janela.Enviar());
+    QVERIFY(Envia(janela));
     QCOMPARE(servidor.quantas(), 1);
+}
+
+void TesteEnviarEmail::servidorParadoCancelado_data()
+{
+    QTest::addColumn<bool>("fechando");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("fechar a janela") << true;
+}
+
+void TesteEnviarEmail::servidorParadoCancelado()
+{
+    QFETCH(bool, fechando);
+    ServidorParado servidor;
+    QVERIFY(servidor.porta() > 0);
+    Configura(servidor.porta(), false);
+    // More than the socket buffers hold, so the sending stops in the middle of the message.
+    QTemporaryDir pasta;
+    const QString anexo = pasta.filePath(QStringLiteral("grande.bin"));
+    {
+        QFile f(anexo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray bloco(1024 * 1024, '\0');
+        for (int i = 0; i < bloco.size(); ++i)
+            bloco[i] = char(i * 7919 % 251);
+        for (int i = 0; i < 24; ++i)
+            QCOMPARE(f.write(bloco), bloco.size());
+    }
+    TfrmEnviarEmail janela;
+    janela.edtPara()->setText(QStringLiteral("um@exemplo.test"));
+    janela.mmMsg()->setPlainText(QStringLiteral("texto digitado"));
+    janela.AdicionaAnexo(anexo);
+    QSignalSpy fim(&janela, &TfrmEnviarEmail::envioTerminado);
+    int tiques = 0;
+    QTimer relogio;
+    connect(&relogio, &QTimer::timeout, this, [&tiques] { ++tiques; });
+    relogio.start(10);
+
+    // Enviar returns at once; the server, on this thread, takes the conversation to DATA only
+    // because the window thread goes on handling events.
+    QVERIFY(janela.Enviar());
+    QVERIFY(janela.enviando());
+    QVERIFY(!janela.btnEnviar()->isEnabled());
+    QVERIFY(janela.btnCancelar()->isVisibleTo(&janela) && janela.btnCancelar()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(servidor.emDados(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(janela.pbEnvio()->maximum() > 0 && janela.pbEnvio()->value() > 0, 20000);
+    const int tiquesAntes = tiques;
+    QTRY_VERIFY(tiques > tiquesAntes + 3); // the stall holds nothing up here
+    QVERIFY(janela.enviando());
+    QVERIFY(fim.isEmpty());
+
+    // The server would keep the sending forever: the cancel drops the connection.
+    if (fechando)
+        janela.reject();
+    else
+        janela.btnCancelar()->click();
+    QVERIFY(fim.size() == 1 || fim.wait(20000));
+    QCOMPARE(fim.first().first().toBool(), false);
+    QVERIFY(!janela.enviando());
+    QVERIFY2(RoteiroDialogos::Mensagens().isEmpty(), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QCOMPARE(janela.mmMsg()->toPlainText(), QStringLiteral("texto digitado"));
+    if (fechando) {
+        QCOMPARE(janela.result(), int(QDialog::Rejected));
+    } else {
+        QCOMPARE(janela.lbMsg()->text(), QStringLiteral("Envio cancelado."));
+        QVERIFY(janela.lbMsg()->isVisibleTo(&janela));
+        QVERIFY(janela.btnEnviar()->isEnabled() && janela.edtPara()->isEnabled());
+        QVERIFY(!janela.btnCancelar()->isVisibleTo(&janela));
+    }
 }
 
 QTEST_MAIN(TesteEnviarEmail)

@@ -428,20 +428,28 @@ void TestOrvane::visualizadorPagina()
         web->loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(QStringLiteral("/etc/hostname")))
             .isNull());
 
-    btnProximo->click(); // the newest news: nothing after it
+    btnProximo->click(); // the next one cannot be shown: the window stays
+    QTRY_VERIFY(!janela.preparando());
     QCOMPARE(janela.atual(), 4);
+    // Paging unpacks on a thread of its own: the buttons wait, the window goes on answering.
     btnAnterior->click(); // skips the banner
+    QVERIFY(janela.preparando());
+    QVERIFY(!btnAnterior->isEnabled() && !btnProximo->isEnabled());
+    QTRY_VERIFY(!janela.preparando());
+    QVERIFY(btnAnterior->isEnabled() && btnProximo->isEnabled());
     QCOMPARE(janela.atual(), 2);
     QVERIFY(mmo->isVisible());
     QVERIFY(!janela.findChild<QTextBrowser*>(QStringLiteral("web")));
     QCOMPARE(mmo->toPlainText(), QStringLiteral("Texto neutro de teste"));
     QVERIFY(mmo->isReadOnly());
     btnAnterior->click(); // news with index.htm only
+    QTRY_VERIFY(!janela.preparando());
     QCOMPARE(janela.atual(), 1);
     QVERIFY(janela.findChild<QTextBrowser*>(QStringLiteral("web"))
                 ->toPlainText()
                 .contains(QStringLiteral("Pagina neutra")));
     btnAnterior->click(); // the oldest: nothing before it
+    QVERIFY(!janela.preparando());
     QCOMPARE(janela.atual(), 1);
 }
 

@@ -13,6 +13,7 @@ struct EntradaZip
     QByteArray dados;
     bool link = false;
     quint32 tamanhoDeclarado = 0xffffffffu - 1; // replaced by the real size unless set
+    bool comprime = false;                      // deflate instead of stored
 };
 
 inline QByteArray ZipTeste(const QList<EntradaZip>& entradas)
@@ -38,31 +39,35 @@ inline QByteArray ZipTeste(const QList<EntradaZip>& entradas)
     };
     QByteArray zip, central;
     for (const EntradaZip& e : entradas) {
+        // qCompress: 4 bytes of size, then a zlib stream; the zip holds the raw deflate inside.
+        const QByteArray corpo = e.comprime ? qCompress(e.dados, 9).mid(6).chopped(4) : e.dados;
+        const quint16 versao = e.comprime ? 20 : 10;
+        const quint16 metodo = e.comprime ? 8 : 0;
         const quint32 crc = crc32(e.dados);
         const quint32 tamanho =
             e.tamanhoDeclarado == 0xffffffffu - 1 ? quint32(e.dados.size()) : e.tamanhoDeclarado;
         const quint32 deslocamento = quint32(zip.size());
         u32(zip, 0x04034b50u);
-        u16(zip, 10);
+        u16(zip, versao);
         u16(zip, 0);
-        u16(zip, 0);
+        u16(zip, metodo);
         u16(zip, 0);
         u16(zip, 0);
         u32(zip, crc);
-        u32(zip, quint32(e.dados.size()));
+        u32(zip, quint32(corpo.size()));
         u32(zip, tamanho);
         u16(zip, quint16(e.nome.size()));
         u16(zip, 0);
-        zip += e.nome + e.dados;
+        zip += e.nome + corpo;
         u32(central, 0x02014b50u);
-        u16(central, quint16((3 << 8) | 10));
-        u16(central, 10);
+        u16(central, quint16((3 << 8) | versao));
+        u16(central, versao);
         u16(central, 0);
-        u16(central, 0);
+        u16(central, metodo);
         u16(central, 0);
         u16(central, 0);
         u32(central, crc);
-        u32(central, quint32(e.dados.size()));
+        u32(central, quint32(corpo.size()));
         u32(central, tamanho);
         u16(central, quint16(e.nome.size()));
         u16(central, 0);

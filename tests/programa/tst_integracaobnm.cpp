@@ -1,17 +1,20 @@
-#include "programa/ui/integracaobnm.h"
 #include "kit/dialogos.h"
 #include "orvane/servidorteste.h"
+#include "programa/ui/integracaobnm.h"
 #include "support/ambiente.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -49,6 +52,9 @@ private slots:
     void proxy407PerguntaUmaVez();
     void semServidorNadaSai();
     void pedidosSimultaneos();
+    void servicoLentoNaoPrendeAJanela_data();
+    void servicoLentoNaoPrendeAJanela();
+    void noticiaBombaRecusadaForaDaJanela();
 
 private:
     QTemporaryDir m_temporaria;
@@ -286,6 +292,78 @@ void TestIntegracaoBNM::pedidosSimultaneos()
     QVERIFY(fimC.wait(20000));
     QVERIFY(QDir(PastaBNM()).entryList({QStringLiteral("*.qad")}).isEmpty());
     QVERIFY(!m_encerrado);
+}
+
+void TestIntegracaoBNM::servicoLentoNaoPrendeAJanela_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("PegaMensagem") << int(ModoBNM::PegaMensagem) << 7;
+    QTest::newRow("AbreUltima") << int(ModoBNM::AbreUltima) << 1;
+}
+
+// The service answers each call after a while: the request waits on its worker, and the window
+// thread goes on handling events at its own level, never inside a loop of the request, until the
+// message window is handed to it.
+void TestIntegracaoBNM::servicoLentoNaoPrendeAJanela()
+{
+    QFETCH(int, modo);
+    QFETCH(int, esperado);
+    QVERIFY(m_servidor.mensagens({Zipado(7, "taNews", Pagina)}));
+    if (ModoBNM(modo) == ModoBNM::AbreUltima) {
+        QCOMPARE(executa(ModoBNM::PegaMensagem), 7);
+        m_janelas.clear();
+    }
+    QVERIFY(m_servidor.modo(QStringLiteral("lento"), 1.5));
+    int tiques = 0;
+    int nivelMaior = 0;
+    QStringList janelas;
+    QTimer relogio;
+    relogio.setInterval(10);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        if (QWidget* janela = QApplication::activeModalWidget()) {
+            janelas << QString::fromUtf8(janela->objectName().toUtf8());
+            janela->findChild<QPushButton*>(QStringLiteral("btnFechar"))->click();
+            return;
+        }
+        if (!janelas.isEmpty()) return;
+        ++tiques;
+        nivelMaior = qMax(nivelMaior, QThread::currentThread()->loopLevel());
+    });
+    relogio.start();
+    std::optional<int> resultado;
+    QVERIFY(ChamaIntegracaoBNM(ModoBNM(modo), nullptr, 0, [&resultado](int r) { resultado = r; }));
+    QDeadlineTimer limite(30000);
+    while (!resultado && !limite.hasExpired())
+        QTest::qWait(10);
+    QCOMPARE(resultado.value_or(-200), esperado);
+    QCOMPARE(janelas, QStringList{QStringLiteral("frmBNM")});
+    // Two calls of 1.5 s each (the connection test, then the request) passed meanwhile.
+    QVERIFY2(tiques > 10, qPrintable(QString::number(tiques)));
+    QCOMPARE(nivelMaior, 0);
+}
+
+// A news archive whose entries hold far more than they declare: the fetch stores it, the
+// unpacking stops at the budget on the worker, nothing is shown and the refusal is logged.
+void TestIntegracaoBNM::noticiaBombaRecusadaForaDaJanela()
+{
+    QList<EntradaZip> entradas;
+    for (int i = 0; i < 3; ++i)
+        entradas.append({"index" + QByteArray::number(i) + ".html", QByteArray(16 * 1024 * 1024, '\0'), false,
+                         1000, true});
+    const QByteArray bomba = ZipTeste(entradas);
+    QVERIFY(bomba.size() < 1024 * 1024);
+    QVERIFY(m_servidor.mensagens({Zipado(9, "taNews", bomba)}));
+    QCOMPARE(executa(ModoBNM::PegaMensagem), 9);
+    QVERIFY(m_janelas.isEmpty());
+    const QByteArray log = Ler(PastaBNM() + QStringLiteral("orvane.log"));
+    QVERIFY2(log.contains("passa do limite"), log.constData());
+    // Nothing of it stays in the temporary folder.
+    QDirIterator it(m_temporaria.path(), QDir::Files, QDirIterator::Subdirectories);
+    qint64 total = 0;
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    QVERIFY2(total < 1024 * 1024, qPrintable(QString::number(total)));
 }
 
 QTEST_MAIN(TestIntegracaoBNM)

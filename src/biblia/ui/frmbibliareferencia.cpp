@@ -1,14 +1,15 @@
 #include "biblia/ui/frmbibliareferencia.h"
 
+#include "banco/configuracoes.h"
 #include "base/configuracoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
 #include "base/relogio.h"
+#include "biblia/geracaotexto.h"
 #include "biblia/livros.h"
 #include "biblia/referencias.h"
 #include "biblia/ui/frmbiblia.h"
 #include "biblia/ui/painelbiblia.h"
-#include "banco/configuracoes.h"
 #include "kit/dialogos.h"
 #include "kit/frmajuda.h"
 #include "kit/seletorcor.h"
@@ -248,19 +249,54 @@ TfrmBibliaReferencia::TfrmBibliaReferencia(QWidget* parent) : TfrmBaseGeral(pare
     connect(m_btnCriar, &QPushButton::clicked, this, &TfrmBibliaReferencia::CriaReferencias);
     connect(m_btnApagar, &QPushButton::clicked, this, &TfrmBibliaReferencia::ApagaReferencias);
 
-    const Resultado<ListaLivros> livros = LivrosDoFiltro(FiltroTestamento::Ambos);
-    if (!livros) {
-        Mensagem(livros.erro(), QStringLiteral("Erro"), mbOk | mbErro);
-        return;
-    }
-    m_siglas = livros->siglas;
-    {
-        const QSignalBlocker b(m_cbbLivro);
-        m_cbbLivro->addItems(livros->nomes);
-    }
+    // Importar Bíblia replaced the text: the books and the chapter on screen are read again.
+    connect(AvisoTextoBiblia::Instancia(), &AvisoTextoBiblia::mudou, this, &TfrmBibliaReferencia::textoMudou);
+
+    if (!carregaLivros()) return;
     if (m_cbbLivro->count() > 0) {
         m_cbbLivro->setCurrentIndex(0);
         livroMudou();
+    }
+}
+
+bool TfrmBibliaReferencia::carregaLivros()
+{
+    const Resultado<ListaLivros> livros = LivrosDoFiltro(FiltroTestamento::Ambos);
+    if (!livros) {
+        Mensagem(livros.erro(), QStringLiteral("Erro"), mbOk | mbErro);
+        return false;
+    }
+    m_siglas = livros->siglas;
+    const QSignalBlocker b(m_cbbLivro);
+    m_cbbLivro->clear();
+    m_cbbLivro->addItems(livros->nomes);
+    return true;
+}
+
+void TfrmBibliaReferencia::textoMudou()
+{
+    // The same book and chapter when the new text still has them, else its first ones.
+    const QString sigla = siglaAtual();
+    const int capitulo = m_cbbCap->currentIndex();
+    if (!carregaLivros()) return;
+    if (m_cbbLivro->count() == 0) {
+        m_cbbCap->clear();
+        m_grid->clear();
+        fechaLista();
+        m_lbPalavra->clear();
+        return;
+    }
+    {
+        const QSignalBlocker b(m_cbbLivro);
+        m_cbbLivro->setCurrentIndex(std::max<int>(0, int(m_siglas.indexOf(sigla))));
+    }
+    livroMudou();
+    if (siglaAtual() == sigla && capitulo > 0 && capitulo < m_cbbCap->count()) {
+        {
+            const QSignalBlocker b(m_cbbCap);
+            m_cbbCap->setCurrentIndex(capitulo);
+        }
+        capituloMudou();
     }
 }
 

@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    bool carregaLivros();
+    void textoMudou();
     void livroMudou();
     void capituloMudou();
     void pintaPalavras();

@@ -4,12 +4,11 @@
 #include "base/configuracoes.h"
 #include "base/cores.h"
 #include "base/estado.h"
+#include "ferramentas/email.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/frmajuda.h"
-#include "ferramentas/email.h"
 
-#include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -85,6 +84,10 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     m_pbEnvio = new QProgressBar(pnlFundo());
     m_pbEnvio->setObjectName(QStringLiteral("pbEnvio"));
     m_pbEnvio->setVisible(false);
+    m_btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pnlFundo());
+    m_btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    m_btnCancelar->setToolTip(QStringLiteral("Clique para interromper o envio da mensagem"));
+    m_btnCancelar->setVisible(false);
 
     layout->addWidget(Rotulo(QStringLiteral("Para"), pnlFundo(), nullptr, m_edtPara), 0, 0);
     layout->addWidget(m_edtPara, 0, 1);
@@ -102,7 +105,10 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     anexos->addLayout(botoes);
     layout->addLayout(anexos, 5, 0, 1, 2);
     layout->addWidget(m_lbMsg, 6, 0, 1, 2);
-    layout->addWidget(m_pbEnvio, 7, 0, 1, 2);
+    auto* envio = new QHBoxLayout;
+    envio->addWidget(m_pbEnvio, 1);
+    envio->addWidget(m_btnCancelar);
+    layout->addLayout(envio, 7, 0, 1, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(1, 1);
 
@@ -115,6 +121,7 @@ TfrmEnviarEmail::TfrmEnviarEmail(QWidget* parent) : TfrmBaseModal(parent)
     connect(m_btnInserir, &QPushButton::clicked, this, &TfrmEnviarEmail::Inserir);
     connect(m_btnRemover, &QPushButton::clicked, this, &TfrmEnviarEmail::Remover);
     connect(m_btnEnviar, &QPushButton::clicked, this, &TfrmEnviarEmail::Enviar);
+    connect(m_btnCancelar, &QPushButton::clicked, this, &TfrmEnviarEmail::Cancelar);
     connect(m_gridAnexos, &QTreeWidget::itemDoubleClicked, this, &TfrmEnviarEmail::abreAnexo);
 }
 
@@ -179,10 +186,36 @@ void TfrmEnviarEmail::habilita(bool sim)
         w->setEnabled(sim);
     m_lbMsg->setVisible(!sim);
     m_pbEnvio->setVisible(!sim);
+    m_btnCancelar->setVisible(!sim);
+    m_btnCancelar->setEnabled(!sim);
+}
+
+bool TfrmEnviarEmail::enviando() const
+{
+    return m_tarefa && m_tarefa->emAndamento();
+}
+
+void TfrmEnviarEmail::Cancelar()
+{
+    if (!enviando()) return;
+    m_btnCancelar->setEnabled(false);
+    m_lbMsg->setText(QStringLiteral("Cancelando o envio..."));
+    m_tarefa->cancela();
+}
+
+void TfrmEnviarEmail::reject()
+{
+    if (enviando()) {
+        m_fecharAoTerminar = true;
+        Cancelar();
+        return;
+    }
+    TfrmBaseModal::reject();
 }
 
 bool TfrmEnviarEmail::Enviar()
 {
+    if (enviando()) return false;
     MensagemEmail mensagem;
     mensagem.destinatarios = DestinatariosEmail(m_edtPara->text());
     if (mensagem.destinatarios.isEmpty()) {
@@ -242,22 +275,49 @@ bool TfrmEnviarEmail::Enviar()
     mensagem.anexos = anexos();
 
     habilita(false);
+    m_fecharAoTerminar = false;
+    m_lbMsg->setText(QStringLiteral("Enviando mensagem. Por favor, aguarde..."));
     m_pbEnvio->setRange(0, 0);
-    const EnvioEmail envio = EnviaEmail(servidor, mensagem, [this](qint64 enviado, qint64 total) {
+    delete m_tarefa;
+    m_tarefa = new TarefaEmail(servidor, mensagem, this);
+    servidor.senha.clear();
+    connect(m_tarefa, &TarefaEmail::progresso, this, [this](qint64 enviado, qint64 total) {
         if (total > 0) {
             m_pbEnvio->setRange(0, 1000);
             m_pbEnvio->setValue(int(enviado * 1000 / total));
         }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
     });
+    connect(m_tarefa, &TarefaEmail::terminou, this, &TfrmEnviarEmail::terminou);
+    m_tarefa->inicia();
+    return true;
+}
+
+void TfrmEnviarEmail::terminou()
+{
+    const EnvioEmail envio = m_tarefa->resultado();
+    m_tarefa->deleteLater();
+    m_tarefa = nullptr;
     habilita(true);
+    if (m_fecharAoTerminar && !envio.ok()) {
+        // Closed during the sending: the cancel was asked for, so nothing more is said.
+        TfrmBaseModal::reject();
+        emit envioTerminado(false);
+        return;
+    }
+    if (envio.falha == FalhaEmail::Cancelado) {
+        // The user's own choice: said in the window, everything typed stays.
+        m_lbMsg->setText(TextoFalhaEmail(envio));
+        m_lbMsg->setVisible(true);
+        emit envioTerminado(false);
+        return;
+    }
     if (!envio.ok()) {
         Mensagem(TextoFalhaEmail(envio), QStringLiteral("Erro !"), mbOk | mbErro);
-        return false;
+        emit envioTerminado(false);
+        return;
     }
     Mensagem(QStringLiteral("A mensagem foi enviada com sucesso!"), QStringLiteral("Bíblia Tessar !"),
              mbOk | mbInformacao);
     accept();
-    return true;
+    emit envioTerminado(true);
 }

@@ -8,10 +8,12 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class TarefaEmail;
 
 // "Enviar E-mail": a plain message with attachments sent through the SMTP server of the system
 // options. The SMTP password comes from the system keyring; where none answers it is asked for
-// this sending only. A failure keeps everything typed.
+// this sending only. A failure keeps everything typed. The sending runs on a thread of its own:
+// the window keeps answering, shows the progress and offers "Cancelar".
 class TfrmEnviarEmail : public TfrmBaseModal
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     QLabel* lbMsg() const { return m_lbMsg; }
     QLabel* lbParaInvalido() const { return m_lbParaInvalido; }
     QProgressBar* pbEnvio() const { return m_pbEnvio; }
+    QPushButton* btnCancelar() const { return m_btnCancelar; }
+    bool enviando() const;
 
     void AdicionaAnexo(const QString& caminho);
     QStringList anexos() const;
@@ -35,12 +39,21 @@ public:
 public slots:
     void Inserir();
     void Remover();
+    // Checks what was typed and the settings, then starts the sending; false when nothing
+    // started. envioTerminado() tells how it ended.
     bool Enviar();
+    void Cancelar();
+    // Closing during a sending cancels it; the window closes once it stopped.
+    void reject() override;
+
+signals:
+    void envioTerminado(bool enviado);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void terminou();
     void habilita(bool sim);
     void abreAnexo();
     void confereDestinatarios();
@@ -55,4 +68,7 @@ private:
     QLabel* m_lbMsg = nullptr;
     QLabel* m_lbParaInvalido = nullptr;
     QProgressBar* m_pbEnvio = nullptr;
+    QPushButton* m_btnCancelar = nullptr;
+    TarefaEmail* m_tarefa = nullptr;
+    bool m_fecharAoTerminar = false;
 };

@@ -229,12 +229,10 @@ int TIntegracaoBNM::chamaBiblioteca()
 
 void TIntegracaoBNM::run()
 {
-    int resultado = 0;
-    // Modes that show windows run on the main thread, which owns every window.
-    if (m_modo == ModoBNM::LogaConexao)
-        resultado = chamaBiblioteca();
-    else
-        NoPrincipal([&] { resultado = chamaBiblioteca(); });
+    // Every request, the ones that show a message included, runs here: the network and the
+    // unpacking never hold the window thread. The library hands its windows to the main thread
+    // itself and waits for them.
+    const int resultado = chamaBiblioteca();
 
     if (resultado < 0) {
         NoPrincipal([] {

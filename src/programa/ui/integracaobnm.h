@@ -2,6 +2,8 @@
 
 // The program's side of liborvane.so: one worker per request loads the library by name,
 // calls one export with the path of a parameter file written for that request, and unloads it.
+// Every export runs on the worker; the windows they show are handed to the main thread by the
+// library, and the result comes back by signal.
 
 #include "base/resultado.h"
 
@@ -13,9 +15,9 @@ class QTimer;
 
 enum class ModoBNM
 {
-    PegaMensagem = 0, // fetch the next message (main thread), remember its number
-    LogaConexao = 2,  // connection log (on the worker)
-    AbreUltima = 3,   // show the newest stored message (main thread)
+    PegaMensagem = 0, // fetch the next message, remember its number
+    LogaConexao = 2,  // connection log
+    AbreUltima = 3,   // show the newest stored message
 };
 
 // Fetches every eight hours.
