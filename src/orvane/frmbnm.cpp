@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMutex>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextEdit>
@@ -127,7 +128,12 @@ Resultado<MensagemProntaBNM> PreparaMensagemBNM(LojaBNM& loja, int idWeb)
     pronta.idWeb = idWeb;
     pronta.tipo = (*mensagem)->tipo;
     pronta.pasta = *temporaria + QStringLiteral("extraido/");
+    // A fetch and the window may prepare messages on two threads at once; they share the folder,
+    // so one unpacks at a time and no file is written by both.
+    static QMutex descompactando;
+    QMutexLocker trava(&descompactando);
     const Resultado<QStringList> descompactado = DescompactaBNM(zip, pronta.pasta);
+    trava.unlock();
     QFile::remove(zip); // the archive stays in the store
     if (!descompactado.ok()) return Falha(descompactado.erro());
     // Files of earlier archives stay in the folder: only this archive's own count.
