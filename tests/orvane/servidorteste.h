@@ -2,7 +2,7 @@
 
 // The loopback stand-in of the news service (servidor_soap.py) for one test.
 
-#include "orvane/zipteste.h"
+#include "support/zipteste.h"
 
 #include <QByteArray>
 #include <QEventLoop>
