@@ -707,8 +707,11 @@ void TestePainel::abasDaJanelaSobreOPapelDeParede()
     auto* abas = ExigeControle<QTabBar>(janela, "pcLivros");
     QVERIFY(abas->count() >= 2);
     const QImage imagem = abas->grab().toImage();
+    int vistas = 0;
     for (int i = 0; i < abas->count(); ++i) {
-        const QRect r = abas->tabRect(i) & imagem.rect();
+        const QRect r = abas->tabRect(i);
+        if (!imagem.rect().contains(r)) continue; // scrolled out of view
+        ++vistas;
         qint64 soma = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
@@ -718,6 +721,7 @@ void TestePainel::abasDaJanelaSobreOPapelDeParede()
         QVERIFY2(media > 150,
                  qPrintable(QStringLiteral("aba %1 (%2): média %3").arg(i).arg(abas->tabText(i)).arg(media)));
     }
+    QVERIFY(vistas >= 2);
     janela->close();
     QTRY_VERIFY(!TfrmBiblia::Instancia(false));
 }
