@@ -84,8 +84,8 @@ static void PausaDoLacoNaNoticiaBomba(benchmark::State& estado)
 {
     QList<EntradaZip> entradas;
     for (int i = 0; i < 4; ++i)
-        entradas.append({"bomba" + QByteArray::number(i) + ".html", QByteArray(16 * 1024 * 1024, '\0'), false,
-                         1000, true});
+        entradas.append({"bomba" + QByteArray::number(i) + ".html", QByteArray(16 * 1024 * 1024, '\0'),
+                         ModoZipArquivo, true, 1000});
     const QByteArray bomba = ZipTeste(entradas);
     double maior = 0;
     int id = 1000;

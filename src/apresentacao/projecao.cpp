@@ -1,7 +1,7 @@
 #include "apresentacao/projecao.h"
 
-#include "biblia/livros.h"
 #include "banco/sql.h"
+#include "biblia/livros.h"
 
 #include <QSqlQuery>
 
@@ -129,6 +129,8 @@ bool TeclaFechaProjecao(int tecla, Qt::KeyboardModifiers modificadores)
     // Arrows on the numeric pad carry the keypad flag; it is not a key the presenter holds.
     modificadores &= ~Qt::KeypadModifier;
     if (modificadores == Qt::AltModifier) return false;
+    // F1 opens the help over the projection, which stays.
+    if (tecla == Qt::Key_F1 && modificadores == Qt::NoModifier) return false;
     return tecla != Qt::Key_Tab && tecla != Qt::Key_Left && tecla != Qt::Key_Right;
 }
 

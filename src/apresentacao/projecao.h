@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/conexao.h"
+#include "base/resultado.h"
 
 #include <QHash>
 #include <QList>
@@ -63,7 +63,7 @@ int TelaDaProjecao(int monitorPadrao, int numeroTelas);
 bool EscondePonteiroNaProjecao(int monitorPadrao, int numeroTelas);
 
 // Whether a key closes the full screen: unless the modifiers held are exactly Alt, every key
-// but Tab, Left and Right closes.
+// but Tab, Left, Right and F1 (the help) closes.
 bool TeclaFechaProjecao(int tecla, Qt::KeyboardModifiers modificadores);
 
 // The area the projection covers among the screens' geometries (in the system's order).

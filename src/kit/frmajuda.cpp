@@ -25,7 +25,8 @@ QString& pastaDefinida()
     return pasta;
 }
 
-TfrmAjuda* MostraPagina(const QString& caminho)
+// origem: the window that asked (F1's window, else the active one).
+TfrmAjuda* MostraPagina(const QString& caminho, const QWidget* origem = QApplication::activeWindow())
 {
     // Over a modal window the help must be a child of it, or the modal window blocks it.
     QWidget* modal = QApplication::activeModalWidget();
@@ -36,6 +37,11 @@ TfrmAjuda* MostraPagina(const QString& caminho)
         ref = janela;
     }
     auto* janela = static_cast<TfrmAjuda*>(ref.data());
+    // Asked from a window that stays on top (the full screen), the help would open behind it.
+    const bool acima =
+        origem && origem != janela && origem->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (janela->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != acima)
+        janela->setWindowFlag(Qt::WindowStaysOnTopHint, acima); // hides it; shown again below
     janela->abre(caminho);
     MostraNaFrente(janela);
     return janela;
@@ -54,7 +60,7 @@ protected:
         if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier) return false;
         const QString pagina = PaginaAjudaDe(static_cast<QWidget*>(objeto));
         if (pagina.isEmpty()) return false;
-        MostraPagina(pagina);
+        MostraPagina(pagina, static_cast<QWidget*>(objeto)->window());
         return true;
     }
 };

@@ -1,7 +1,7 @@
 #include "kit/janelas.h"
 
-#include "base/estado.h"
 #include "banco/geometria.h"
+#include "base/estado.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,7 +36,11 @@ void AplicaPapelParede(QWidget* painel, const QPixmap& fundo)
 {
     if (!painel || fundo.isNull()) return;
     QPalette p = painel->palette();
-    p.setBrush(QPalette::Window, QBrush(fundo)); // a texture brush tiles the picture
+    // A texture brush tiles the picture. Its colour, which children inherit and styles shade
+    // their own parts from (tabs, frames), is black unless given: the picture's average.
+    const QColor media =
+        fundo.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    p.setBrush(QPalette::Window, QBrush(media, fundo));
     painel->setPalette(p);
     painel->setAutoFillBackground(true);
 }

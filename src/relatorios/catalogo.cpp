@@ -1,11 +1,11 @@
 #include "relatorios/catalogo.h"
 
-#include "base/cores.h"
-#include "base/criptografia.h"
-#include "base/ordem.h"
 #include "banco/configuracoes.h"
 #include "banco/funcoessql.h"
 #include "banco/sql.h"
+#include "base/cores.h"
+#include "base/criptografia.h"
+#include "base/ordem.h"
 #include "relatorios/funcoes.h"
 
 #include <QColor>
@@ -222,6 +222,10 @@ QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
             p.criterio = c;
             p.descritor = LeDescritor(c.aux);
             p.tipo = TipoParametro(c.tipo);
+            // A list of choices replaces the free text (never a range: one value is picked).
+            if (p.criterio.operador.compare(QLatin1String("BETWEEN"), Qt::CaseInsensitive) != 0)
+                p.opcoes = LeOpcoesParametro(c.opcoes);
+            if (!p.opcoes.isEmpty()) p.tipo = QStringLiteral("LISTA");
             p.rotulo = p.descritor.titulo + QLatin1Char(' ') + TextoOperador(c.operador);
             p.ou = entradas.value(i + 1) == QLatin1String("OU");
             p.novoGrupo = p.ou && entradas.value(i + 2) == QLatin1String("INICIO");
@@ -229,6 +233,19 @@ QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
         }
     }
     return linhas;
+}
+
+QList<QPair<QString, QString>> LeOpcoesParametro(const QString& opcoes)
+{
+    QList<QPair<QString, QString>> r;
+    for (const QString& par : opcoes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        if (igual <= 0) continue;
+        const QString valor = par.left(igual).trimmed();
+        const QString nome = par.mid(igual + 1).trimmed();
+        if (!valor.isEmpty() && !nome.isEmpty()) r.append({valor, nome});
+    }
+    return r;
 }
 
 QPair<QDate, QDate> DatasIniciais(const QString& valor, bool intervalo, const QDate& hoje)
@@ -357,11 +374,13 @@ Resultado<QString> PreparaRelatorio(Relatorio& relatorio, const QList<ParametroR
         const QString v = valores.value(i);
         if (const Resultado<> r = relatorio.defineCriterio(parametros[i].criterio.indice, v); !r)
             return Falha(parametros[i].descritor.titulo + QLatin1String(": ") + r.erro());
-        // A colour is read by its name, not by its number.
-        linhas.append(
-            {parametros[i].rotulo, parametros[i].tipo == QLatin1String("COR") && !parametros[i].intervalo()
-                                       ? NomeCor(v.toInt())
-                                       : v});
+        // A colour or a choice is read by its name, not by what is stored.
+        QString mostrado = v;
+        if (parametros[i].tipo == QLatin1String("COR") && !parametros[i].intervalo())
+            mostrado = NomeCor(v.toInt());
+        for (const auto& [valor, nome] : parametros[i].opcoes)
+            if (valor == v) mostrado = nome;
+        linhas.append({parametros[i].rotulo, mostrado});
     }
     const QString resumo = ResumoParametros(linhas);
     DefineTituloParametros(relatorio.cabecalho(QStringLiteral("NOME")), resumo);

@@ -62,10 +62,11 @@ struct ParametroRelatorio
 {
     CriterioRelatorio criterio;
     DescritorParametro descritor;
-    QString tipo;           // TipoParametro
-    QString rotulo;         // caption + " " + operator text
-    bool ou = false;        // the next entry is an "OU": a bold OU at the row's end
-    bool novoGrupo = false; // "OU" then "INICIO": the following rows take the next colour
+    QString tipo;                          // TipoParametro, or LISTA when the template names the choices
+    QList<QPair<QString, QString>> opcoes; // LISTA: stored value and the name the user sees
+    QString rotulo;                        // caption + " " + operator text
+    bool ou = false;                       // the next entry is an "OU": a bold OU at the row's end
+    bool novoGrupo = false;                // "OU" then "INICIO": the following rows take the next colour
     bool intervalo() const
     {
         return criterio.operador.compare(QLatin1String("BETWEEN"), Qt::CaseInsensitive) == 0;
@@ -74,6 +75,10 @@ struct ParametroRelatorio
 // The rows in entry order: for each entry, the auto-search criteria whose descriptor is it.
 QList<ParametroRelatorio> ParametrosRelatorio(const QString& textoModelo,
                                               const QList<CriterioRelatorio>& criterios);
+
+// The choices of a field criterion's Opcoes ("P=Pendente;C=Cumprido"): stored value, name.
+// Pairs without a name or a value are left out.
+QList<QPair<QString, QString>> LeOpcoesParametro(const QString& opcoes);
 
 // Initial dates of a date criterion from the template's value ("a,b" for a range).
 QPair<QDate, QDate> DatasIniciais(const QString& valor, bool intervalo, const QDate& hoje);

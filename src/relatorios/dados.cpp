@@ -1,9 +1,9 @@
 #include "relatorios/dados.h"
 
-#include "base/estado.h"
 #include "banco/arvore.h"
 #include "banco/leiturarestrita.h"
 #include "banco/sql.h"
+#include "base/estado.h"
 #include "relatorios/geracao.h"
 
 #include <QDate>
@@ -122,6 +122,7 @@ QList<CriterioRelatorio> CriteriosVisao(const ObjetoModelo& visao)
         p.campo = campo->texto(QStringLiteral("Campo"));
         p.tipo = campo->texto(QStringLiteral("Tipo"), QStringLiteral("dtString"));
         p.aux = campo->texto(QStringLiteral("Aux"));
+        p.opcoes = campo->texto(QStringLiteral("Opcoes"));
         p.operador = c.texto(QStringLiteral("Operador"), QStringLiteral("="));
         p.valor = c.texto(QStringLiteral("Valor"));
         p.autoPesquisa = c.logico(QStringLiteral("AutoPesquisa"));

@@ -26,6 +26,7 @@ struct CriterioRelatorio
     QString operador; // =, <>, <, <=, >, >=, LIKE, BETWEEN
     QString valor;    // as typed: "a,b" for BETWEEN, dates dd/mm/yyyy
     QString aux;      // the scrambled descriptor (how the catalogue matches its rows)
+    QString opcoes;   // "P=Pendente;C=Cumprido": the stored values the user picks by their names
     bool autoPesquisa = false;
     bool todosValores = false; // true: the criterion is left out
 };

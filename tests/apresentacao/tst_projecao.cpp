@@ -2,11 +2,11 @@
 // stepping at the ends of chapters, books and the book list, with and without a testament
 // filter; where the projection goes and when the pointer hides; which keys close it; and the
 // data-show lines written and read back in order.
-#include "biblia/livros.h"
-#include "banco/conexao.h"
-#include "banco/sql.h"
 #include "apresentacao/datashow.h"
 #include "apresentacao/projecao.h"
+#include "banco/conexao.h"
+#include "banco/sql.h"
+#include "biblia/livros.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 
@@ -173,6 +173,8 @@ void TesteProjecao::teclas_data()
     QTest::newRow("F5") << int(Qt::Key_F5) << nada << true;
     QTest::newRow("letra") << int(Qt::Key_A) << nada << true;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << nada << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << nada << false;
+    QTest::newRow("Shift+F1") << int(Qt::Key_F1) << int(Qt::ShiftModifier) << true;
     QTest::newRow("Left") << int(Qt::Key_Left) << nada << false;
     QTest::newRow("Right do teclado numérico") << int(Qt::Key_Right) << int(Qt::KeypadModifier) << false;
     QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << alt << false;

@@ -1,19 +1,21 @@
 // The full-screen window on the offscreen platform over a made-up Bible: stepping with the
 // arrow keys, the keys and clicks that close it, the background when the picture is missing,
 // corrupt or fine, the pointer with one screen, and a verse too long for the screen.
+#include "apresentacao/ui/frmtelacheia.h"
+#include "banco/conexao.h"
 #include "base/configuracoes.h"
 #include "base/estado.h"
 #include "biblia/fontes.h"
 #include "biblia/livros.h"
 #include "biblia/ui/gridbiblia.h"
 #include "biblia/ui/painelbiblia.h"
-#include "banco/conexao.h"
-#include "apresentacao/ui/frmtelacheia.h"
+#include "kit/frmajuda.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 #include "support/controles.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
@@ -33,6 +35,7 @@ private slots:
     void teclasQueFecham_data();
     void teclasQueFecham();
     void cliqueFecha();
+    void f1MostraAjudaSemFechar();
     void reaproveitaJanela();
     void fundo_data();
     void fundo();
@@ -175,6 +178,7 @@ void TesteTelaCheia::teclasQueFecham_data()
     QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << true;
     QTest::newRow("letra") << int(Qt::Key_X) << int(Qt::NoModifier) << true;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << false;
     QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << int(Qt::AltModifier) << false;
     QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier) << false;
 }
@@ -197,6 +201,35 @@ void TesteTelaCheia::cliqueFecha()
     QTest::mouseClick(j, Qt::LeftButton, {}, j->rect().center()); // over the verse label
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(j.isNull());
+}
+
+// F1 as the program handles it: the help page of the full screen opens above it (the full
+// screen stays on top of every other window) and the projection stays.
+void TesteTelaCheia::f1MostraAjudaSemFechar()
+{
+    InstalaTeclaAjuda();
+    DefinePastaAjuda(qEnvironmentVariable("BT_AJUDA_FONTE"));
+    QPointer<TfrmTelaCheia> j = AbreTelaCheiaBiblia(QStringLiteral("GN"), 1, 1, {});
+    QVERIFY(j && j->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::keyClick(j, Qt::Key_F1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(j && j->isVisible());
+    QCOMPARE(TelaCheiaAberta(), j.data());
+    QCOMPARE(Referencia(j), QStringLiteral("Gênesis 1:1"));
+    TfrmAjuda* ajuda = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<TfrmAjuda*>(w)) ajuda = a;
+    QVERIFY(ajuda && ajuda->isVisible());
+    QCOMPARE(QFileInfo(ajuda->paginaAtual()).fileName(), QStringLiteral("telacheia.html"));
+    QVERIFY(ajuda->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The help asked from an ordinary window is an ordinary window again.
+    QWidget comum;
+    comum.show();
+    DefineAjuda(&comum, 0, QStringLiteral("telacheia"));
+    QTest::keyClick(&comum, Qt::Key_F1);
+    QVERIFY(ajuda->isVisible());
+    QVERIFY(!ajuda->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ajuda->close();
 }
 
 void TesteTelaCheia::reaproveitaJanela()

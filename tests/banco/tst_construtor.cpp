@@ -2,6 +2,7 @@
 // unpacked) left behind.
 #include "banco/conexao.h"
 #include "banco/sql.h"
+#include "support/zipteste.h"
 #include "zip/zipseguro.h"
 
 #include <QDir>
@@ -17,87 +18,6 @@
 #include <optional>
 
 namespace {
-
-quint32 Crc32(const QByteArray& dados)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : dados) {
-        crc ^= static_cast<quint8>(c);
-        for (int i = 0; i < 8; ++i)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-struct EntradaZip
-{
-    QByteArray nome;
-    QByteArray dados;
-    quint32 modo = 0100644; // Unix mode; 0120777 makes a link whose target is dados
-};
-
-void Poe16(QByteArray& b, quint16 v)
-{
-    b.append(char(v & 0xFF)).append(char(v >> 8));
-}
-
-void Poe32(QByteArray& b, quint32 v)
-{
-    Poe16(b, quint16(v & 0xFFFF));
-    Poe16(b, quint16(v >> 16));
-}
-
-// A stored (uncompressed) zip made by a "Unix" host.
-QByteArray Zip(const QList<EntradaZip>& entradas)
-{
-    QByteArray zip, central;
-    for (const EntradaZip& e : entradas) {
-        const quint32 crc = Crc32(e.dados);
-        const quint32 deslocamento = quint32(zip.size());
-        Poe32(zip, 0x04034b50);
-        Poe16(zip, 10);
-        Poe16(zip, 0);
-        Poe16(zip, 0);
-        Poe16(zip, 0);
-        Poe16(zip, 0x21);
-        Poe32(zip, crc);
-        Poe32(zip, quint32(e.dados.size()));
-        Poe32(zip, quint32(e.dados.size()));
-        Poe16(zip, quint16(e.nome.size()));
-        Poe16(zip, 0);
-        zip += e.nome + e.dados;
-
-        Poe32(central, 0x02014b50);
-        Poe16(central, (3 << 8) | 20);
-        Poe16(central, 10);
-        Poe16(central, 0);
-        Poe16(central, 0);
-        Poe16(central, 0);
-        Poe16(central, 0x21);
-        Poe32(central, crc);
-        Poe32(central, quint32(e.dados.size()));
-        Poe32(central, quint32(e.dados.size()));
-        Poe16(central, quint16(e.nome.size()));
-        Poe16(central, 0);
-        Poe16(central, 0);
-        Poe16(central, 0);
-        Poe16(central, 0);
-        Poe32(central, e.modo << 16);
-        Poe32(central, deslocamento);
-        central += e.nome;
-    }
-    const quint32 inicioCentral = quint32(zip.size());
-    zip += central;
-    Poe32(zip, 0x06054b50);
-    Poe16(zip, 0);
-    Poe16(zip, 0);
-    Poe16(zip, quint16(entradas.size()));
-    Poe16(zip, quint16(entradas.size()));
-    Poe32(zip, quint32(central.size()));
-    Poe32(zip, inicioCentral);
-    Poe16(zip, 0);
-    return zip;
-}
 
 bool Grava(const QString& caminho, const QByteArray& dados)
 {
@@ -120,7 +40,7 @@ QStringList Conteudo(const QString& pasta)
 const QByteArray kConfBiblia = "[Biblia]\nModDrv=zText\nDataPath=./modules/texts/ztext/biblia/\n"
                                "CompressType=ZIP\nBlockType=BOOK\nEncoding=UTF-8\nVersification=NRSV\n";
 // Every file under pasta as zip entries (folders implied by the names).
-QList<EntradaZip> EntradasDaPasta(const QString& pasta, quint32 modo = 0100644)
+QList<EntradaZip> EntradasDaPasta(const QString& pasta, quint32 modo = ModoZipArquivo)
 {
     QList<EntradaZip> r;
     QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories);
@@ -348,7 +268,7 @@ void TesteConstrutor::entradaRuimNaoDeixaBanco()
     else if (modulo == QLatin1String("zip-absoluto"))
         entradas = {{"mods.d/b.conf", kConfBiblia}, {"/tmp/fora.txt", "x"}};
     else if (modulo == QLatin1String("zip-link"))
-        entradas = {{"mods.d", dir.filePath(QStringLiteral("entrada")).toUtf8(), 0120777}};
+        entradas = {{"mods.d", dir.filePath(QStringLiteral("entrada")).toUtf8(), ModoZipLink}};
     else if (modulo == QLatin1String("zip-comentario"))
         entradas = {{"mods.d/comentario.conf", kConfComentario}};
     else if (modulo == QLatin1String("zip-biblia-vazia"))
@@ -366,7 +286,7 @@ void TesteConstrutor::entradaRuimNaoDeixaBanco()
         entradas = {{"mods.d/biblia.conf", conf}};
     } else if (modulo == QLatin1String("zip-bloqueado"))
         entradas = {{"mods.d/biblia.conf", kConfBiblia + "CipherKey=\n"}};
-    if (!entradas.isEmpty()) QVERIFY(Grava(caminhoModulo, Zip(entradas)));
+    if (!entradas.isEmpty()) QVERIFY(Grava(caminhoModulo, ZipTeste(entradas)));
 
     QString caminhoDestino = dir.filePath(QStringLiteral("destino"));
     QStringList antes;
@@ -463,7 +383,7 @@ void TesteConstrutor::moduloDanificado()
         }
     }
     const QString zip = dir.filePath(QStringLiteral("modulo.zip"));
-    QVERIFY(Grava(zip, Zip(EntradasDaPasta(arvore))));
+    QVERIFY(Grava(zip, ZipTeste(EntradasDaPasta(arvore))));
     const QString destino = dir.filePath(QStringLiteral("destino"));
     QStringList argumentos = {QStringLiteral("--modulo"),  zip,
                               QStringLiteral("--destino"), destino,
@@ -575,7 +495,7 @@ void TesteConstrutor::zipSemBitsDeTipoAceito()
     const QDir dir(raiz.path());
     QVERIFY(dir.mkdir(QStringLiteral("tmp")));
     const QString zip = dir.filePath(QStringLiteral("modulo.zip"));
-    QVERIFY(Grava(zip, Zip(EntradasDaPasta(m_modulo, 0))));
+    QVERIFY(Grava(zip, ZipTeste(EntradasDaPasta(m_modulo, 0))));
     const Execucao e =
         roda({QStringLiteral("--modulo"), zip, QStringLiteral("--destino"),
               dir.filePath(QStringLiteral("destino")), QStringLiteral("--senha"), QStringLiteral("teste")},
@@ -599,7 +519,7 @@ void TesteConstrutor::interrupcaoNaoDeixaRestos()
         Grava(dir.filePath(QStringLiteral("destino/nova/.BibliaTessar.db.%1-0123abcd.tmp").arg(morto)), "x"));
     QVERIFY(dir.mkpath(QStringLiteral("tmp/bibliatessar-db-%1-AbC123/mods.d").arg(morto)));
     const QString zip = dir.filePath(QStringLiteral("modulo.zip"));
-    QVERIFY(Grava(zip, Zip(EntradasDaPasta(m_modulo))));
+    QVERIFY(Grava(zip, ZipTeste(EntradasDaPasta(m_modulo))));
 
     for (const int sinal : {SIGTERM, SIGINT}) {
         QProcess p;

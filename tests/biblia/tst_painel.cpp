@@ -1,6 +1,8 @@
 // The Bible panel on a made-up Bible (three verses per chapter): the cascading lists, tabs and
 // tiles, previous and next across books, the reference box, the grid keys and the menu items
 // that store the user's settings.
+#include "banco/conexao.h"
+#include "banco/configuracoes.h"
 #include "base/estado.h"
 #include "biblia/favoritos.h"
 #include "biblia/referencias.h"
@@ -9,8 +11,6 @@
 #include "biblia/ui/frmfavoritos.h"
 #include "biblia/ui/gridbiblia.h"
 #include "biblia/ui/painelbiblia.h"
-#include "banco/conexao.h"
-#include "banco/configuracoes.h"
 #include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -59,6 +60,7 @@ private slots:
     void copiaParaAreaDeTransferencia();
     void hospedeDoUsuario();
     void janelaSeparadaEscondeSeInativa();
+    void abasDaJanelaSobreOPapelDeParede();
 
 private:
     void vaiPara(const QString& referencia);
@@ -685,6 +687,41 @@ void TestePainel::janelaSeparadaEscondeSeInativa()
     QTRY_VERIFY(!janela->isVisible());
     QCOMPARE(TfrmBiblia::Instancia(false), janela);
     QCOMPARE(MostraJanelaBiblia()->painel()->nomeLivro(), QStringLiteral("Rute"));
+    janela->close();
+    QTRY_VERIFY(!TfrmBiblia::Instancia(false));
+}
+
+// The separate window's background is the main window's paper texture; its book tabs take their
+// shades from that palette and were drawn black.
+void TestePainel::abasDaJanelaSobreOPapelDeParede()
+{
+    QMainWindow principal;
+    principal.setObjectName(QStringLiteral("frmPrincipal"));
+    QPixmap papel(64, 64);
+    papel.fill(QColor(0xf1, 0xee, 0xe6));
+    auto* fundo = new QLabel(&principal);
+    fundo->setObjectName(QStringLiteral("Fundo"));
+    fundo->setPixmap(papel);
+    fundo->hide();
+    TfrmBiblia* janela = MostraJanelaBiblia();
+    auto* abas = ExigeControle<QTabBar>(janela, "pcLivros");
+    QVERIFY(abas->count() >= 2);
+    const QImage imagem = abas->grab().toImage();
+    int vistas = 0;
+    for (int i = 0; i < abas->count(); ++i) {
+        const QRect r = abas->tabRect(i);
+        if (!imagem.rect().contains(r)) continue; // scrolled out of view
+        ++vistas;
+        qint64 soma = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                soma += qGray(imagem.pixel(x, y));
+        const qint64 media = soma / qMax<qint64>(1, qint64(r.width()) * r.height());
+        // Light behind a few dark letters; a black box averages far below.
+        QVERIFY2(media > 150,
+                 qPrintable(QStringLiteral("aba %1 (%2): média %3").arg(i).arg(abas->tabText(i)).arg(media)));
+    }
+    QVERIFY(vistas >= 2);
     janela->close();
     QTRY_VERIFY(!TfrmBiblia::Instancia(false));
 }

@@ -3,6 +3,8 @@
 // An SMTP server on loopback for the e-mail tests: aiosmtpd started through servidor_smtp.py,
 // alive while the object lives.
 
+#include "support/portaservidor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -25,14 +27,7 @@ public:
         m_processo.start(python.isEmpty() ? QStringLiteral("/usr/bin/python3")
                                           : QString::fromLocal8Bit(python),
                          argumentos);
-        if (!m_processo.waitForStarted(10000)) return;
-        while (m_processo.waitForReadyRead(10000)) {
-            const QByteArray linha = m_processo.readLine().trimmed();
-            if (linha.startsWith("PORTA ")) {
-                m_porta = linha.mid(6).toInt();
-                break;
-            }
-        }
+        m_porta = LePortaDoServidor(m_processo);
     }
     ~ServidorSMTP()
     {

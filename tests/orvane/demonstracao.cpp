@@ -3,7 +3,7 @@
 #include "orvane/frmbnm.h"
 #include "orvane/frmpegaproxy.h"
 #include "orvane/loja.h"
-#include "orvane/zipteste.h"
+#include "support/zipteste.h"
 
 #include <QApplication>
 

@@ -2,7 +2,8 @@
 
 // The loopback stand-in of the news service (servidor_soap.py) for one test.
 
-#include "orvane/zipteste.h"
+#include "support/portaservidor.h"
+#include "support/zipteste.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -22,15 +23,8 @@ public:
     {
         m_processo.start(QStringLiteral("python3"),
                          QStringList{QStringLiteral(BT_SERVIDOR_SOAP)} + argumentos);
-        if (!m_processo.waitForStarted(10000)) return false;
-        while (m_processo.waitForReadyRead(10000)) {
-            const QByteArray linha = m_processo.readLine().trimmed();
-            if (linha.startsWith("PORTA ")) {
-                m_porta = linha.mid(6).toInt();
-                return m_porta > 0;
-            }
-        }
-        return false;
+        m_porta = LePortaDoServidor(m_processo);
+        return m_porta > 0;
     }
     ~ServidorSoapTeste()
     {

@@ -374,8 +374,8 @@ void TestOrvane::zipSeguro_data()
     QTest::newRow("subpasta") << ZipTeste({{"img/x.png", "p"}, {"index.html", "i"}}) << true;
     QTest::newRow("zip slip") << ZipTeste({{"../fora.txt", "x"}}) << false;
     QTest::newRow("caminho absoluto") << ZipTeste({{"/tmp/fora.txt", "x"}}) << false;
-    QTest::newRow("link") << ZipTeste({{"ligacao", "/etc/passwd", true}}) << false;
-    QTest::newRow("bomba") << ZipTeste({{"a", "x", false, 0xf0000000u}}) << false;
+    QTest::newRow("link") << ZipTeste({{"ligacao", "/etc/passwd", ModoZipLink}}) << false;
+    QTest::newRow("bomba") << ZipTeste({{"a", "x", ModoZipArquivo, false, 0xf0000000LL}}) << false;
     QTest::newRow("não é zip") << QByteArray("isto não é um zip, apenas texto") << false;
     QList<EntradaZip> muitas;
     for (int i = 0; i <= EntradasMaximasBNM; ++i)

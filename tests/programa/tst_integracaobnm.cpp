@@ -349,8 +349,8 @@ void TestIntegracaoBNM::noticiaBombaRecusadaForaDaJanela()
 {
     QList<EntradaZip> entradas;
     for (int i = 0; i < 3; ++i)
-        entradas.append({"index" + QByteArray::number(i) + ".html", QByteArray(16 * 1024 * 1024, '\0'), false,
-                         1000, true});
+        entradas.append({"index" + QByteArray::number(i) + ".html", QByteArray(16 * 1024 * 1024, '\0'),
+                         ModoZipArquivo, true, 1000});
     const QByteArray bomba = ZipTeste(entradas);
     QVERIFY(bomba.size() < 1024 * 1024);
     QVERIFY(m_servidor.mensagens({Zipado(9, "taNews", bomba)}));

@@ -1,9 +1,9 @@
 // The report catalogue without windows: the tree of groups, the criterion entries and the
 // parameter rows read from a template, the values and the summary handed to the scripts, the
 // layout styles, and every shipped report generated to PDF and read back.
+#include "banco/sql.h"
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "banco/sql.h"
 #include "relatorios/catalogo.h"
 #include "relatorios/dispositivos.h"
 #include "relatorios/funcoes.h"
@@ -27,6 +27,8 @@ private slots:
     void catalogo();
     void entradasCriterios();
     void parametrosDoModelo();
+    void opcoesDoParametro_data();
+    void opcoesDoParametro();
     void datasIniciais_data();
     void datasIniciais();
     void valorPesquisa_data();
@@ -202,6 +204,60 @@ void TesteCatalogo::parametrosDoModelo()
     QCOMPARE(p[2].tipo, QStringLiteral("BOOLEAN"));
     QVERIFY(!p[2].ou);
     QCOMPARE(p[3].tipo, QString()); // a type without an editor: the label only
+}
+
+void TesteCatalogo::opcoesDoParametro_data()
+{
+    QTest::addColumn<QString>("opcoes");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<QStringList>("lidas"); // "valor=nome" each
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("situações") << "%=Todas;P=Pendente;L=Cancelado"
+                               << "LIKE" << QStringList{"%=Todas", "P=Pendente", "L=Cancelado"} << "LISTA";
+    QTest::newRow("brancos e pares sem nome ou valor")
+        << " P = Pendente ;;=Nada;C=; X;A=Adiado"
+        << "=" << QStringList{"P=Pendente", "A=Adiado"} << "LISTA";
+    QTest::newRow("nome com =") << "1=a=b"
+                                << "=" << QStringList{"1=a=b"} << "LISTA";
+    QTest::newRow("sem opções") << ""
+                                << "LIKE" << QStringList() << "TEXTO";
+    QTest::newRow("intervalo fica em texto") << "P=Pendente"
+                                             << "BETWEEN" << QStringList() << "TEXTO";
+}
+
+// A field criterion with Opcoes is edited as a list of names; the summary shows the name of
+// the stored value the query gets.
+void TesteCatalogo::opcoesDoParametro()
+{
+    QFETCH(QString, opcoes);
+    QFETCH(QString, operador);
+    QFETCH(QStringList, lidas);
+    QFETCH(QString, tipo);
+    const QString texto =
+        QStringLiteral("NOME=T\nobject TppReport r\n  object TdaDataView dv\n    Tabela = 'compromissos'\n"
+                       "    object TdaCriteria\n      CriteriaType = dacrField\n      Operador = '%1'\n"
+                       "      Valor = '%'\n      AutoPesquisa = True\n      object TdaField\n"
+                       "        Campo = 'status'\n        Tipo = dtString\n        Aux = '%2'\n"
+                       "        Opcoes = '%3'\n      end\n    end\n  end\nend\n")
+            .arg(operador, EmbaralhaDescritor(QStringLiteral("Situação")), opcoes);
+    const Resultado<ModeloRelatorio> m = LeModelo(texto.toUtf8());
+    QVERIFY2(m.ok(), qPrintable(m.erro()));
+    Resultado<Relatorio> r = Relatorio::deModelo(*m);
+    QVERIFY(r.ok());
+    const QList<ParametroRelatorio> p = ParametrosRelatorio(texto, r->criterios());
+    QCOMPARE(p.size(), 1);
+    QCOMPARE(p[0].tipo, tipo);
+    QStringList pares;
+    for (const auto& [valor, nome] : p[0].opcoes)
+        pares << valor + QLatin1Char('=') + nome;
+    QCOMPARE(pares, lidas);
+    if (lidas.isEmpty()) return;
+    const QString valor = lidas.last().section(QLatin1Char('='), 0, 0);
+    const Resultado<QString> resumo = PreparaRelatorio(*r, p, {valor}, QString(), 1);
+    QVERIFY2(resumo.ok(), qPrintable(resumo.erro()));
+    QCOMPARE(*resumo, QStringLiteral("Situação ") + TextoOperador(operador) + QLatin1Char(' ') +
+                          lidas.last().section(QLatin1Char('='), 1, -1));
+    QCOMPARE(r->criterios().value(0).valor, valor); // the stored value goes to the query
 }
 
 void TesteCatalogo::datasIniciais_data()

@@ -1,12 +1,12 @@
 // The report catalogue window: the tree and its caption, the parameter panel of a report, the
 // destination and its cancelled file dialog, the catalogue search, the use counted after a
 // generation and the layout style kept on close.
-#include "base/configuracoes.h"
-#include "base/estado.h"
-#include "base/relogio.h"
 #include "banco/configuracoes.h"
 #include "banco/leiturarestrita.h"
 #include "banco/sql.h"
+#include "base/configuracoes.h"
+#include "base/estado.h"
+#include "base/relogio.h"
 #include "kit/dialogos.h"
 #include "kit/seletorcor.h"
 #include "relatorios/geracao.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ private slots:
     void geraPdfEResumo();
     void dialogoCanceladoUsaDestinoAnterior();
     void corPorNomeEPlanilha();
+    void situacaoPorNome();
     void impressora();
     void modeloComErro();
     void procuraNoCatalogo();
@@ -216,6 +218,41 @@ void TesteParametros::corPorNomeEPlanilha()
     QFile arquivo(planilha + QStringLiteral(".xlsx"));
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QVERIFY(arquivo.read(2) == "PK"); // a zip: Office Open XML
+}
+
+// The appointments' status is picked by the name the user sees; the query gets the stored
+// letter and the summary reads the name.
+void TesteParametros::situacaoPorNome()
+{
+    QVERIFY(ExecutaSQL(QStringLiteral("insert into compromissos (codigo, usuario, data, hora, texto, status) "
+                                      "values (1, 1, '2026-02-20', '08:00', 'Compromisso em aberto', 'P'), "
+                                      "(2, 1, '2026-02-21', '09:00', 'Compromisso desmarcado', 'L')"),
+                       {})
+                .ok());
+    TfrmParametros f(QStringLiteral("CompromissosPeriodo"), pastaRelatorios());
+    QComboBox* situacao = nullptr;
+    for (auto* c : f.pnlParametros()->findChildren<QComboBox*>(QStringLiteral("CON01")))
+        situacao = c;
+    QVERIFY(situacao);
+    QStringList nomes;
+    for (int i = 0; i < situacao->count(); ++i)
+        nomes << situacao->itemText(i);
+    QCOMPARE(nomes,
+             (QStringList{QStringLiteral("Todas"), QStringLiteral("Pendente"), QStringLiteral("Cumprido"),
+                          QStringLiteral("Cancelado"), QStringLiteral("Adiado")}));
+    QCOMPARE(situacao->currentText(), QStringLiteral("Todas")); // the template's %
+    situacao->setCurrentText(QStringLiteral("Cancelado"));
+    f.cbbDestino()->setCurrentText(QStringLiteral("Arquivo PDF"));
+    const QString pdf = m_pasta.caminho() + QStringLiteral("compromissos.pdf");
+    RoteiroDialogos::RespondeArquivo(pdf);
+    QVERIFY2(geraEEspera(f), qPrintable(RoteiroDialogos::Mensagens().value(0).texto));
+    QCOMPARE(f.resumo(), QStringLiteral("Data entre 02/02/2026 e 04/03/2026; Situação como Cancelado"));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(texto.contains(QStringLiteral("Compromisso desmarcado")), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("Compromisso em aberto")), qPrintable(texto));
 }
 
 void TesteParametros::dialogoCanceladoUsaDestinoAnterior()

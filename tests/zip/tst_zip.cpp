@@ -1,98 +1,15 @@
 // The safe unpacker: hostile archives are refused before anything is written, and an archive
 // whose entries hold more than they declare stops at the budget with nothing left behind.
+#include "support/zipteste.h"
 #include "zip/zipseguro.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-struct Entrada
-{
-    QByteArray nome;
-    QByteArray dados;
-    quint32 modo = 0100644; // Unix mode and type
-    bool comprime = false;  // deflate instead of stored
-    qint64 declarado = -1;  // the size the headers claim (-1: the real one)
-    quint16 bits = 0;       // general purpose flags (1: encrypted)
-};
-
-quint32 Crc32(const QByteArray& d)
-{
-    quint32 c = 0xffffffffu;
-    for (const char ch : d) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-void U16(QByteArray& b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-
-void U32(QByteArray& b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
-QByteArray Zip(const QList<Entrada>& entradas)
-{
-    QByteArray zip, central;
-    for (const Entrada& e : entradas) {
-        // qCompress: 4 bytes of size, then a zlib stream; the zip holds the raw deflate inside.
-        const QByteArray corpo = e.comprime ? qCompress(e.dados, 9).mid(6).chopped(4) : e.dados;
-        const quint32 crc = Crc32(e.dados);
-        const quint32 tamanho = quint32(e.declarado < 0 ? e.dados.size() : e.declarado);
-        const quint16 metodo = e.comprime ? 8 : 0;
-        const quint32 deslocamento = quint32(zip.size());
-        auto cabecalho = [&](QByteArray& b) {
-            U16(b, 20);
-            U16(b, e.bits);
-            U16(b, metodo);
-            U16(b, 0);
-            U16(b, 0x21);
-            U32(b, crc);
-            U32(b, quint32(corpo.size()));
-            U32(b, tamanho);
-            U16(b, quint16(e.nome.size()));
-            U16(b, 0);
-        };
-        U32(zip, 0x04034b50u);
-        cabecalho(zip);
-        zip += e.nome + corpo;
-        U32(central, 0x02014b50u);
-        U16(central, quint16((3 << 8) | 20));
-        cabecalho(central);
-        U16(central, 0);
-        U16(central, 0);
-        U16(central, 0);
-        U32(central, e.modo << 16);
-        U32(central, deslocamento);
-        central += e.nome;
-    }
-    const quint32 inicio = quint32(zip.size());
-    zip += central;
-    U32(zip, 0x06054b50u);
-    U16(zip, 0);
-    U16(zip, 0);
-    U16(zip, quint16(entradas.size()));
-    U16(zip, quint16(entradas.size()));
-    U32(zip, quint32(central.size()));
-    U32(zip, inicio);
-    U16(zip, 0);
-    return zip;
-}
 
 bool Grava(const QString& caminho, const QByteArray& dados)
 {
@@ -131,31 +48,35 @@ void TesteZip::arquivos_data()
 
     const QByteArray neutro = QByteArray("Texto neutro de teste. ").repeated(200);
     QTest::newRow("guardado e comprimido, com pasta")
-        << Zip({{"mods.d/", {}, 040755}, {"mods.d/a.conf", "[A]\n"}, {"dados/texto", neutro, 0100644, true}})
+        << ZipTeste({{"mods.d/", {}, ModoZipPasta},
+                     {"mods.d/a.conf", "[A]\n"},
+                     {"dados/texto", neutro, ModoZipArquivo, true}})
         << QString()
         << QStringList{QStringLiteral("dados"), QStringLiteral("dados/texto"), QStringLiteral("mods.d"),
                        QStringLiteral("mods.d/a.conf")};
     QTest::newRow("sem bits de tipo")
-        << Zip({{"a.txt", "x", 0}}) << QString() << QStringList{QStringLiteral("a.txt")};
-    QTest::newRow("..") << Zip({{"a.txt", "x"}, {"../fora.txt", "x"}}) << "caminho inseguro" << QStringList();
-    QTest::newRow("caminho absoluto") << Zip({{"/tmp/fora.txt", "x"}}) << "caminho inseguro" << QStringList();
-    QTest::newRow("link") << Zip({{"ligacao", "/etc/passwd", 0120777}}) << "link" << QStringList();
-    QTest::newRow("dispositivo") << Zip({{"disco", "", 0060644}}) << "não é arquivo nem pasta"
+        << ZipTeste({{"a.txt", "x", 0}}) << QString() << QStringList{QStringLiteral("a.txt")};
+    QTest::newRow("..") << ZipTeste({{"a.txt", "x"}, {"../fora.txt", "x"}}) << "caminho inseguro"
+                        << QStringList();
+    QTest::newRow("caminho absoluto")
+        << ZipTeste({{"/tmp/fora.txt", "x"}}) << "caminho inseguro" << QStringList();
+    QTest::newRow("link") << ZipTeste({{"ligacao", "/etc/passwd", ModoZipLink}}) << "link" << QStringList();
+    QTest::newRow("dispositivo") << ZipTeste({{"disco", "", 0060644}}) << "não é arquivo nem pasta"
                                  << QStringList();
-    QTest::newRow("fila") << Zip({{"fila", "", 0010644}}) << "não é arquivo nem pasta" << QStringList();
-    QTest::newRow("com senha") << Zip({{"a.txt", QByteArray(20, 'x'), 0100644, false, -1, 1}}) << "senha"
-                               << QStringList();
+    QTest::newRow("fila") << ZipTeste({{"fila", "", 0010644}}) << "não é arquivo nem pasta" << QStringList();
+    QTest::newRow("com senha") << ZipTeste({{"a.txt", QByteArray(20, 'x'), ModoZipArquivo, false, -1, 1}})
+                               << "senha" << QStringList();
     QTest::newRow("tamanho declarado acima do orçamento")
-        << Zip({{"a", "x", 0100644, false, 0xf0000000LL}}) << TextoPassaDoLimite << QStringList();
+        << ZipTeste({{"a", "x", ModoZipArquivo, false, 0xf0000000LL}}) << TextoPassaDoLimite << QStringList();
     QTest::newRow("não é zip") << QByteArray("isto não é um zip, apenas texto")
                                << "não é um arquivo zip válido" << QStringList();
-    QTest::newRow("vazio") << Zip({}) << "vazio" << QStringList();
-    QList<Entrada> muitas;
+    QTest::newRow("vazio") << ZipTeste({}) << "vazio" << QStringList();
+    QList<EntradaZip> muitas;
     for (int i = 0; i <= 20; ++i)
         muitas.append({"f" + QByteArray::number(i), ""});
-    QTest::newRow("entradas demais") << Zip(muitas) << "entradas demais" << QStringList();
+    QTest::newRow("entradas demais") << ZipTeste(muitas) << "entradas demais" << QStringList();
     QTest::newRow("dados que não batem com o CRC")
-        << Zip({{"a.txt", "abc"}}).replace("abc", "abd") << "corrompido" << QStringList();
+        << ZipTeste({{"a.txt", "abc"}}).replace("abc", "abd") << "corrompido" << QStringList();
 }
 
 void TesteZip::arquivos()
@@ -194,13 +115,14 @@ void TesteZip::bombaParaNoOrcamento()
 {
     // Each entry declares 1,000 bytes and holds 256 KiB: 1 MiB of real content against a budget
     // of 100 KiB (the declared 4,000 bytes fit it).
-    QList<Entrada> entradas;
+    QList<EntradaZip> entradas;
     for (int i = 0; i < 4; ++i)
-        entradas.append({"bomba" + QByteArray::number(i), QByteArray(256 * 1024, '\0'), 0100644, true, 1000});
+        entradas.append(
+            {"bomba" + QByteArray::number(i), QByteArray(256 * 1024, '\0'), ModoZipArquivo, true, 1000});
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString arquivo = raiz.filePath(QStringLiteral("bomba.zip"));
-    QVERIFY(Grava(arquivo, Zip(entradas)));
+    QVERIFY(Grava(arquivo, ZipTeste(entradas)));
     QVERIFY(QFileInfo(arquivo).size() < 4096);
     const QString destino = raiz.filePath(QStringLiteral("destino"));
     QVERIFY(QDir().mkdir(destino));
@@ -230,8 +152,8 @@ void TesteZip::cancelarEsvaziaAPasta()
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString arquivo = raiz.filePath(QStringLiteral("m.zip"));
-    QVERIFY(Grava(arquivo, Zip({{"a", QByteArray(1024 * 1024, 'a'), 0100644, true},
-                                {"b", QByteArray(1024 * 1024, 'b'), 0100644, true}})));
+    QVERIFY(Grava(arquivo, ZipTeste({{"a", QByteArray(1024 * 1024, 'a'), ModoZipArquivo, true},
+                                     {"b", QByteArray(1024 * 1024, 'b'), ModoZipArquivo, true}})));
     const QString destino = raiz.filePath(QStringLiteral("destino"));
     QVERIFY(QDir().mkdir(destino));
     std::atomic<bool> cancelar{false};

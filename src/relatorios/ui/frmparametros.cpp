@@ -359,6 +359,14 @@ QWidget* TfrmParametros::criaEditor(const ParametroRelatorio& p, const QString& 
         c->defineCoresPersonalizadas(CoresDestaqueUsadas(Estado().UsuarioAtual));
         c->defineCor(valor.trimmed().toInt());
         editor = c;
+    } else if (p.tipo == QLatin1String("LISTA")) {
+        // The names the user knows; the stored value goes to the query.
+        auto* c = new QComboBox;
+        for (const auto& [guardado, nome] : p.opcoes) {
+            c->addItem(nome, guardado);
+            if (guardado == valor.trimmed()) c->setCurrentIndex(c->count() - 1);
+        }
+        editor = c;
     } else if (p.tipo == QLatin1String("BOOLEAN")) {
         auto* c = new QComboBox;
         c->addItems({QStringLiteral("Verdadeiro"), QStringLiteral("Falso")});
@@ -456,7 +464,8 @@ void TfrmParametros::montaParametros()
 QString TfrmParametros::textoEditor(const ParametroRelatorio& p, QWidget* editor) const
 {
     if (auto* c = qobject_cast<TSeletorCor*>(editor)) return QString::number(c->cor());
-    if (auto* c = qobject_cast<QComboBox*>(editor)) return c->currentText();
+    if (auto* c = qobject_cast<QComboBox*>(editor))
+        return p.tipo == QLatin1String("LISTA") ? c->currentData().toString() : c->currentText();
     if (auto* d = qobject_cast<QDateEdit*>(editor)) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
     if (auto* n = qobject_cast<QDoubleSpinBox*>(editor))
         return p.tipo == QLatin1String("INTEIRO") && n->decimals() == 0
