@@ -1,8 +1,5 @@
 #include "biblia/referenciascruzadas.h"
 
-#include "banco/funcoessql.h"
-#include "biblia/textobiblia.h"
-
 #include <QSqlQuery>
 
 namespace {
@@ -71,37 +68,21 @@ Resultado<QStringList> PalavrasComReferencias(const QString& sigla, int capitulo
 
 Resultado<int> CriaReferencias(const QString& palavra, const QString& conexao)
 {
-    // The verses are found in the text first; only the rows to insert take the write lock.
-    const QString padrao = QStringLiteral("%") + EscapaLike(palavra) + QStringLiteral("%");
-    QList<VersiculoBiblia> achados;
-    const Resultado<> lido = TextoBibliaDaConexao(conexao)->percorre([&](const VersiculoBiblia& v) {
-        // A verse without text matches no pattern, as LIKE gives NULL for it.
-        if (!v.texto.isNull() && LikeAccess(v.texto, padrao, U'\\')) achados.append(v);
-        return true;
-    });
-    if (!lido) return lido.falha();
-
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
-    // The table has no counter of its own: the keys continue after the highest one.
-    const Resultado<qint64> maior =
-        PegaInteiroSQL(QStringLiteral("select coalesce(max(codigo), 0) from referencias"), {}, conexao);
-    if (!maior) return maior.falha();
-    QSqlQuery q = CriaQuery(QStringLiteral("insert into referencias (codigo, palavra, livro, capitulo, "
-                                           "versiculo, ordem) values (?, ?, ?, ?, ?, ?)"),
-                            {}, conexao);
-    qint64 codigo = *maior;
-    for (const VersiculoBiblia& v : std::as_const(achados)) {
-        q.bindValue(0, ++codigo);
-        q.bindValue(1, palavra);
-        q.bindValue(2, v.livro);
-        q.bindValue(3, v.capitulo);
-        q.bindValue(4, v.versiculo);
-        q.bindValue(5, v.codigo);
-        if (!q.exec()) return Falha(TextoErroSQL(q));
-    }
+    // The one statement that reads biblia outside TextoBiblia: it fills the user's lists from
+    // the text with the database's own LIKE in one statement (walking TextoBiblia and matching
+    // here measured slower); it holds while the lists and the text share this database.
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(
+        // The table has no counter of its own: the keys continue after the highest one.
+        QStringLiteral("insert into referencias (codigo, palavra, livro, capitulo, versiculo, ordem) "
+                       "select (select coalesce(max(codigo), 0) from referencias) + row_number() over "
+                       "(order by codigo), ?, livro, capitulo, versiculo, codigo from biblia "
+                       "where texto like ? escape '\\' order by codigo"),
+        {palavra, QStringLiteral("%") + EscapaLike(palavra) + QStringLiteral("%")}, conexao);
+    if (!r) return r.falha();
     if (const Resultado<> c = t.confirma(); !c) return c.falha();
-    return int(achados.size());
+    return r->linhasAfetadas;
 }
 
 Resultado<int> ApagaReferencias(const QString& palavra, const QString& conexao)
