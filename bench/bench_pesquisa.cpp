@@ -1,12 +1,12 @@
 // The Bible search and the Bible with cross-references on the full Bible database, each beside
 // one plain full scan of `biblia` measured in the same run.
 // Usage: bench_pesquisa [benchmark flags] [database]  (or env BT_BANCO_COMPLETO)
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "bancocompleto.h"
 #include "base/estado.h"
 #include "biblia/referenciascruzadas.h"
 #include "biblia/ui/frmbibliareferencia.h"
-#include "banco/conexao.h"
-#include "banco/sql.h"
 #include "kit/dialogos.h"
 #include "pesquisa/pesquisabiblica.h"
 #include "pesquisa/ui/frmpesquisabiblica.h"
@@ -88,6 +88,17 @@ static void VarreduraBiblia(benchmark::State& estado)
     }
 }
 BENCHMARK(VarreduraBiblia)->Unit(benchmark::kMillisecond);
+
+// The whole text read into the search's memory copy, with its first key (what the first search
+// after start-up or an import pays).
+static void PreparaCopiaEmMemoria(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        EsquecePesquisaBiblica();
+        Exige(PreparaPesquisaBiblica());
+    }
+}
+BENCHMARK(PreparaCopiaEmMemoria)->Unit(benchmark::kMillisecond);
 
 // Rows ready for the model: the fast path.
 static void PesquisaRapida(benchmark::State& estado)

@@ -1,7 +1,8 @@
 #include "apresentacao/datashow.h"
 
-#include "base/conversoes.h"
 #include "banco/sql.h"
+#include "base/conversoes.h"
+#include "biblia/textobiblia.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -65,15 +66,12 @@ Resultado<QList<LinhaDataShow>> LinhasDaEscolha(const EscolhaVersiculos& e, cons
 {
     QList<LinhaDataShow> linhas;
     if (e.ultimo < e.primeiro) return linhas;
-    Resultado<QSqlQuery> q = AbreConsulta(
-        QStringLiteral(
-            "select versiculo, texto from biblia where livro = ? and capitulo = ? and versiculo between ? "
-            "and ?"),
-        {e.sigla, e.capitulo, e.primeiro, e.ultimo}, conexao);
-    if (!q) return Falha(q.erro());
+    const Resultado<QList<VersiculoBiblia>> lidos =
+        TextoBibliaDaConexao(conexao)->trecho(e.sigla, e.capitulo, e.primeiro, e.ultimo);
+    if (!lidos) return lidos.falha();
     QHash<int, QString> textos;
-    while (q->next())
-        textos.insert(q->value(0).toInt(), q->value(1).toString());
+    for (const VersiculoBiblia& v : *lidos)
+        textos.insert(v.versiculo, v.texto);
     for (int v = e.primeiro; v <= e.ultimo; ++v)
         linhas.append({QStringLiteral("%1 %2:%3").arg(e.nomeLivro).arg(e.capitulo).arg(v), textos.value(v),
                        e.cor, e.imagem, e.nomeLivro, QString::number(e.capitulo), QString::number(v)});
@@ -83,15 +81,12 @@ Resultado<QList<LinhaDataShow>> LinhasDaEscolha(const EscolhaVersiculos& e, cons
 Resultado<QString> PreviaVersiculos(const QString& sigla, int capitulo, int primeiro, int ultimo,
                                     const QString& conexao)
 {
-    Resultado<QSqlQuery> q = AbreConsulta(
-        QStringLiteral(
-            "select texto from biblia where livro = ? and capitulo = ? and versiculo between ? and ? "
-            "order by versiculo"),
-        {sigla, capitulo, primeiro, ultimo}, conexao);
-    if (!q) return Falha(q.erro());
+    const Resultado<QList<VersiculoBiblia>> lidos =
+        TextoBibliaDaConexao(conexao)->trecho(sigla, capitulo, primeiro, ultimo);
+    if (!lidos) return lidos.falha();
     QString previa;
     int n = primeiro;
-    while (q->next())
-        previa += QStringLiteral("(%1)").arg(n++) + q->value(0).toString();
+    for (const VersiculoBiblia& v : *lidos)
+        previa += QStringLiteral("(%1)").arg(n++) + v.texto;
     return previa;
 }

@@ -2,6 +2,7 @@
 
 #include "banco/sql.h"
 #include "biblia/livros.h"
+#include "biblia/textobiblia.h"
 
 #include <QSqlQuery>
 
@@ -37,16 +38,12 @@ int PassosBiblia::versiculosDe(const QString& sigla, int capitulo)
     InfoLivro* l = livro(sigla);
     if (!l || capitulo < 1) return 0;
     if (l->versiculos.isEmpty()) {
-        Resultado<QSqlQuery> q = AbreConsulta(
-            QStringLiteral(
-                "select capitulo, max(maxVersiculo) from biblia where livro = ? group by capitulo"),
-            {sigla}, m_conexao);
-        if (!q) return 0;
+        const Resultado<QList<CapituloDoLivro>> lidos =
+            TextoBibliaDaConexao(m_conexao)->capitulosDoLivro(sigla);
+        if (!lidos) return 0;
         QList<int> contas(l->capitulos, 0);
-        while (q->next()) {
-            const int c = q->value(0).toInt();
-            if (c >= 1 && c <= contas.size()) contas[c - 1] = q->value(1).toInt();
-        }
+        for (const CapituloDoLivro& c : *lidos)
+            if (c.capitulo >= 1 && c.capitulo <= contas.size()) contas[c.capitulo - 1] = c.versiculos;
         l->versiculos = contas;
     }
     return capitulo <= l->versiculos.size() ? l->versiculos.at(capitulo - 1) : 0;
@@ -102,13 +99,12 @@ Resultado<QString> PassosBiblia::texto(const PosicaoBiblia& p)
 {
     const QString chave = p.sigla + QLatin1Char('@') + QString::number(p.capitulo);
     if (chave != m_capituloCarregado) {
-        Resultado<QSqlQuery> q = AbreConsulta(
-            QStringLiteral("select versiculo, texto from biblia where livro = ? and capitulo = ?"),
-            {p.sigla, p.capitulo}, m_conexao);
-        if (!q) return Falha(q.erro());
+        const Resultado<QList<VersiculoBiblia>> lidos =
+            TextoBibliaDaConexao(m_conexao)->capitulo(p.sigla, p.capitulo);
+        if (!lidos) return lidos.falha();
         m_textos.clear();
-        while (q->next())
-            m_textos.insert(q->value(0).toInt(), q->value(1).toString());
+        for (const VersiculoBiblia& v : *lidos)
+            m_textos.insert(v.versiculo, v.texto);
         m_capituloCarregado = chave;
     }
     return m_textos.value(p.versiculo);

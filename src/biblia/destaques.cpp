@@ -96,7 +96,8 @@ QHash<QString, int> AnotacoesPorLivro(const QStringList& siglas, int usuario, Re
     QHash<QString, int> contagem;
     if (resultado) *resultado = {};
     if (siglas.isEmpty()) return contagem;
-    // Driven from the user's annotations (few) rather than from the verses of the books.
+    // Driven from the user's annotations (few) rather than from the verses of the books. The
+    // join to biblia only maps a note's verse code to its book, in the database that keeps both.
     QVariantList valores{usuario};
     for (const QString& s : siglas)
         valores << s;

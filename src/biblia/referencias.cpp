@@ -1,11 +1,12 @@
 #include "biblia/referencias.h"
 
+#include "biblia/textobiblia.h"
+
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
@@ -82,48 +83,41 @@ QString ChaveLivro(const QString& sigla)
 Resultado<> ListaReferencias::carrega(const QString& conexao)
 {
     limpa();
-    // Start-up reads all 31,104 rows straight from SQLite, with one name object per book:
-    // a QVariant per column made the query alone take three times as long.
-    const QSqlDatabase db = Conexao(conexao);
-    if (!db.isOpen()) return Falha(QStringLiteral("Banco de dados fechado."));
-    sqlite3* banco = HandleSQLite(db);
-    if (!banco) return Falha(QStringLiteral("Conexão sem SQLite."));
-
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "select l.codigo, l.nome, b.capitulo, b.versiculo, b.codigo "
-                      "from biblia b inner join livros l on l.livro = b.livro order by b.codigo";
-    if (sqlite3_prepare_v2(banco, sql, -1, &st, nullptr) != SQLITE_OK)
-        return Falha(QString::fromUtf8(sqlite3_errmsg(banco)));
+    // Book names from the book table; a verse of a book missing from it is left out.
+    QHash<QString, QString> nomes;
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("select livro, nome from livros"), {}, conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        while (q.next())
+            nomes.insert(q.value(0).toString(), q.value(1).toString());
+    }
 
     m_textos.reserve(32000);
     m_valores.reserve(32000);
     m_codigos.reserve(32000);
     QList<QString> dobrados;
     dobrados.reserve(32000);
-    qint64 livro = -1;
-    QString nome, nomeDobrado;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const qint64 codigoLivro = sqlite3_column_int64(st, 0);
-        if (codigoLivro != livro) {
-            livro = codigoLivro;
-            nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                     sqlite3_column_bytes(st, 1));
+    QString livro, nome, nomeDobrado;
+    bool conhecido = false;
+    const Resultado<> lido = TextoBibliaDaConexao(conexao)->percorreSemTexto([&](const VersiculoBiblia& v) {
+        if (v.livro != livro) {
+            livro = v.livro;
+            const auto n = nomes.constFind(livro);
+            conhecido = n != nomes.constEnd();
+            nome = conhecido ? *n : QString();
             nomeDobrado = nome.toCaseFolded();
         }
-        const int capitulo = sqlite3_column_int(st, 2);
-        const int versiculo = sqlite3_column_int(st, 3);
-        m_textos.append(TextoReferencia(nome, capitulo, versiculo));
-        m_valores.append(ChaveReferencia(nome, capitulo, versiculo));
-        m_codigos.append(sqlite3_column_int64(st, 4));
+        if (!conhecido) return true;
+        m_textos.append(TextoReferencia(nome, v.capitulo, v.versiculo));
+        m_valores.append(ChaveReferencia(nome, v.capitulo, v.versiculo));
+        m_codigos.append(v.codigo);
         // Folding the name once per book folds the whole text: the rest is digits and ": ".
-        dobrados.append(TextoReferencia(nomeDobrado, capitulo, versiculo));
-    }
-    const QString erro = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(banco));
-    sqlite3_finalize(st);
-    if (!erro.isEmpty()) {
+        dobrados.append(TextoReferencia(nomeDobrado, v.capitulo, v.versiculo));
+        return true;
+    });
+    if (!lido) {
         limpa();
-        return Falha(erro);
+        return lido;
     }
 
     m_indice.reserve(m_textos.size());
@@ -369,12 +363,7 @@ Resultado<int> CapitulosDoLivro(const QString& sigla, const QString& conexao)
 
 Resultado<int> VersiculosDoCapitulo(const QString& sigla, int capitulo, const QString& conexao)
 {
-    const Resultado<qint64> n =
-        PegaInteiroSQL(QStringLiteral("select maxVersiculo from biblia where livro = ? and "
-                                      "capitulo = ? order by versiculo limit 1"),
-                       {ChaveLivro(sigla), capitulo}, conexao);
-    if (!n) return n.falha();
-    return ParaInt(*n);
+    return TextoBibliaDaConexao(conexao)->versiculosDoCapitulo(sigla, capitulo);
 }
 
 Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao)
@@ -385,19 +374,16 @@ Resultado<QString> NomeDoLivro(const QString& sigla, const QString& conexao)
 
 Resultado<QString> TextoDoVersiculo(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
 {
-    return PegaCampoSQL(
-        QStringLiteral("select texto from biblia where livro = ? and capitulo = ? and versiculo = ? "
-                       "order by codigo limit 1"),
-        QStringLiteral("texto"), {ChaveLivro(sigla), capitulo, versiculo}, conexao);
+    const auto v = TextoBibliaDaConexao(conexao)->versiculo(sigla, capitulo, versiculo);
+    if (!v) return v.falha();
+    return *v ? (*v)->texto : QString();
 }
 
 Resultado<bool> VersiculoExiste(const QString& sigla, int capitulo, int versiculo, const QString& conexao)
 {
-    const Resultado<qint64> n = PegaInteiroSQL(
-        QStringLiteral("select count(*) from biblia where livro = ? and capitulo = ? and versiculo = ?"),
-        {ChaveLivro(sigla), capitulo, versiculo}, conexao);
-    if (!n) return n.falha();
-    return *n > 0;
+    const auto v = TextoBibliaDaConexao(conexao)->versiculo(sigla, capitulo, versiculo);
+    if (!v) return v.falha();
+    return v->has_value();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,35 +461,51 @@ bool UltimoCapitulo(const QString& sigla, const QString& capitulo)
 
 // ---------------------------------------------------------------------------------------
 
-const QString& SQLCapitulo()
-{
-    // Both marks come from the (usuario, codigoVersiculo) indexes; the verses from
-    // (livro, capitulo, versiculo), already in verse order.
-    static const QString sql =
-        QStringLiteral("select b.codigo, b.versiculo, b.texto, "
-                       "(select cd.cor from coresDestaque cd where cd.codigoVersiculo = b.codigo and "
-                       "cd.usuario = ?) as corDestaque, "
-                       "(select count(a.usuario) from anotacoes a where a.codigoVersiculo = b.codigo and "
-                       "a.usuario = ?) as nroAnot "
-                       "from biblia b where b.livro = ? and b.capitulo = ? order by b.versiculo");
-    return sql;
-}
-
 Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario, const QString& conexao)
 {
     Capitulo c;
-    QSqlQuery q = CriaQuery(SQLCapitulo(), {usuario, usuario, ChaveLivro(sigla), capitulo}, conexao);
-    if (!q.exec()) {
-        return Falha(TextoErroSQL(q));
+    const Resultado<QList<VersiculoBiblia>> versiculos =
+        TextoBibliaDaConexao(conexao)->capitulo(sigla, capitulo);
+    if (!versiculos) return versiculos.falha();
+    if (versiculos->isEmpty()) return c;
+
+    // The marks are the user's, kept by verse code beside whatever holds the text: a chapter's
+    // codes are one run, so each table is read once by the (usuario, codigoVersiculo) index.
+    qint64 menor = versiculos->first().codigo, maior = menor;
+    for (const VersiculoBiblia& v : *versiculos) {
+        menor = qMin(menor, v.codigo);
+        maior = qMax(maior, v.codigo);
     }
-    while (q.next()) {
+    QHash<qint64, qint64> cores;
+    QHash<qint64, int> anotacoes;
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("select codigoVersiculo, cor from coresDestaque where "
+                                               "usuario = ? and codigoVersiculo between ? and ?"),
+                                {usuario, menor, maior}, conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        while (q.next())
+            if (!cores.contains(q.value(0).toLongLong()))
+                cores.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("select codigoVersiculo, count(*) from anotacoes where "
+                                               "usuario = ? and codigoVersiculo between ? and ? "
+                                               "group by codigoVersiculo"),
+                                {usuario, menor, maior}, conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        while (q.next())
+            anotacoes.insert(q.value(0).toLongLong(), q.value(1).toInt());
+    }
+
+    c.linhas.reserve(versiculos->size());
+    for (const VersiculoBiblia& v : *versiculos) {
         LinhaCapitulo l;
-        l.codigo = q.value(0).toLongLong();
-        l.versiculo = q.value(1).toInt();
-        l.texto = q.value(2).toString();
-        const qint64 cor = q.value(3).toLongLong(); // no row reads as 0
+        l.codigo = v.codigo;
+        l.versiculo = v.versiculo;
+        l.texto = v.texto;
+        const qint64 cor = cores.value(v.codigo, 0); // a stored 0 also means none
         l.cor = cor != 0 ? cor : -1;
-        l.nroAnotacoes = q.value(4).toInt();
+        l.nroAnotacoes = anotacoes.value(v.codigo, 0);
         c.linhas.append(std::move(l));
     }
     return c;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "biblia/livros.h"
 #include "banco/sql.h"
+#include "biblia/livros.h"
 
 #include <QHash>
 #include <QList>
@@ -28,8 +28,9 @@ QString ChaveLivro(const QString& sigla);
 class ListaReferencias
 {
 public:
-    // Reads every verse (biblia joined with livros, by codigo). On failure the list is left
-    // empty and the provider's text is returned.
+    // Reads every verse's place (TextoBiblia) with its book's name (livros); a verse of a book
+    // missing from livros is left out. On failure the list is left empty and the provider's
+    // text is returned.
     Resultado<> carrega(const QString& conexao = cnxBiblia);
     void limpa();
 
@@ -197,7 +198,6 @@ struct Capitulo
     QList<LinhaCapitulo> linhas; // in verse order
 };
 
-// The statement behind it, with its four values: user, user, abbreviation, chapter.
-const QString& SQLCapitulo();
+// The text through TextoBiblia, the user's highlight and notes by verse code.
 Resultado<Capitulo> CarregaCapitulo(const QString& sigla, int capitulo, int usuario,
                                     const QString& conexao = cnxBiblia);

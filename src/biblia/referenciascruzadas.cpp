@@ -70,6 +70,9 @@ Resultado<int> CriaReferencias(const QString& palavra, const QString& conexao)
 {
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
+    // The one statement that reads biblia outside TextoBiblia: it fills the user's lists from
+    // the text with the database's own LIKE in one statement (walking TextoBiblia and matching
+    // here measured slower); it holds while the lists and the text share this database.
     const Resultado<ExecucaoSQL> r = ExecutaSQL(
         // The table has no counter of its own: the keys continue after the highest one.
         QStringLiteral("insert into referencias (codigo, palavra, livro, capitulo, versiculo, ordem) "

@@ -1,10 +1,14 @@
 #include "biblia/textobiblia.h"
 
-#include "biblia/referencias.h"
 #include "banco/sql.h"
+#include "biblia/referencias.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -66,16 +70,81 @@ public:
         return r;
     }
 
+    Resultado<int> versiculosDoCapitulo(const QString& livro, int capitulo) const override
+    {
+        QSqlQuery q = CriaQuery(QStringLiteral("select maxVersiculo from biblia where livro = ? and "
+                                               "capitulo = ? order by versiculo limit 1"),
+                                {ChaveLivro(livro), capitulo}, m_conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        if (!q.next()) return 0;
+        return std::clamp<qint64>(q.value(0).toLongLong(), 0, std::numeric_limits<int>::max());
+    }
+
     Resultado<> percorre(const std::function<bool(const VersiculoBiblia&)>& visita) const override
     {
-        QSqlQuery q = CriaQuery(kColunas + QStringLiteral("order by codigo"), {}, m_conexao);
-        if (!q.exec()) return Falha(TextoErroSQL(q));
-        while (q.next())
-            if (!visita(LeVersiculo(q))) break;
-        return {};
+        return varre(visita, true);
+    }
+
+    Resultado<> percorreSemTexto(const std::function<bool(const VersiculoBiblia&)>& visita) const override
+    {
+        return varre(visita, false);
     }
 
 private:
+    // The whole text is read at start-up and for the search's copy: straight from SQLite when the
+    // connection is SQLite (a QVariant per column made it three times as slow), one book key
+    // object per book.
+    Resultado<> varre(const std::function<bool(const VersiculoBiblia&)>& visita, bool comTexto) const
+    {
+        const QSqlDatabase db = Conexao(m_conexao);
+        if (!db.isOpen()) return Falha(QStringLiteral("Banco de dados fechado."));
+        sqlite3* banco = HandleSQLite(db);
+        if (!banco) {
+            QSqlQuery q = CriaQuery(kColunas + QStringLiteral("order by codigo"), {}, m_conexao);
+            q.setForwardOnly(true);
+            if (!q.exec()) return Falha(TextoErroSQL(q));
+            while (q.next()) {
+                VersiculoBiblia v = LeVersiculo(q);
+                if (!comTexto) v.texto = QString();
+                if (!visita(v)) break;
+            }
+            return {};
+        }
+        const char* sql = comTexto
+                              ? "select codigo, livro, capitulo, versiculo, texto from biblia order by codigo"
+                              : "select codigo, livro, capitulo, versiculo from biblia order by codigo";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(banco, sql, -1, &st, nullptr) != SQLITE_OK)
+            return Falha(QString::fromUtf8(sqlite3_errmsg(banco)));
+        VersiculoBiblia v;
+        QByteArray livro;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            v.codigo = sqlite3_column_int64(st, 0);
+            const char* l = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const int nl = sqlite3_column_bytes(st, 1);
+            if (livro.size() != nl || std::memcmp(livro.constData(), l, size_t(nl)) != 0) {
+                livro = QByteArray(l, nl);
+                v.livro = QString::fromUtf8(livro);
+            }
+            v.capitulo = sqlite3_column_int(st, 2);
+            v.versiculo = sqlite3_column_int(st, 3);
+            if (comTexto)
+                v.texto = sqlite3_column_type(st, 4) == SQLITE_NULL
+                              ? QString()
+                              : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)),
+                                                  sqlite3_column_bytes(st, 4));
+            if (!visita(v)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+        }
+        const QString erro = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(banco));
+        sqlite3_finalize(st);
+        if (!erro.isEmpty()) return Falha(erro);
+        return {};
+    }
+
     Resultado<QList<VersiculoBiblia>> lista(const QString& sql, const QVariantList& valores) const
     {
         QSqlQuery q = CriaQuery(sql, valores, m_conexao);

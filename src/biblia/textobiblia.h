@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/conexao.h"
+#include "base/resultado.h"
 
 #include <QList>
 #include <QString>
@@ -41,9 +41,14 @@ public:
                                                      int ate) const = 0;
     virtual Resultado<QList<VersiculoBiblia>> capitulo(const QString& livro, int capitulo) const = 0;
     virtual Resultado<QList<CapituloDoLivro>> capitulosDoLivro(const QString& livro) const = 0;
+    // The verse count stored with the chapter's first verse; 0 when there is no such chapter.
+    virtual Resultado<int> versiculosDoCapitulo(const QString& livro, int capitulo) const = 0;
     // Every verse in canonical order, for copies kept in memory. `visita` returns false to stop
     // early (the result is then still a success).
     virtual Resultado<> percorre(const std::function<bool(const VersiculoBiblia&)>& visita) const = 0;
+    // The same walk without the texts (`texto` stays null): the places only, for the reference
+    // list read at start-up.
+    virtual Resultado<> percorreSemTexto(const std::function<bool(const VersiculoBiblia&)>& visita) const = 0;
 };
 
 // The text stored in the database open under the connection name (the `biblia` table).

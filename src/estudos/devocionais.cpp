@@ -1,6 +1,7 @@
 #include "estudos/devocionais.h"
 
 #include "base/conversoes.h"
+#include "biblia/textobiblia.h"
 
 #include <QSqlQuery>
 
@@ -85,16 +86,14 @@ std::optional<ReferenciaAbreviada> LeReferenciaDigitada(const QString& trecho)
 
 Resultado<QString> TextoReferenciaColchetes(const ReferenciaAbreviada& referencia, const QString& conexao)
 {
-    auto q = AbreConsulta(
-        QStringLiteral("select versiculo, texto from biblia where livro = ? and "
-                       "capitulo = ? and versiculo between ? and ? order by versiculo"),
-        {referencia.livro, referencia.nroCapitulo, referencia.nroInicial, referencia.nroFinal}, conexao);
-    if (!q.ok()) return Falha(q.erro());
+    const Resultado<QList<VersiculoBiblia>> lidos = TextoBibliaDaConexao(conexao)->trecho(
+        referencia.livro, referencia.nroCapitulo, referencia.nroInicial, referencia.nroFinal);
+    if (!lidos) return lidos.falha();
     const bool comNumeros = referencia.nroInicial != referencia.nroFinal;
     QString texto;
-    while (q->next()) {
-        if (comNumeros) texto += q->value(0).toString() + QLatin1Char(' ');
-        texto += q->value(1).toString() + QLatin1Char(' ');
+    for (const VersiculoBiblia& v : *lidos) {
+        if (comNumeros) texto += QString::number(v.versiculo) + QLatin1Char(' ');
+        texto += v.texto + QLatin1Char(' ');
     }
     return texto;
 }

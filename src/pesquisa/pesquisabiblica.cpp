@@ -3,6 +3,7 @@
 #include "base/rtf.h"
 #include "biblia/chavesbusca.h"
 #include "biblia/geracaotexto.h"
+#include "biblia/textobiblia.h"
 
 #include <QColor>
 #include <QFont>
@@ -63,7 +64,7 @@ struct LivroMemoria
     int testamento = 0;
 };
 
-struct TextoBiblia
+struct TextoMemoria
 {
     QString banco;   // connection and file it was read from
     int geracao = 0; // GeracaoTextoBiblia when it was read
@@ -99,9 +100,9 @@ struct TextoBiblia
     }
 };
 
-std::unique_ptr<TextoBiblia>& Memoria()
+std::unique_ptr<TextoMemoria>& Memoria()
 {
-    static std::unique_ptr<TextoBiblia> m;
+    static std::unique_ptr<TextoMemoria> m;
     return m;
 }
 
@@ -111,14 +112,14 @@ QString IdentidadeBanco(const QString& conexao)
     return conexao + QLatin1Char('|') + db.databaseName();
 }
 
-Resultado<TextoBiblia*> TextoEmMemoria(const QString& conexao)
+Resultado<TextoMemoria*> TextoEmMemoria(const QString& conexao)
 {
     auto& m = Memoria();
     const QString banco = IdentidadeBanco(conexao);
     // The text replaced since it was read ("Importar Bíblia"): read again.
     if (m && m->banco == banco && m->geracao == GeracaoTextoBiblia()) return m.get();
 
-    auto t = std::make_unique<TextoBiblia>();
+    auto t = std::make_unique<TextoMemoria>();
     t->banco = banco;
     t->geracao = GeracaoTextoBiblia();
     Resultado<QSqlQuery> lv = AbreConsulta(
@@ -128,33 +129,34 @@ Resultado<TextoBiblia*> TextoEmMemoria(const QString& conexao)
         t->indiceLivro.insert(lv->value(0).toString(), int(t->livros.size()));
         t->livros.append({lv->value(0).toString(), lv->value(1).toString(), lv->value(2).toInt()});
     }
-    QSqlQuery q = CriaQuery(
-        QStringLiteral("select codigo, livro, capitulo, versiculo, texto from biblia order by codigo"), {},
-        conexao);
-    q.setForwardOnly(true);
-    if (!q.exec()) return Falha(TextoErroSQL(q));
     qsizetype posicao = 0;
-    while (q.next()) {
-        const auto l = t->indiceLivro.constFind(q.value(1).toString());
+    QString sigla;
+    int livro = -1;
+    const Resultado<> lido = TextoBibliaDaConexao(conexao)->percorre([&](const VersiculoBiblia& v) {
+        if (v.livro != sigla) {
+            sigla = v.livro;
+            livro = t->indiceLivro.value(sigla, -1);
+        }
         // A verse of a book missing from livros never comes out of the join.
-        if (l == t->indiceLivro.constEnd()) continue;
-        const QVariant texto = q.value(4);
-        t->codigo.push_back(q.value(0).toLongLong());
-        t->livro.push_back(*l);
-        t->capitulo.push_back(q.value(2).toInt());
-        t->versiculo.push_back(q.value(3).toInt());
-        t->nulo.push_back(texto.isNull());
-        t->textos.append(texto.toString());
+        if (livro < 0) return true;
+        t->codigo.push_back(v.codigo);
+        t->livro.push_back(livro);
+        t->capitulo.push_back(v.capitulo);
+        t->versiculo.push_back(v.versiculo);
+        t->nulo.push_back(v.texto.isNull());
+        t->textos.append(v.texto);
         t->inicio.push_back(posicao);
-        posicao += t->textos.last().size() + 1;
-    }
+        posicao += v.texto.size() + 1;
+        return true;
+    });
+    if (!lido) return lido.falha();
     t->inicio.push_back(posicao);
     m = std::move(t);
     return m.get();
 }
 
 // Verses where one criterion's word matches (before its negation).
-std::vector<char> Casamentos(TextoBiblia& t, const QString& palavra, bool qualquerParte, bool semAcento)
+std::vector<char> Casamentos(TextoMemoria& t, const QString& palavra, bool qualquerParte, bool semAcento)
 {
     const int n = t.quantos();
     std::vector<char> r(size_t(n), 0);
@@ -266,6 +268,8 @@ ComandoPesquisa MontaSQLPesquisa(const DefinicaoPesquisa& d)
         }
         break;
     }
+    // The rule written as one statement over the stored table: the check the memory copy (read
+    // through TextoBiblia) is measured against in tests, not a way the program searches.
     c.sql = QStringLiteral("select lv.nome, b.livro, b.capitulo, b.versiculo, texto, b.codigo from biblia b "
                            "inner join livros lv on (b.livro = lv.livro)") +
             w + QStringLiteral(" order by b.codigo");
@@ -288,7 +292,7 @@ Resultado<QList<VersiculoEncontrado>> PesquisaPorSQL(const DefinicaoPesquisa& de
 
 Resultado<> PreparaPesquisaBiblica(const QString& conexao)
 {
-    Resultado<TextoBiblia*> t = TextoEmMemoria(conexao);
+    Resultado<TextoMemoria*> t = TextoEmMemoria(conexao);
     if (!t) return t.falha();
     (*t)->chave(false);
     return {};
@@ -301,9 +305,9 @@ void EsquecePesquisaBiblica()
 
 Resultado<QList<VersiculoEncontrado>> PesquisaBiblica(const DefinicaoPesquisa& d, const QString& conexao)
 {
-    Resultado<TextoBiblia*> lido = TextoEmMemoria(conexao);
+    Resultado<TextoMemoria*> lido = TextoEmMemoria(conexao);
     if (!lido) return lido.falha();
-    TextoBiblia& t = **lido;
+    TextoMemoria& t = **lido;
     const int n = t.quantos();
 
     // The flat chain: "E" binds before "OU".

@@ -1,7 +1,8 @@
 #include "planosleitura/planos.h"
 
-#include "biblia/livros.h"
 #include "banco/sql.h"
+#include "biblia/livros.h"
+#include "biblia/textobiblia.h"
 #include "pesquisa/numeracao.h"
 
 #include <QSqlQuery>
@@ -311,22 +312,19 @@ QList<DiaPlano> PlanoAlternado(const QDate& inicio)
 
 Resultado<QList<CapituloPlano>> CapitulosDaBiblia(EscopoPlano escopo, const QString& conexao)
 {
-    QString sql = QStringLiteral("select b.livro, b.capitulo from biblia b");
-    QVariantList valores;
-    if (escopo == EscopoPlano::Ambos) {
-        sql += QStringLiteral(" where b.versiculo = b.maxVersiculo order by b.codigo");
-    } else {
-        sql +=
-            QStringLiteral(" join livros lv on (b.livro = lv.livro) where b.versiculo = b.maxVersiculo and "
-                           "lv.testamento = ? order by b.codigo");
-        valores << (escopo == EscopoPlano::Antigo ? 1 : 2);
-    }
-    Resultado<QSqlQuery> q = AbreConsulta(sql, valores, conexao);
-    if (!q) return q.falha();
+    const std::unique_ptr<TextoBiblia> texto = TextoBibliaDaConexao(conexao);
     QList<CapituloPlano> r;
     r.reserve(1189);
-    while (q->next())
-        r.append({q->value(0).toString(), q->value(1).toInt()});
+    for (const Livro& l : TabelaLivros) {
+        if ((escopo == EscopoPlano::Antigo && l.testamento != 1) ||
+            (escopo == EscopoPlano::Novo && l.testamento != 2))
+            continue;
+        const QString sigla = SiglaLivro(l);
+        const Resultado<QList<CapituloDoLivro>> capitulos = texto->capitulosDoLivro(sigla);
+        if (!capitulos) return capitulos.falha();
+        for (const CapituloDoLivro& c : *capitulos)
+            r.append({sigla, c.capitulo});
+    }
     return r;
 }
 

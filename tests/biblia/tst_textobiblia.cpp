@@ -1,7 +1,8 @@
 // The Bible-text interface over a made-up Bible: single verses, ranges, chapters, the chapter
 // list of a book and the walk over the whole text.
-#include "biblia/textobiblia.h"
 #include "banco/conexao.h"
+#include "banco/sql.h"
+#include "biblia/textobiblia.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 
@@ -20,6 +21,10 @@ private slots:
     void trecho();
     void capitulosDoLivro();
     void percorreEmOrdemEPara();
+    void versiculosDoCapitulo_data();
+    void versiculosDoCapitulo();
+    void percorreSemTextoDaAsMesmasPosicoes();
+    void percorreDistingueTextoNuloDeVazio();
 
 private:
     PastaDadosTeste m_pasta;
@@ -129,6 +134,71 @@ void TesteTextoBiblia::percorreEmOrdemEPara()
     int vistos = 0;
     QVERIFY(m_texto->percorre([&](const VersiculoBiblia&) { return ++vistos < 10; }).ok());
     QCOMPARE(vistos, 10);
+}
+
+void TesteTextoBiblia::versiculosDoCapitulo_data()
+{
+    QTest::addColumn<QString>("livro");
+    QTest::addColumn<int>("capitulo");
+    QTest::addColumn<int>("versiculos");
+    QTest::newRow("primeiro") << "GN" << 1 << 4;
+    QTest::newRow("sigla minúscula") << "sl" << 119 << 4;
+    QTest::newRow("capítulo além do fim") << "GN" << 99 << 0;
+    QTest::newRow("livro inexistente") << "XX" << 1 << 0;
+}
+
+void TesteTextoBiblia::versiculosDoCapitulo()
+{
+    QFETCH(QString, livro);
+    QFETCH(int, capitulo);
+    QFETCH(int, versiculos);
+    const Resultado<int> r = m_texto->versiculosDoCapitulo(livro, capitulo);
+    QVERIFY2(r.ok(), qPrintable(r.erro()));
+    QCOMPARE(*r, versiculos);
+    QVERIFY(!TextoBibliaDaConexao(QStringLiteral("conexaoInexistente"))->versiculosDoCapitulo(livro, 1).ok());
+}
+
+void TesteTextoBiblia::percorreSemTextoDaAsMesmasPosicoes()
+{
+    QList<VersiculoBiblia> com, sem;
+    QVERIFY(m_texto->percorre([&](const VersiculoBiblia& v) { return com.append(v), true; }).ok());
+    QVERIFY(m_texto->percorreSemTexto([&](const VersiculoBiblia& v) { return sem.append(v), true; }).ok());
+    QCOMPARE(sem.size(), com.size());
+    for (qsizetype i = 0; i < com.size(); ++i) {
+        QCOMPARE(sem[i].codigo, com[i].codigo);
+        QCOMPARE(sem[i].livro, com[i].livro);
+        QCOMPARE(sem[i].capitulo, com[i].capitulo);
+        QCOMPARE(sem[i].versiculo, com[i].versiculo);
+        QVERIFY(sem[i].texto.isNull());
+        QCOMPARE(com[i].texto, TextoFicticio(com[i].livro, com[i].capitulo, com[i].versiculo));
+    }
+    QVERIFY(!TextoBibliaDaConexao(QStringLiteral("conexaoInexistente"))
+                 ->percorre([](const VersiculoBiblia&) { return true; })
+                 .ok());
+}
+
+// The search leaves a verse without text out of every criterion's answer, as the statement does
+// (NULL matches nothing), but finds an empty text: the walk must tell them apart.
+void TesteTextoBiblia::percorreDistingueTextoNuloDeVazio()
+{
+    const qint64 nulo = CodigoVersiculo(QStringLiteral("GN"), 1, 2);
+    const qint64 vazio = CodigoVersiculo(QStringLiteral("GN"), 1, 3);
+    QVERIFY(ExecutaSQL(QStringLiteral("update biblia set texto = null where codigo = ?"), {nulo}).ok());
+    QVERIFY(ExecutaSQL(QStringLiteral("update biblia set texto = '' where codigo = ?"), {vazio}).ok());
+    QHash<qint64, QString> textos;
+    QVERIFY(m_texto
+                ->percorre([&](const VersiculoBiblia& v) {
+                    textos.insert(v.codigo, v.texto);
+                    return v.codigo < vazio;
+                })
+                .ok());
+    QVERIFY(textos.value(nulo).isNull());
+    QVERIFY(!textos.value(vazio).isNull());
+    QVERIFY(textos.value(vazio).isEmpty());
+    for (const qint64 c : {nulo, vazio})
+        QVERIFY(ExecutaSQL(QStringLiteral("update biblia set texto = ? where codigo = ?"),
+                           {TextoFicticio(QStringLiteral("GN"), 1, int(c - nulo) + 2), c})
+                    .ok());
 }
 
 QTEST_GUILESS_MAIN(TesteTextoBiblia)

@@ -1,13 +1,14 @@
 #include "banco/construtor/construtor.h"
 
-#include "biblia/livros.h"
 #include "banco/catalogopesquisa.h"
 #include "banco/conexao.h"
+#include "banco/construtor/gravaversiculos.h"
 #include "banco/construtor/leitormodulo.h"
 #include "banco/construtor/modulosword.h"
 #include "banco/esquema.h"
 #include "banco/modulobiblia.h"
 #include "banco/sql.h"
+#include "biblia/livros.h"
 #include "zip/zipseguro.h"
 
 #include <QCoreApplication>
@@ -211,25 +212,7 @@ Resultado<> GravaBiblia(const BibliaModulo& b, const QString& conexao)
             if (!q.exec()) return Falha(TextoErroSQL(q));
         }
     }
-    {
-        QSqlQuery q =
-            CriaQuery(QStringLiteral("insert into biblia (codigo, livro, capitulo, versiculo, texto, "
-                                     "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-                      {}, conexao);
-        QString siglas[NumeroLivros];
-        for (int i = 0; i < NumeroLivros; ++i)
-            siglas[i] = SiglaLivro(TabelaLivros[i]);
-        int codigo = 0;
-        for (const VersiculoModulo& v : b.versiculos) {
-            q.bindValue(0, ++codigo);
-            q.bindValue(1, siglas[v.livro]);
-            q.bindValue(2, v.capitulo);
-            q.bindValue(3, v.versiculo);
-            q.bindValue(4, TextoVersiculoBanco(v.texto));
-            q.bindValue(5, v.maxVersiculo);
-            if (!q.exec()) return Falha(TextoErroSQL(q));
-        }
-    }
+    if (const Resultado<bool> r = GravaVersiculos(b, QStringLiteral("biblia"), conexao); !r) return r.falha();
     {
         InformacoesModulo info;
         info.nome = b.nome;

@@ -1,9 +1,10 @@
 #include "banco/construtor/substituicao.h"
 
+#include "banco/conexao.h"
+#include "banco/construtor/gravaversiculos.h"
+#include "banco/modulobiblia.h"
 #include "biblia/geracaotexto.h"
 #include "biblia/livros.h"
-#include "banco/conexao.h"
-#include "banco/modulobiblia.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +136,12 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
     QString siglas[NumeroLivros];
     for (int i = 0; i < NumeroLivros; ++i)
         siglas[i] = SiglaLivro(TabelaLivros[i]);
-    QHash<QString, qint64> novos;
+    QHash<QString, qint64> novos; // book, chapter and verse -> the new code
     novos.reserve(total);
+    for (int i = 0; i < total; ++i) {
+        const VersiculoModulo& v = b.versiculos[size_t(i)];
+        novos.insert(Chave(siglas[v.livro], v.capitulo, v.versiculo), i + 1);
+    }
     {
         if (const Resultado<> r = Executa(QStringLiteral("begin"), {}, conexao); !r) return r.falha();
         struct Encerra
@@ -148,23 +153,11 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
                 if (!confirmado) (void)ExecutaSQL(QStringLiteral("rollback"), {}, conexao);
             }
         } encerra{conexao};
-        QSqlQuery q = CriaQuery(
-            QStringLiteral("insert into temp.bibliaNova (codigo, livro, capitulo, versiculo, texto, "
-                           "maxVersiculo) values (?, ?, ?, ?, ?, ?)"),
-            {}, conexao);
-        int codigo = 0;
-        for (const VersiculoModulo& v : b.versiculos) {
-            q.bindValue(0, ++codigo);
-            q.bindValue(1, siglas[v.livro]);
-            q.bindValue(2, v.capitulo);
-            q.bindValue(3, v.versiculo);
-            q.bindValue(4, TextoVersiculoBanco(v.texto));
-            q.bindValue(5, v.maxVersiculo);
-            if (!q.exec()) return Falha(TextoErroSQL(q));
-            novos.insert(Chave(siglas[v.livro], v.capitulo, v.versiculo), codigo);
-            if (codigo % 2000 == 0 && cancelado(codigo)) return Falha(textoCancelado);
-        }
-        rel.versiculos = codigo;
+        const Resultado<bool> gravados = GravaVersiculos(b, QStringLiteral("temp.bibliaNova"), conexao,
+                                                         [&](int feito, int) { return !cancelado(feito); });
+        if (!gravados) return gravados.falha();
+        if (!*gravados) return Falha(textoCancelado);
+        rel.versiculos = total;
         if (const Resultado<> r = Executa(QStringLiteral("commit"), {}, conexao); !r) return r.falha();
         encerra.confirmado = true;
     }
