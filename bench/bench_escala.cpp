@@ -137,9 +137,32 @@ void Oracoes(benchmark::State& estado)
 {
     AbreEVaiAoUltimo<TfrmOracoes>(estado);
 }
+// "Orações" with its tree page shown (every row read and laid out as a tree) and the last record.
+void Oracoes_PaginaArvore(benchmark::State& estado)
+{
+    const int linhas = int(estado.range(0));
+    Estado().UsuarioAtual = UsuarioDe(linhas);
+    for (auto _ : estado) {
+        auto janela = std::make_unique<TfrmOracoes>();
+        janela->resize(700, 500);
+        janela->show();
+        janela->MostraArvore();
+        janela->Ultimo();
+        QApplication::processEvents();
+        if (janela->registroAtual() != linhas || !janela->gridOracoes()->currentItem() ||
+            janela->gridOracoes()->currentItem()->text(coCodigo).toInt() != linhas)
+            estado.SkipWithError("a árvore não seguiu o registro");
+        estado.PauseTiming();
+        janela.reset();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+
 BENCHMARK(Estudos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compromissos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Oracoes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Oracoes_PaginaArvore)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The list of bookmarks opened and its last row focused and shown.
 void Favoritos(benchmark::State& estado)
