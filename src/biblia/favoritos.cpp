@@ -76,10 +76,12 @@ Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao)
 ConsultaPaginada ConsultaListaFavoritos(int usuario, OrdemFavoritos ordem)
 {
     ConsultaPaginada c;
-    c.sql = QStringLiteral("select (coalesce(l.nome, '') || ' ' || f.capitulo || ':' || f.versiculo) as ref, "
-                           "f.descricao as descricao, f.codigo as codigo, f.anotacao as anotacao, "
-                           "f.rowid as bt_rowid from favoritos f left join livros l on (f.livro = l.livro) "
-                           "where f.usuario = ?");
+    // The book's name as a subquery, not a join: counting the rows then reads the user's index
+    // alone, and a page looks up only its own rows' books.
+    c.sql = QStringLiteral(
+        "select (coalesce((select l.nome from livros l where l.livro = f.livro), '') || ' ' || f.capitulo || "
+        "':' || f.versiculo) as ref, f.descricao as descricao, f.codigo as codigo, f.anotacao as anotacao, "
+        "f.rowid as bt_rowid from favoritos f where f.usuario = ?");
     c.valores << usuario;
     switch (ordem) {
     case OrdemFavoritos::Gravacao: // as the user's index gives them

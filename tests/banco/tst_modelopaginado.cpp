@@ -102,7 +102,7 @@ void TesteModeloPaginado::paginas()
     QVERIFY(m.record(linhas).isEmpty());
     QVERIFY(m.record(-1).isEmpty());
     for (int c : {1, linhas / 2, linhas}) {
-        if (c < 1) continue;
+        if (c < 1 || c > linhas) continue;
         QCOMPARE(m.linhaOnde(QStringLiteral("codigo"), c).valorOu(-2), c - 1);
     }
     QCOMPARE(m.linhaOnde(QStringLiteral("codigo"), linhas + 1).valorOu(-2), -1);
@@ -141,7 +141,7 @@ void TesteModeloPaginado::ordemComNulosEColacao()
         ++i;
     }
     QCOMPARE(i, m.total());
-    QCOMPARE(m.valor(0, QStringLiteral("texto")), QVariant()); // NULL first
+    QVERIFY(m.valor(0, QStringLiteral("texto")).isNull()); // NULL first
     // The first row of a repeated word.
     QCOMPARE(m.valor(m.linhaOnde(QStringLiteral("texto"), QStringLiteral("eco")).valorOu(-1),
                      QStringLiteral("codigo"))
