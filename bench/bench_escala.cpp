@@ -172,7 +172,7 @@ void Favoritos(benchmark::State& estado)
     for (auto _ : estado) {
         auto janela = std::make_unique<TfrmFavoritos>();
         janela->show();
-        QTreeView* grid = janela->gridLista();
+        QAbstractItemView* grid = janela->gridLista();
         const int total = grid->model()->rowCount();
         const QModelIndex ultima = grid->model()->index(total - 1, cfReferencia);
         grid->setCurrentIndex(ultima);

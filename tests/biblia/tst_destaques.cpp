@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 class TesteDestaques : public QObject
@@ -391,7 +391,7 @@ void TesteDestaques::procuraFavorito()
 }
 
 // A cell of the bookmarks list: of the row, or of the focused row when linha < 0.
-static QString Celula(QTreeView* grid, int linha, int coluna)
+static QString Celula(QAbstractItemView* grid, int linha, int coluna)
 {
     const QModelIndex i = linha < 0 ? grid->currentIndex() : grid->model()->index(linha, 0);
     return i.isValid() ? i.siblingAtColumn(coluna).data().toString() : QString();

@@ -19,7 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,13 +100,20 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     pesquisa->setColumnStretch(1, 3);
     layout->addWidget(grpPesquisa);
 
-    m_gridLista = new QTreeView(pnlFundo());
+    // A table, not a tree: a tree view lays out every row when the list is read.
+    m_gridLista = new QTableView(pnlFundo());
     m_gridLista->setObjectName(QStringLiteral("gridLista"));
     m_modelo = new ModeloFavoritos(m_gridLista);
     m_gridLista->setModel(m_modelo);
-    m_gridLista->setRootIsDecorated(false);
-    m_gridLista->setUniformRowHeights(true);
-    m_gridLista->setAllColumnsShowFocus(true);
+    m_gridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_gridLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_gridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridLista->setShowGrid(false);
+    m_gridLista->setWordWrap(false);
+    m_gridLista->verticalHeader()->hide();
+    m_gridLista->verticalHeader()->setDefaultSectionSize(m_gridLista->fontMetrics().height() + 6);
+    m_gridLista->horizontalHeader()->setStretchLastSection(true);
+    m_gridLista->horizontalHeader()->setHighlightSections(false);
     m_gridLista->setItemDelegate(new DelegateFavoritos(m_gridLista));
     layout->addWidget(m_gridLista, 1);
 
@@ -139,7 +146,7 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     connect(btnEditar, &QPushButton::clicked, this, &TfrmFavoritos::Edita);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmFavoritos::Apaga);
     connect(m_btnAbrir, &QPushButton::clicked, this, &TfrmFavoritos::Abre);
-    connect(m_gridLista, &QTreeView::doubleClicked, this, &TfrmFavoritos::Abre);
+    connect(m_gridLista, &QTableView::doubleClicked, this, &TfrmFavoritos::Abre);
     connect(m_gridLista->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual) { m_btnAbrir->setEnabled(atual.isValid()); });
     for (QLineEdit* caixa : {m_edtReferencia, m_edtDescricao}) {
@@ -162,8 +169,8 @@ void TfrmFavoritos::CarregaLista()
         m_modelo->setHeaderData(i, Qt::Horizontal, titulos.at(i));
     m_gridLista->setColumnHidden(cfCodigo, true);
     m_gridLista->setColumnHidden(cfRowid, true);
-    m_gridLista->header()->resizeSection(cfReferencia, 150);
-    m_gridLista->header()->resizeSection(cfDescricao, 220);
+    m_gridLista->horizontalHeader()->resizeSection(cfReferencia, 150);
+    m_gridLista->horizontalHeader()->resizeSection(cfDescricao, 220);
     m_lbQtde->setText(QStringLiteral("Qtde Registros: ") + QString::number(m_modelo->total()));
     m_btnAbrir->setEnabled(m_gridLista->currentIndex().isValid());
 }

@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class ModeloPaginado;
-class QTreeView;
+class QTableView;
 
 // The user's bookmarks: search by reference or description, edit, delete, and "Abrir
 // &Referência" (or a double click), which accepts the dialog with the focused reference.
@@ -23,7 +23,7 @@ public:
     int posicaoPesquisa() const { return m_posicao; }
 
     // Read in pages as it is shown; Qt::UserRole of the note column holds the whole note.
-    QTreeView* gridLista() const { return m_gridLista; }
+    QTableView* gridLista() const { return m_gridLista; }
     QLineEdit* edtReferencia() const { return m_edtReferencia; }
     QLineEdit* edtDescricao() const { return m_edtDescricao; }
 
@@ -42,7 +42,7 @@ private:
 
     QLineEdit* m_edtReferencia;
     QLineEdit* m_edtDescricao;
-    QTreeView* m_gridLista;
+    QTableView* m_gridLista;
     ModeloPaginado* m_modelo;
     OrdemFavoritos m_ordem = OrdemFavoritos::Gravacao;
     QLabel* m_lbQtde;
