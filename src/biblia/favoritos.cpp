@@ -1,6 +1,10 @@
 #include "biblia/favoritos.h"
 
+#include "banco/funcoessql.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
+#include <limits>
 
 Resultado<qint64> CodigoFavorito(const QString& sigla, int capitulo, int versiculo, int usuario,
                                  const QString& conexao)
@@ -67,6 +71,55 @@ Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao)
         lista.itens.append(std::move(f));
     }
     return lista;
+}
+
+ConsultaPaginada ConsultaListaFavoritos(int usuario, OrdemFavoritos ordem)
+{
+    ConsultaPaginada c;
+    // The book's name as a subquery, not a join: counting the rows then reads the user's index
+    // alone, and a page looks up only its own rows' books.
+    c.sql = QStringLiteral(
+        "select (coalesce((select l.nome from livros l where l.livro = f.livro), '') || ' ' || f.capitulo || "
+        "':' || f.versiculo) as ref, f.descricao as descricao, f.codigo as codigo, f.anotacao as anotacao, "
+        "f.rowid as bt_rowid from favoritos f where f.usuario = ?");
+    c.valores << usuario;
+    switch (ordem) {
+    case OrdemFavoritos::Gravacao: // as the user's index gives them
+        c.ordem << QStringLiteral("codigo");
+        break;
+    case OrdemFavoritos::Referencia:
+        c.ordem << ComColacaoPortugues(QStringLiteral("ref"));
+        break;
+    case OrdemFavoritos::Descricao:
+        c.ordem << ComColacaoPortugues(QStringLiteral("descricao"));
+        break;
+    }
+    c.ordem << QStringLiteral("bt_rowid");
+    return c;
+}
+
+Resultado<int> ProcuraFavoritoNaLista(const ConsultaPaginada& lista, const QString& coluna,
+                                      const QString& texto, int inicio, const QString& conexao)
+{
+    if (texto.isEmpty() || lista.vazia()) return -1;
+    if (coluna != QLatin1String("ref") && coluna != QLatin1String("descricao"))
+        return Falha(QStringLiteral("Coluna desconhecida: ") + coluna);
+    // The column alone, from the row on, in the list's order; the comparison is the list's own.
+    QSqlQuery q(Conexao(conexao));
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select %1 from (%2) as q order by %3 limit ? offset ?")
+                       .arg(coluna, lista.sql, lista.ordem.join(QStringLiteral(", ")))))
+        return Falha(TextoErroSQL(q));
+    for (const QVariant& v : lista.valores)
+        q.addBindValue(v);
+    q.addBindValue(std::numeric_limits<int>::max());
+    q.addBindValue(qMax(0, inicio));
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    const QString procurado = MaiusculasFavoritos(texto);
+    for (int i = qMax(0, inicio); q.next(); ++i)
+        if (MaiusculasFavoritos(q.value(0).toString()).contains(procurado)) return i;
+    if (q.lastError().isValid()) return Falha(TextoErroSQL(q));
+    return -1;
 }
 
 Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,

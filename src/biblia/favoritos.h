@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banco/modelopaginado.h"
 #include "banco/sql.h"
 
 #include <QList>
@@ -30,6 +31,21 @@ struct ListaDeFavoritos
     QList<Favorito> itens; // in the order the database returns them
 };
 Resultado<ListaDeFavoritos> ListaFavoritos(int usuario, const QString& conexao = cnxBiblia);
+
+// The list of the "Favoritos" window read in pages, with the columns ref ("Gênesis 1:1"),
+// descricao, codigo, anotacao and bt_rowid: by number, or sorted as a reader orders words by
+// reference or by description.
+enum class OrdemFavoritos
+{
+    Gravacao,
+    Referencia,
+    Descricao
+};
+ConsultaPaginada ConsultaListaFavoritos(int usuario, OrdemFavoritos ordem);
+// The first row from inicio on (from 0, in the list's order) whose column contains the text as
+// ProcuraFavorito compares; -1 when none.
+Resultado<int> ProcuraFavoritoNaLista(const ConsultaPaginada& lista, const QString& coluna,
+                                      const QString& texto, int inicio, const QString& conexao = cnxBiblia);
 
 Resultado<> AtualizaFavorito(qint64 codigo, int usuario, const QString& descricao, const QString& anotacao,
                              const QString& conexao = cnxBiblia);

@@ -28,7 +28,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTimer>
 
@@ -115,7 +114,7 @@ TfrmBaseCadastro::TfrmBaseCadastro(const QString& tabela, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBaseCadastro"));
     DefineAjuda(this, 0, tabela); // a record window's help keyword is its table
-    m_quPrincipal = new QSqlQueryModel(this);
+    m_quPrincipal = new ModeloPaginado(this);
     m_quPrincipal->setObjectName(QStringLiteral("quPrincipal"));
     criaBarra();
     criaAtalhos();
@@ -258,7 +257,7 @@ bool TfrmBaseCadastro::teclaDaJanela(QObject* objeto, QKeyEvent* e)
 
 int TfrmBaseCadastro::totalRegistros() const
 {
-    return m_quPrincipal->rowCount();
+    return m_quPrincipal->total();
 }
 
 void TfrmBaseCadastro::atualizaBotoes()
@@ -431,15 +430,6 @@ bool TfrmBaseCadastro::defineCampo(const QString& coluna, const QVariant& valor)
 
 // ---- Loading and moving ----------------------------------------------------------------
 
-ConsultaSQL TfrmBaseCadastro::consultaRegistros() const
-{
-    QStringList colunas;
-    if (!m_sobDemanda.isEmpty())
-        for (const QString& c : m_colunas)
-            if (!m_sobDemanda.contains(c)) colunas << c;
-    return ConsultaRegistros(m_tabela, Estado().UsuarioAtual, colunas);
-}
-
 void TfrmBaseCadastro::defineColunasSobDemanda(const QStringList& colunas)
 {
     m_sobDemanda.clear();
@@ -450,7 +440,7 @@ void TfrmBaseCadastro::defineColunasSobDemanda(const QStringList& colunas)
 QSqlRecord TfrmBaseCadastro::registroDaLinha(int linha) const
 {
     QSqlRecord registro = m_quPrincipal->record(linha);
-    if (m_sobDemanda.isEmpty()) return registro;
+    if (m_sobDemanda.isEmpty() || registro.isEmpty()) return registro;
     QStringList existentes;
     for (const QString& c : m_sobDemanda)
         if (m_colunas.contains(c)) existentes << c;
@@ -485,64 +475,78 @@ bool TfrmBaseCadastro::Abre()
     return carrega(-1, 0);
 }
 
+ConsultaPaginada TfrmBaseCadastro::consultaPaginada() const
+{
+    if (const ConsultaSQL propria = consultaRegistros(); !propria.sql.isEmpty())
+        return PaginasDaConsulta(propria);
+    QStringList colunas;
+    if (!m_sobDemanda.isEmpty())
+        for (const QString& c : m_colunas)
+            if (!m_sobDemanda.contains(c)) colunas << c;
+    return ConsultaRegistrosPaginada(m_tabela, Estado().UsuarioAtual, colunas);
+}
+
 bool TfrmBaseCadastro::carrega(qint64 rowidAlvo, int linhaSeNaoAchar)
 {
-    const ConsultaSQL c = consultaRegistros();
-    Resultado<QSqlQuery> q = AbreConsulta(c.sql, c.valores);
-    if (!q) {
-        const QString erro = q.erro();
-        m_quPrincipal->clear();
+    // One count and one page: the other rows are read when the window moves to them.
+    if (const Resultado<> r = m_quPrincipal->abre(consultaPaginada()); !r) {
         m_linha = -1;
         m_registro = Conexao().record(m_tabela);
         mostraRegistro();
         atualizaBotoes();
-        mostraErro(erro);
+        mostraErro(r.erro());
         return false;
     }
-    m_quPrincipal->setQuery(std::move(*q));
-    // Every row now: the buttons need the count, and no read stays open on the database.
-    while (m_quPrincipal->canFetchMore())
-        m_quPrincipal->fetchMore();
-
-    const int total = m_quPrincipal->rowCount();
+    const int total = totalRegistros();
     int linha = -1;
     if (rowidAlvo >= 0) {
-        const int col = m_quPrincipal->record().indexOf(QLatin1String(ColunaRowid));
-        for (int i = 0; i < total && col >= 0; ++i)
-            if (m_quPrincipal->index(i, col).data().toLongLong() == rowidAlvo) {
-                linha = i;
-                break;
-            }
+        const Resultado<int> achada = m_quPrincipal->linhaOnde(QLatin1String(ColunaRowid), rowidAlvo);
+        if (achada) linha = *achada;
     }
     if (linha < 0 && total > 0) linha = qBound(0, linhaSeNaoAchar, total - 1);
+    mostraLinha(linha);
+    return true;
+}
+
+// Shows the record at this row (from 0; -1: none). A row deleted by someone else since the count
+// is not there any more: the records are counted again and the nearest one is shown.
+void TfrmBaseCadastro::mostraLinha(int linha)
+{
+    QSqlRecord registro;
+    if (linha >= 0) {
+        registro = registroDaLinha(linha);
+        if (registro.isEmpty()) {
+            if (!m_quPrincipal->recarrega()) {
+                mostraErro(m_quPrincipal->ultimoErro());
+                linha = -1;
+            } else {
+                linha = qMin(linha, totalRegistros() - 1);
+                if (linha >= 0) registro = registroDaLinha(linha);
+                if (registro.isEmpty()) linha = -1;
+            }
+        }
+    }
     m_linha = linha;
-    m_registro = m_linha >= 0 ? registroDaLinha(m_linha) : Conexao().record(m_tabela);
+    m_registro = m_linha >= 0 ? registro : Conexao().record(m_tabela);
     m_alteradas.clear();
     mostraRegistro();
     atualizaBotoes();
     depoisRolar();
-    return true;
 }
 
 bool TfrmBaseCadastro::VaiPara(int registro)
 {
     if (emEdicao() || registro < 1 || registro > totalRegistros()) return false;
-    m_linha = registro - 1;
-    m_registro = registroDaLinha(m_linha);
-    m_alteradas.clear();
-    mostraRegistro();
-    atualizaBotoes();
-    depoisRolar();
-    return true;
+    mostraLinha(registro - 1);
+    return m_linha >= 0;
 }
 
 bool TfrmBaseCadastro::VaiParaCodigo(qint64 codigo)
 {
-    const int col = m_quPrincipal->record().indexOf(QStringLiteral("codigo"));
-    if (col < 0) return false;
-    for (int i = 0; i < totalRegistros(); ++i)
-        if (m_quPrincipal->index(i, col).data().toLongLong() == codigo) return VaiPara(i + 1);
-    return false;
+    if (emEdicao()) return false;
+    const Resultado<int> linha = m_quPrincipal->linhaOnde(QStringLiteral("codigo"), codigo);
+    if (!linha || *linha < 0) return false;
+    return VaiPara(*linha + 1);
 }
 
 void TfrmBaseCadastro::Primeiro()
@@ -563,6 +567,12 @@ void TfrmBaseCadastro::Proximo()
 
 void TfrmBaseCadastro::Ultimo()
 {
+    // The end is where rows added or deleted by another window show first: counted again.
+    if (!emEdicao()) {
+        const Resultado<bool> r = m_quPrincipal->recarregaSeMudou();
+        if (!r) mostraErro(r.erro());
+        if (r && *r && totalRegistros() == 0) return mostraLinha(-1);
+    }
     VaiPara(totalRegistros());
 }
 

@@ -15,7 +15,6 @@
 class QKeyEvent;
 class QPushButton;
 class QShortcut;
-class QSqlQueryModel;
 
 // Base of every window that edits the rows of one table one record at a time.
 //
@@ -35,12 +34,12 @@ class QSqlQueryModel;
 //         marcaEditorRico(edtMotivos); // the window's keys stay off while it has the focus
 //     }
 //
-// The base then loads the records (ConsultaRegistros; on the first show, or by Abre()), shows
-// the current one in the controls, and gives the bottom bar, its keys, the three states, the
-// numbering of new records through `codigos`, "Ir Para", the advanced search and the question
-// about pending changes on closing. A change of a bound control in browse state asks for edit
-// state (refused with a message when usaBotaoEditar is on; the control then shows the stored
-// value again).
+// The base then opens the records (ConsultaRegistrosPaginada: a count and the rows in pages; on
+// the first show, or by Abre()), shows the current one in the controls, and gives the bottom bar,
+// its keys, the three states, the numbering of new records through `codigos`, "Ir Para", the
+// advanced search and the question about pending changes on closing. A change of a bound control
+// in browse state asks for edit state (refused with a message when usaBotaoEditar is on; the
+// control then shows the stored value again).
 //
 // Record events: the base does its own reaction first and then calls the hook, so a derived
 // window overrides only what it adds (no need to call the base version). The hooks named
@@ -64,8 +63,9 @@ public:
     EstadoCadastro estado() const { return m_estado; }
     bool emEdicao() const { return m_estado != EstadoCadastro::Navegando; }
 
-    // The loaded records (columns of the table plus bt_rowid); objectName "quPrincipal".
-    QSqlQueryModel* quPrincipal() const { return m_quPrincipal; }
+    // The records (columns of the table plus bt_rowid), read in pages as they are shown; the
+    // count is known from the start. objectName "quPrincipal".
+    ModeloPaginado* quPrincipal() const { return m_quPrincipal; }
     int registroAtual() const { return m_linha + 1; } // from 1; 0 when there is no record
     int totalRegistros() const;
 
@@ -107,7 +107,7 @@ public slots:
     // "Ir Para" (bound by derived windows to the button of their code field).
     void BuscaCodigo();
 
-    // Makes the record with this codigo current (browse state); false when it is not loaded.
+    // Makes the record with this codigo current (browse state); false when there is none.
     bool VaiParaCodigo(qint64 codigo);
     // Makes the record with this number (from 1) current.
     bool VaiPara(int registro);
@@ -134,8 +134,10 @@ protected:
     // or edit state afterwards.
     bool pedeEdicao();
 
-    // The statement of the records; by default the one of the table's kind.
-    virtual ConsultaSQL consultaRegistros() const;
+    // A window whose records are a statement of its own returns it here: a select of the
+    // table's columns plus bt_rowid, without "order by" (the rows are read in pages ordered by
+    // codigo). Empty, the default: the rows of the table's kind.
+    virtual ConsultaSQL consultaRegistros() const { return {}; }
 
     // Large columns (long rich texts) read only for the row shown, not for every row when the
     // window loads its records. Call before the window first shows.
@@ -167,6 +169,11 @@ protected:
     }
     virtual void depoisExcluir() {}
     virtual void depoisRolar() {} // a record became current (also after a reload)
+
+    // The records were loaded (Abre ran).
+    bool aberta() const { return m_aberta; }
+    // The statement the records are read with (consultaRegistros(), or the table's own).
+    ConsultaPaginada consultaPaginada() const;
 
     void preparaPrimeiraExibicao() override;
     void closeEvent(QCloseEvent* e) override;
@@ -202,6 +209,7 @@ private:
     bool gravaRegistro(qint64* rowid, QString* erro);
     void descarta(); // back to browse without asking
     bool carrega(qint64 rowidAlvo, int linhaSeNaoAchar);
+    void mostraLinha(int linha);
     QSqlRecord registroDaLinha(int linha) const;
     void mostraErro(const QString& erro);
     bool noEditorRico(const QObject* objeto) const;
@@ -209,7 +217,7 @@ private:
     QString m_tabela;
     TipoTabelaCadastro m_tipo;
     EstadoCadastro m_estado = EstadoCadastro::Navegando;
-    QSqlQueryModel* m_quPrincipal = nullptr;
+    ModeloPaginado* m_quPrincipal = nullptr;
     int m_linha = -1;
     QSqlRecord m_registro;     // the current record (or the new one)
     QSet<QString> m_alteradas; // columns set through defineCampo since the last load

@@ -124,6 +124,27 @@ void TfrmBaseCadastroArvore::MostraArvore()
     m_pcPaginas->setCurrentIndex(1);
     m_btnCadastro->setChecked(false);
     m_btnArvore->setChecked(true);
+    if (!m_arvoreMontada && aberta())
+        AtualizaArvore();
+    else
+        focaNoAtual();
+}
+
+QTreeWidget* TfrmBaseCadastroArvore::gridArvore() const
+{
+    if (!m_arvoreMontada && aberta()) const_cast<TfrmBaseCadastroArvore*>(this)->AtualizaArvore();
+    return m_gridArvore;
+}
+
+bool TfrmBaseCadastroArvore::arvoreVisivel() const
+{
+    return m_pcPaginas->currentIndex() == 1;
+}
+
+void TfrmBaseCadastroArvore::arvoreMudou()
+{
+    m_arvoreMontada = false;
+    if (arvoreVisivel()) AtualizaArvore();
 }
 
 void TfrmBaseCadastroArvore::travaArvore(bool travada)
@@ -137,6 +158,7 @@ void TfrmBaseCadastroArvore::AtualizaArvore()
     MudaCursor(true);
     ++m_seguindo;
     m_gridArvore->clear();
+    m_itens.clear();
     // A failure leaves the tree empty; the record page still works.
     Resultado<QList<NoArvore>> r = CarregaArvore(m_tabelaArvore, Estado().UsuarioAtual);
     m_arvore = r ? std::move(*r) : QList<NoArvore>();
@@ -149,6 +171,7 @@ void TfrmBaseCadastroArvore::AtualizaArvore()
         item->setText(caCodigo, QString::number(no.codigo));
         item->setData(caCodigo, Qt::UserRole, no.codigo);
         itens << item;
+        if (!m_itens.contains(no.codigo)) m_itens.insert(no.codigo, item);
         if (no.pai < 0) raizes << item;
     }
     m_gridArvore->addTopLevelItems(raizes);
@@ -162,16 +185,14 @@ void TfrmBaseCadastroArvore::AtualizaArvore()
 
 void TfrmBaseCadastroArvore::focaNoAtual()
 {
-    if (totalRegistros() == 0 || emEdicao()) return;
+    if (!m_arvoreMontada || totalRegistros() == 0 || emEdicao()) return;
     if (campo(QStringLiteral("codigo")).isNull()) return;
-    const qint64 codigo = codigoAtual();
-    QTreeWidgetItemIterator it(m_gridArvore);
-    for (; *it; ++it)
-        if ((*it)->data(caCodigo, Qt::UserRole).toLongLong() == codigo) break;
-    if (!*it) return; // not in the tree: nothing to focus
+    QTreeWidgetItem* item = m_itens.value(codigoAtual());
+    if (!item) return; // not in the tree: nothing to focus
     ++m_seguindo;
-    m_gridArvore->setCurrentItem(*it);
-    m_gridArvore->scrollToItem(*it);
+    m_gridArvore->setCurrentItem(item);
+    // Rows as tall as their text: scrolling measures every row above, so only a shown tree does.
+    if (arvoreVisivel()) m_gridArvore->scrollToItem(item);
     --m_seguindo;
 }
 
@@ -195,7 +216,7 @@ bool TfrmBaseCadastroArvore::exigeCampo(const QString& coluna, QWidget* controle
 void TfrmBaseCadastroArvore::depoisRolar()
 {
     if (!m_arvoreMontada) {
-        AtualizaArvore(); // focuses the node too
+        if (arvoreVisivel()) AtualizaArvore(); // focuses the node too
         return;
     }
     if (m_seguindo == 0) focaNoAtual();
@@ -228,7 +249,7 @@ void TfrmBaseCadastroArvore::depoisEditar()
 void TfrmBaseCadastroArvore::depoisSalvar()
 {
     travaArvore(false);
-    AtualizaArvore();
+    arvoreMudou();
 }
 
 void TfrmBaseCadastroArvore::depoisCancelar()
@@ -258,5 +279,5 @@ Resultado<> TfrmBaseCadastroArvore::excluiNaTransacao(qint64 codigo)
 
 void TfrmBaseCadastroArvore::depoisExcluir()
 {
-    AtualizaArvore();
+    arvoreMudou();
 }

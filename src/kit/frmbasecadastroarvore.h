@@ -3,6 +3,8 @@
 #include "banco/arvore.h"
 #include "kit/frmbasecadastro.h"
 
+#include <QHash>
+
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -33,13 +35,20 @@ public:
     TfrmBaseCadastroArvore(const QString& tabela, const TabelaArvore& arvore, const Textos& textos,
                            QWidget* parent = nullptr);
 
-    QTreeWidget* gridArvore() const { return m_gridArvore; }
+    // The tree of every row. It is filled when first asked for (here, or by showing its page)
+    // once the records are loaded, and again after the rows changed: opening the window and
+    // moving through the records read no more than the records shown.
+    QTreeWidget* gridArvore() const;
     QToolButton* sbReduz() const { return m_sbReduz; }
     QToolButton* sbExpande() const { return m_sbExpande; }
     QPushButton* btnCadastro() const { return m_btnCadastro; }
     QPushButton* btnArvore() const { return m_btnArvore; }
     QStackedWidget* pcPaginas() const { return m_pcPaginas; }
-    const QList<NoArvore>& arvore() const { return m_arvore; }
+    const QList<NoArvore>& arvore() const
+    {
+        gridArvore();
+        return m_arvore;
+    }
 
     enum Coluna
     {
@@ -84,6 +93,9 @@ private:
     void posicionaBotoesPagina();
     void travaArvore(bool travada);
     void focaNoAtual();
+    bool arvoreVisivel() const;
+    // The rows changed: the tree is filled again now when its page shows, else when asked for.
+    void arvoreMudou();
     void noFocado(QTreeWidgetItem* item);
 
     TabelaArvore m_tabelaArvore;
@@ -99,6 +111,7 @@ private:
     QToolButton* m_sbExpande = nullptr;
 
     QList<NoArvore> m_arvore;
+    QHash<qint64, QTreeWidgetItem*> m_itens; // by codigo
     bool m_arvoreMontada = false;
     int m_seguindo = 0;
     qint64 m_codigoPai = 0;

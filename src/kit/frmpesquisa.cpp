@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -236,7 +235,7 @@ TfrmPesquisa::TfrmPesquisa(const QString& tabela, QWidget* parent) : TfrmBaseMod
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setAlternatingRowColors(true);
     m_grid->installEventFilter(this);
-    m_resultado = new QSqlQueryModel(this);
+    m_resultado = new ModeloPaginado(this);
     m_grid->setModel(m_resultado);
     meio->addWidget(m_grid, 1);
     auto* gbMostrar = new QGroupBox(QStringLiteral("Mostrar Campos"), pnlFundo());
@@ -467,25 +466,22 @@ void TfrmPesquisa::Localizar()
             if (c.codigo == codigo) mostrados << c;
     }
 
-    const Resultado<ConsultaSQL> consulta =
-        MontaConsultaBusca(m_tabela, mostrados, m_condicoes, UsuarioDaBusca(m_tabela));
+    const Resultado<ConsultaPaginada> consulta =
+        MontaConsultaBuscaPaginada(m_tabela, mostrados, m_condicoes, UsuarioDaBusca(m_tabela));
     if (!consulta) {
         m_ultimaConsulta = {};
         Mensagem(consulta.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
-    m_ultimaConsulta = *consulta;
+    m_ultimaConsulta = ConsultaDaBusca(*consulta);
     setUpdatesEnabled(false);
-    Resultado<QSqlQuery> q = AbreConsulta(m_ultimaConsulta.sql, m_ultimaConsulta.valores);
-    if (!q) {
+    TiraDelegados(m_grid); // the previous result's, with it
+    // One count and the first page; the grid reads the other rows as it shows them.
+    if (const Resultado<> r = m_resultado->abre(*consulta); !r) {
         setUpdatesEnabled(true);
-        Mensagem(q.erro(), QStringLiteral("Erro"), mbErro);
+        Mensagem(r.erro(), QStringLiteral("Erro"), mbErro);
         return;
     }
-    TiraDelegados(m_grid); // the previous result's, with it
-    m_resultado->setQuery(std::move(*q));
-    while (m_resultado->canFetchMore())
-        m_resultado->fetchMore();
 
     m_resultado->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     m_grid->setColumnWidth(0, 50);
@@ -513,7 +509,7 @@ void TfrmPesquisa::Limpar()
 {
     if (QLineEdit* le = m_edtValor->lineEdit()) le->clear();
     TiraDelegados(m_grid);
-    m_resultado->clear();
+    m_resultado->limpa();
     qDeleteAll(m_paineis);
     m_paineis.clear();
     m_condicoes.clear();

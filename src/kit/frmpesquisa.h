@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QScrollArea;
-class QSqlQueryModel;
+class ModeloPaginado;
 class QTableView;
 class QVBoxLayout;
 
@@ -129,7 +129,7 @@ private:
     QPushButton* m_btnLimpar = nullptr;
     QPushButton* m_btnSelecionar = nullptr;
     QTableView* m_grid = nullptr;
-    QSqlQueryModel* m_resultado = nullptr;
+    ModeloPaginado* m_resultado = nullptr;
     QLabel* m_lbResultado = nullptr;
     QWidget* m_pnlSalvarBusca = nullptr;
     QLineEdit* m_edtDescricaoBusca = nullptr;

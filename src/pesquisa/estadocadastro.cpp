@@ -65,20 +65,43 @@ TipoTabelaCadastro TipoDaTabela(const QString& tabela)
     return TipoTabelaCadastro::PorUsuario;
 }
 
-ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario, const QStringList& colunas)
+namespace {
+
+// The rows of a table for a user, without an order.
+ConsultaSQL RegistrosSemOrdem(const QString& tabela, int usuario, const QStringList& colunas)
 {
     const QString lista = colunas.isEmpty() ? QStringLiteral("*") : colunas.join(QStringLiteral(", "));
     const QString inicio =
         QStringLiteral("select %1, rowid as %2 from %3").arg(lista, QLatin1String(ColunaRowid), tabela);
     switch (TipoDaTabela(tabela)) {
     case TipoTabelaCadastro::Usuarios:
-        return {inicio + QStringLiteral(" where codigo = ? order by codigo"), {usuario}};
+        return {inicio + QStringLiteral(" where codigo = ?"), {usuario}};
     case TipoTabelaCadastro::Compartilhada:
-        return {inicio + QStringLiteral(" order by codigo"), {}};
+        return {inicio, {}};
     case TipoTabelaCadastro::PorUsuario:
         break;
     }
-    return {inicio + QStringLiteral(" where usuario = ? order by codigo"), {usuario}};
+    return {inicio + QStringLiteral(" where usuario = ?"), {usuario}};
+}
+
+} // namespace
+
+ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario, const QStringList& colunas)
+{
+    ConsultaSQL c = RegistrosSemOrdem(tabela, usuario, colunas);
+    c.sql += QStringLiteral(" order by codigo");
+    return c;
+}
+
+ConsultaPaginada ConsultaRegistrosPaginada(const QString& tabela, int usuario, const QStringList& colunas)
+{
+    ConsultaSQL c = RegistrosSemOrdem(tabela, usuario, colunas);
+    return PaginasDaConsulta(c);
+}
+
+ConsultaPaginada PaginasDaConsulta(const ConsultaSQL& consulta)
+{
+    return {consulta.sql, consulta.valores, {QStringLiteral("codigo"), QLatin1String(ColunaRowid)}};
 }
 
 Resultado<QSqlRecord> LeColunasDoRegistro(const QString& tabela, qint64 rowid, const QStringList& colunas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banco/modelopaginado.h"
 #include "base/resultado.h"
 
 #include <QSqlRecord>
@@ -76,6 +77,12 @@ struct ConsultaSQL
 // With colunas, only those columns (names of the table's own columns) are read instead of all.
 ConsultaSQL ConsultaRegistros(const QString& tabela, int usuario, const QStringList& colunas = {});
 inline constexpr const char* ColunaRowid = "bt_rowid";
+// The same rows read in pages (ordered by codigo, then rowid).
+ConsultaPaginada ConsultaRegistrosPaginada(const QString& tabela, int usuario,
+                                           const QStringList& colunas = {});
+// A record window's own statement (a select of the table's columns and bt_rowid, without
+// "order by") read in pages ordered by codigo, then rowid.
+ConsultaPaginada PaginasDaConsulta(const ConsultaSQL& consulta);
 
 // The given columns of one row, found by its rowid: the large texts a record window reads only
 // for the row it shows. The names must be columns of the table.

@@ -232,15 +232,16 @@ Resultado<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, co
     return c;
 }
 
-Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
-                                          const QList<CondicaoBusca>& condicoes, int usuario)
+Resultado<ConsultaPaginada> MontaConsultaBuscaPaginada(const QString& tabela,
+                                                       const QList<CampoBusca>& mostrados,
+                                                       const QList<CondicaoBusca>& condicoes, int usuario)
 {
     auto falha = [](const QString& texto) { return Falha(texto); };
     if (!TabelasDoBanco().contains(tabela.toLower()))
         return falha(QStringLiteral("Tabela desconhecida: ") + tabela);
     const QStringList colunas = ColunasDaTabela(tabela);
 
-    ConsultaSQL c;
+    ConsultaPaginada c;
     c.sql = QStringLiteral("select codigo");
     for (const CampoBusca& m : mostrados) {
         if (!colunas.contains(m.campo.toLower()))
@@ -262,14 +263,27 @@ Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<Cam
         c.valores += cond.valores;
     }
     c.sql += QLatin1Char(')');
-    c.sql += QStringLiteral(" order by ");
     if (!mostrados.isEmpty()) {
         const CampoBusca& primeiro = mostrados.first();
         const bool texto = primeiro.tipoBusca() == TipoCampoBusca::String;
-        c.sql += (texto ? ComColacaoPortugues(primeiro.campo) : primeiro.campo) + QStringLiteral(", ");
+        c.ordem << (texto ? ComColacaoPortugues(primeiro.campo) : primeiro.campo);
     }
-    c.sql += QStringLiteral("codigo");
+    c.ordem << QStringLiteral("codigo");
     return c;
+}
+
+Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
+                                          const QList<CondicaoBusca>& condicoes, int usuario)
+{
+    const Resultado<ConsultaPaginada> p = MontaConsultaBuscaPaginada(tabela, mostrados, condicoes, usuario);
+    if (!p) return p.falha();
+    return ConsultaDaBusca(*p);
+}
+
+ConsultaSQL ConsultaDaBusca(const ConsultaPaginada& paginas)
+{
+    return {paginas.sql + QStringLiteral(" order by ") + paginas.ordem.join(QStringLiteral(", ")),
+            paginas.valores};
 }
 
 int UsuarioDaBusca(const QString& tabela)

@@ -100,6 +100,13 @@ Resultado<CondicaoBusca> MontaCondicao(const CampoBusca& campo, int criterio, co
 Resultado<ConsultaSQL> MontaConsultaBusca(const QString& tabela, const QList<CampoBusca>& mostrados,
                                           const QList<CondicaoBusca>& condicoes, int usuario);
 
+// The same statement without "order by", read in pages in that order (for the result grid).
+Resultado<ConsultaPaginada> MontaConsultaBuscaPaginada(const QString& tabela,
+                                                       const QList<CampoBusca>& mostrados,
+                                                       const QList<CondicaoBusca>& condicoes, int usuario);
+// The paged statement as one select with its "order by".
+ConsultaSQL ConsultaDaBusca(const ConsultaPaginada& paginas);
+
 // The owner to filter a table's search by: the current user for per-user tables, else 0.
 int UsuarioDaBusca(const QString& tabela);
 

@@ -281,7 +281,7 @@ private:
     void defineCampos(const QVariantList* linha);
     Resultado<> colocaFixa(const ObjetoModelo* banda);
     QString tituloColuna(const ObjetoModelo& e) const;
-    Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
+    Resultado<QVariant> avalia(const QString& codigo, const QString& onde, bool expressao = false);
 
     const ObjetoModelo& m_raiz;
     QString m_pasta;
@@ -344,7 +344,7 @@ void Montador::defineCampos(const QVariantList* linha)
     m_linhaScript = linha;
 }
 
-Resultado<QVariant> Montador::avalia(const QString& codigo, const QString& onde)
+Resultado<QVariant> Montador::avalia(const QString& codigo, const QString& onde, bool expressao)
 {
     if (!m_script) return Falha(QStringLiteral("Sem o motor de scripts."));
     if (m_linhaScript && m_dados && m_linhaScript != m_linhaDefinida) {
@@ -352,7 +352,8 @@ Resultado<QVariant> Montador::avalia(const QString& codigo, const QString& onde)
             m_script->defineGlobal(m_dados->colunas.at(i), m_linhaScript->at(i));
         m_linhaDefinida = m_linhaScript;
     }
-    Resultado<QVariant> r = m_script->avalia(codigo, onde);
+    Resultado<QVariant> r =
+        expressao ? m_script->avaliaExpressao(codigo, onde) : m_script->avalia(codigo, onde);
     // A statement of the script stopped (time limit, cancel): the generation stops with it.
     if (const ContextoGeracao* g = GeracaoAtual(); g && !g->erroFatal.isEmpty())
         return Falha(QStringLiteral("ExecSQL no script de %1: %2").arg(onde, g->erroFatal));
@@ -466,7 +467,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
             // The file by name, or from an expression (PegaPathLogo()); none: nothing placed.
             QString arquivo = e.texto(QStringLiteral("Arquivo"));
             if (const QString expressao = e.texto(QStringLiteral("Expressao")); !expressao.isEmpty()) {
-                const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
+                const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome, true);
                 if (!r) return r.falha();
                 arquivo = TextoValor(*r).trimmed();
             }
@@ -516,7 +517,7 @@ Resultado<> Montador::adicionaElementos(const ObjetoModelo& pai, QPointF origem,
         }
         const QString expressao = e.texto(QStringLiteral("Expressao"));
         if (!expressao.isEmpty() && ehTexto) {
-            const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome);
+            const Resultado<QVariant> r = avalia(expressao, e.nome.isEmpty() ? e.tipo : e.nome, true);
             if (!r) return r.falha();
             valor = *r;
             it.texto = TextoValor(valor);

@@ -37,12 +37,12 @@ void ScriptRelatorio::vigia()
     }
 }
 
-Resultado<QVariant> ScriptRelatorio::avalia(const QString& codigo, const QString& onde)
+template <class F> Resultado<QVariant> ScriptRelatorio::executa(F&& roda, const QString& onde)
 {
     m_estourou = false;
     m_motor.setInterrupted(false);
     m_inicio = QDateTime::currentMSecsSinceEpoch();
-    const QJSValue r = m_motor.evaluate(codigo);
+    const QJSValue r = roda();
     m_inicio = 0;
     if (const std::atomic<bool>* cancelar = m_cancelar.load(); cancelar && cancelar->load()) {
         m_motor.setInterrupted(false);
@@ -61,6 +61,27 @@ Resultado<QVariant> ScriptRelatorio::avalia(const QString& codigo, const QString
                          .arg(r.toString()));
     if (r.isUndefined() || r.isNull()) return QVariant();
     return r.toVariant();
+}
+
+Resultado<QVariant> ScriptRelatorio::avalia(const QString& codigo, const QString& onde)
+{
+    return executa([&] { return m_motor.evaluate(codigo); }, onde);
+}
+
+Resultado<QVariant> ScriptRelatorio::avaliaExpressao(const QString& expressao, const QString& onde)
+{
+    // Compiling is most of the cost of a short expression; the row's fields are globals, read
+    // when the function runs.
+    auto it = m_expressoes.find(expressao);
+    if (it == m_expressoes.end()) {
+        QJSValue funcao = m_motor.evaluate(QStringLiteral("(function () { return (") + expressao +
+                                           QStringLiteral("\n); })"));
+        if (funcao.isError() || !funcao.isCallable()) funcao = QJSValue();
+        it = m_expressoes.insert(expressao, funcao);
+    }
+    if (!it->isCallable()) return avalia(expressao, onde);
+    const QJSValue funcao = *it;
+    return executa([&] { return funcao.call(); }, onde);
 }
 
 void ScriptRelatorio::defineGlobal(const QString& nome, const QVariant& valor)

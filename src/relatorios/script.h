@@ -2,6 +2,7 @@
 
 #include "base/resultado.h"
 
+#include <QHash>
 #include <QJSEngine>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,9 @@ public:
 
     // Runs code; `onde` names the element or band for the message.
     Resultado<QVariant> avalia(const QString& codigo, const QString& onde);
+    // An element's expression, run for every row: compiled once into a function and called
+    // (code that is not one expression runs as avalia does).
+    Resultado<QVariant> avaliaExpressao(const QString& expressao, const QString& onde);
     void defineGlobal(const QString& nome, const QVariant& valor);
     QJSEngine& motor() { return m_motor; }
     // While the flag is set a running script stops (and reports the cancel).
@@ -29,8 +33,10 @@ public:
 
 private:
     void vigia();
+    template <class F> Resultado<QVariant> executa(F&& roda, const QString& onde);
 
     QJSEngine m_motor;
+    QHash<QString, QJSValue> m_expressoes; // compiled; undefined: not an expression
     int m_limiteMs;
     std::atomic<qint64> m_inicio{0}; // ms since epoch of the running evaluation, 0 when idle
     std::atomic<bool> m_parar{false};

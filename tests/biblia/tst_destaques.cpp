@@ -1,6 +1,7 @@
 // Highlights, annotations and favourites on a made-up Bible: what the tables hold after each
 // command, the marks the chapter grid shows, and the favourites window's search.
 #include "base/estado.h"
+#include "base/ordem.h"
 #include "base/relogio.h"
 #include "biblia/destaques.h"
 #include "biblia/favoritos.h"
@@ -11,6 +12,7 @@
 #include "biblia/ui/frmfavoritos.h"
 #include "biblia/ui/gridbiblia.h"
 #include "banco/conexao.h"
+#include "banco/modelopaginado.h"
 #include "kit/dialogos.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
@@ -20,7 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QtTest>
 
 class TesteDestaques : public QObject
@@ -48,6 +50,7 @@ private slots:
     void procuraFavorito_data();
     void procuraFavorito();
     void janelaFavoritos();
+    void favoritosEmPaginas();
 
 private:
     void carrega(const QString& sigla, int capitulo);
@@ -387,6 +390,13 @@ void TesteDestaques::procuraFavorito()
     QCOMPARE(ProcuraFavorito(celulas, texto, inicio), esperado);
 }
 
+// A cell of the bookmarks list: of the row, or of the focused row when linha < 0.
+static QString Celula(QAbstractItemView* grid, int linha, int coluna)
+{
+    const QModelIndex i = linha < 0 ? grid->currentIndex() : grid->model()->index(linha, 0);
+    return i.isValid() ? i.siblingAtColumn(coluna).data().toString() : QString();
+}
+
 void TesteDestaques::janelaFavoritos()
 {
     const QList<std::tuple<const char*, int, int, const char*>> favoritos = {
@@ -397,7 +407,7 @@ void TesteDestaques::janelaFavoritos()
     TfrmFavoritos janela;
     BT_CONTROLE(qtde, QLabel, janela, QStringLiteral("lbQtde"));
     BT_CONTROLE(abrir, QPushButton, janela, QStringLiteral("btnAbrir"));
-    QCOMPARE(janela.gridLista()->topLevelItemCount(), 4);
+    QCOMPARE(janela.gridLista()->model()->rowCount(), 4);
     QCOMPARE(qtde->text(), QStringLiteral("Qtde Registros: 4"));
     QVERIFY(!abrir->isEnabled());
 
@@ -416,15 +426,15 @@ void TesteDestaques::janelaFavoritos()
     QApplication::sendEvent(janela.edtReferencia(), &entrada);
     // Entering the box sorts by reference in Portuguese order, accents beside their letter.
     QStringList ordem;
-    for (int i = 0; i < janela.gridLista()->topLevelItemCount(); ++i)
-        ordem << janela.gridLista()->topLevelItem(i)->text(cfReferencia);
+    for (int i = 0; i < janela.gridLista()->model()->rowCount(); ++i)
+        ordem << Celula(janela.gridLista(), i, cfReferencia);
     QCOMPARE(ordem, (QStringList{QStringLiteral("Gênesis 1:1"), QStringLiteral("Jó 1:1"),
                                  QStringLiteral("João 1:1"), QStringLiteral("Josué 1:1")}));
     janela.edtReferencia()->setText(QStringLiteral("jo"));
     QStringList achados;
     for (int i = 0; i < 2; ++i) {
         janela.Procura();
-        achados << janela.gridLista()->currentItem()->text(cfReferencia);
+        achados << Celula(janela.gridLista(), -1, cfReferencia);
     }
     QStringList esperados = {QStringLiteral("João 1:1"), QStringLiteral("Josué 1:1")};
     achados.sort();
@@ -443,7 +453,7 @@ void TesteDestaques::janelaFavoritos()
     QApplication::sendEvent(janela.edtDescricao(), &entrada);
     janela.edtDescricao()->setText(QStringLiteral("CRIAÇÃO"));
     janela.Procura();
-    QCOMPARE(janela.gridLista()->currentItem()->text(cfReferencia), QStringLiteral("Gênesis 1:1"));
+    QCOMPARE(Celula(janela.gridLista(), -1, cfReferencia), QStringLiteral("Gênesis 1:1"));
 
     // Edit the focused row.
     DefineExecutorDialogo([](QDialog* d) {
@@ -459,7 +469,7 @@ void TesteDestaques::janelaFavoritos()
         return d->result();
     });
     janela.Edita();
-    QCOMPARE(janela.gridLista()->currentItem()->text(cfDescricao), QStringLiteral("princípio"));
+    QCOMPARE(Celula(janela.gridLista(), -1, cfDescricao), QStringLiteral("princípio"));
     QCOMPARE(ListaFavoritos(1)->itens.at(0).descricao, QStringLiteral("princípio"));
 
     // Delete it after confirming.
@@ -469,15 +479,66 @@ void TesteDestaques::janelaFavoritos()
     QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
              QStringLiteral("Deseja apagar o item selecionado ?"));
     QCOMPARE(RoteiroDialogos::Mensagens().first().titulo, QStringLiteral("Confirme !"));
-    QCOMPARE(janela.gridLista()->topLevelItemCount(), 3);
+    QCOMPARE(janela.gridLista()->model()->rowCount(), 3);
     QCOMPARE(qtde->text(), QStringLiteral("Qtde Registros: 3"));
 
     // "Abrir &Referência" accepts with the focused reference.
-    janela.gridLista()->setCurrentItem(janela.gridLista()->topLevelItem(0));
-    const QString focada = janela.gridLista()->currentItem()->text(cfReferencia);
+    janela.gridLista()->setCurrentIndex(janela.gridLista()->model()->index(0, 0));
+    const QString focada = Celula(janela.gridLista(), -1, cfReferencia);
     janela.Abre();
     QCOMPARE(janela.result(), int(QDialog::Accepted));
     QCOMPARE(janela.referenciaEscolhida(), focada);
+}
+
+void TesteDestaques::favoritosEmPaginas()
+{
+    // More bookmarks than one page holds: the count, the last row, the sorted order and the
+    // search all see every row.
+    const int n = 2 * ModeloPaginado::LinhasPorPagina + 30;
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from favoritos")));
+    QVERIFY(ExecutaSQL(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+            "insert into favoritos (codigo, descricao, livro, capitulo, versiculo, usuario, anotacao) "
+            "select i, 'D' || i, 'GN', i, 1, 1, 'linha 1' || char(10) || 'linha 2' from n"),
+        {n}));
+    TfrmFavoritos janela;
+    BT_CONTROLE(qtde, QLabel, janela, QStringLiteral("lbQtde"));
+    QCOMPARE(qtde->text(), QStringLiteral("Qtde Registros: %1").arg(n));
+    QCOMPARE(janela.gridLista()->model()->rowCount(), n);
+    QCOMPARE(Celula(janela.gridLista(), n - 1, cfReferencia), QStringLiteral("Gênesis %1:1").arg(n));
+    QCOMPARE(Celula(janela.gridLista(), n - 1, cfAnotacao), QStringLiteral("linha 1 linha 2"));
+    QCOMPARE(janela.gridLista()->model()->index(n - 1, cfAnotacao).data(Qt::UserRole).toString(),
+             QStringLiteral("linha 1\nlinha 2"));
+
+    // Sorted by description as a reader orders words, in every page.
+    QFocusEvent entrada(QEvent::FocusIn);
+    QApplication::sendEvent(janela.edtDescricao(), &entrada);
+    QStringList esperado, ordem;
+    for (int i = 1; i <= n; ++i)
+        esperado << QStringLiteral("D%1").arg(i);
+    std::stable_sort(esperado.begin(), esperado.end(), MenorPortugues);
+    for (int i = 0; i < n; ++i)
+        ordem << Celula(janela.gridLista(), i, cfDescricao);
+    QCOMPARE(ordem, esperado);
+
+    // The search goes on past the pages read so far, one press per row found.
+    janela.edtDescricao()->setText(QStringLiteral("d22"));
+    QStringList achados;
+    for (int i = 0; i < 11; ++i) {
+        janela.Procura();
+        achados << Celula(janela.gridLista(), -1, cfDescricao);
+    }
+    QCOMPARE(achados.first(), QStringLiteral("D22"));
+    QCOMPARE(achados.last(), QStringLiteral("D229"));
+    QCOMPARE(janela.posicaoPesquisa(), esperado.indexOf(QStringLiteral("D229")) + 1);
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    janela.Procura();
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    QCOMPARE(RoteiroDialogos::Mensagens().first().texto,
+             QStringLiteral("Não há mais ítens com esta descrição."));
+    RoteiroDialogos::Limpa();
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from favoritos")));
 }
 
 QTEST_MAIN(TesteDestaques)

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -644,7 +645,7 @@ void TestePainel::hospedeDoUsuario()
     QVERIFY(AdicionaFavorito(QStringLiteral("RT"), 2, 3, 1, QString(), QString()).ok());
     DefineExecutorDialogo([](QDialog* d) {
         auto* f = static_cast<TfrmFavoritos*>(d);
-        f->gridLista()->setCurrentItem(f->gridLista()->topLevelItem(0));
+        f->gridLista()->setCurrentIndex(f->gridLista()->model()->index(0, 0));
         f->Abre();
         return d->result();
     });

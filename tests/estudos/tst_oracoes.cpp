@@ -116,6 +116,7 @@ private slots:
     void valoresGuardadosComoDigitados_data();
     void valoresGuardadosComoDigitados();
     void arvoreSegueRegistro();
+    void arvoreLidaQuandoPedida();
     void reduzExpande();
     void apagaComSubitens_data();
     void apagaComSubitens();
@@ -365,6 +366,41 @@ void TesteOracoes::arvoreSegueRegistro()
     QCOMPARE(j->codigoAtual(), 2);
     QCOMPARE(j->edtDescricao()->text(), QStringLiteral("P2"));
     QCOMPARE(j->registroAtual(), 2);
+}
+
+void TesteOracoes::arvoreLidaQuandoPedida()
+{
+    // Three pages of prayers in groups of ten (a prayer and nine sub-items): opening the window
+    // and going to the last record read neither the whole table nor the tree.
+    QStringList linhas;
+    for (int c = 1; c <= 250; ++c)
+        linhas << QStringLiteral("%1:%2").arg(c).arg(c % 10 == 1 ? 0 : c - (c - 1) % 10);
+    Grava(linhas.join(QLatin1Char(' ')));
+    TfrmOracoes* j = abre();
+    auto* grid = j->findChild<QTreeWidget*>(QStringLiteral("gridOracoes"));
+    QVERIFY(grid);
+    j->Ultimo();
+    QCOMPARE(j->registroAtual(), 250);
+    QCOMPARE(j->totalRegistros(), 250);
+    QCOMPARE(j->edtDescricao()->text(), QStringLiteral("P250"));
+    QCOMPARE(grid->topLevelItemCount(), 0);
+    QVERIFY(j->quPrincipal()->paginasLidas() <= 2);
+
+    // Its page shows it, on the current record; then it follows the record again.
+    j->MostraArvore();
+    QCOMPARE(grid->topLevelItemCount(), 25);
+    QCOMPARE(grid->topLevelItem(24)->childCount(), 9);
+    QCOMPARE(grid->currentItem()->text(coCodigo), QStringLiteral("250"));
+    QVERIFY(j->VaiParaCodigo(137));
+    QCOMPARE(grid->currentItem()->text(coCodigo), QStringLiteral("137"));
+    QCOMPARE(j->registroAtual(), 137);
+
+    // After a save it is filled again when asked for.
+    QVERIFY(j->Edita());
+    j->edtDescricao()->setText(QStringLiteral("Mudada"));
+    QVERIFY(j->Salva());
+    QCOMPARE(j->gridOracoes()->topLevelItem(13)->child(5)->text(coDescricao), QStringLiteral("Mudada"));
+    QCOMPARE(grid->currentItem()->text(coCodigo), QStringLiteral("137"));
 }
 
 void TesteOracoes::reduzExpande()

@@ -1,5 +1,6 @@
 #include "base/estado.h"
 #include "banco/catalogopesquisa.h"
+#include "banco/modelopaginado.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
@@ -54,6 +55,7 @@ public:
     QTextEdit* edtMotivos = nullptr;
     QStringList eventos;
     std::function<Resultado<>(qint64)> naTransacao;
+    std::function<Resultado<>(qint64)> naExclusao;
 
 protected:
     bool antesInserir() override { return anota("antesInserir"); }
@@ -76,6 +78,10 @@ protected:
     void depoisCancelar() override { anota("depoisCancelar"); }
     bool antesExcluir() override { return anota("antesExcluir"); }
     void depoisExcluir() override { anota("depoisExcluir"); }
+    Resultado<> excluiNaTransacao(qint64 codigo) override
+    {
+        return naExclusao ? naExclusao(codigo) : Resultado<>{};
+    }
 
 private:
     bool anota(const char* evento)
@@ -194,6 +200,8 @@ private slots:
     void dataDigitada_data();
     void dataDigitada();
     void colunasSobDemanda();
+    void paginas_data();
+    void paginas();
 
 private:
     JanelaTeste* abreJanela();
@@ -1051,6 +1059,133 @@ void TestCadastro::colunasSobDemanda()
              QStringLiteral("novo motivo"));
     QVERIFY(j->VaiPara(3));
     QCOMPARE(j->edtMotivos->toPlainText(), QStringLiteral("motivo Tres"));
+}
+
+void TestCadastro::paginas_data()
+{
+    // 250 prayers, codes 1 to 250, read 100 at a time. Steps: primeiro, ultimo, anterior,
+    // proximo, registro:N, codigo:N, irPara:N ("Ir Para"), pesquisa:TEXT (advanced search,
+    // "Assunto contém"), insere (a new prayer saved), excluiFilhos:A-B (the current prayer
+    // deleted with the rows A to B in the same transaction), apagaFora:A-B (rows A to B deleted
+    // behind the window).
+    QTest::addColumn<QString>("passos");
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("paginas"); // pages read, -1: not checked
+
+    QTest::newRow("abre: uma página") << "" << 1 << 1 << 250 << 1;
+    QTest::newRow("último: a página do fim") << "ultimo" << 250 << 250 << 250 << 2;
+    QTest::newRow("anterior do último") << "ultimo anterior" << 249 << 249 << 250 << 2;
+    QTest::newRow("próximo na divisa") << "registro:100 proximo" << 101 << 101 << 250 << 2;
+    QTest::newRow("volta ao primeiro") << "ultimo primeiro" << 1 << 1 << 250 << 2;
+    QTest::newRow("código numa página não lida") << "codigo:170" << 170 << 170 << 250 << 2;
+    QTest::newRow("Ir Para numa página não lida") << "irPara:199" << 199 << 199 << 250 << -1;
+    QTest::newRow("pesquisa numa página não lida") << "pesquisa:especial" << 237 << 237 << 250 << -1;
+    QTest::newRow("insere no fim") << "insere" << 251 << 251 << 251 << -1;
+    QTest::newRow("insere e volta ao último") << "insere primeiro ultimo" << 251 << 251 << 251 << -1;
+    QTest::newRow("exclui com filhos em páginas não lidas")
+        << "registro:5 excluiFilhos:150-160" << 5 << 6 << 238 << -1;
+    QTest::newRow("exclui com filhos, depois o último")
+        << "registro:5 excluiFilhos:150-160 ultimo" << 238 << 250 << 238 << -1;
+    QTest::newRow("exclui com filhos, depois o meio")
+        << "registro:5 excluiFilhos:150-160 registro:150" << 150 << 162 << 238 << -1;
+    QTest::newRow("apagados fora, página lida depois fica curta")
+        << "apagaFora:1-60 registro:195" << 190 << 250 << 190 << -1;
+    QTest::newRow("apagados fora, último") << "apagaFora:240-250 ultimo" << 239 << 239 << 239 << -1;
+}
+
+void TestCadastro::paginas()
+{
+    QFETCH(QString, passos);
+    QFETCH(int, registro);
+    QFETCH(int, codigo);
+    QFETCH(int, total);
+    QFETCH(int, paginas);
+    QVERIFY(InsereCatalogoPesquisa());
+    {
+        Transacao t;
+        QVERIFY(ExecutaSQL(QStringLiteral("delete from oracoes where usuario = 1")));
+        QVERIFY(ExecutaSQL(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
+                           "insert into oracoes (codigo, codigoPai, usuario, descricao) select i, 0, 1, "
+                           "case when i = 237 then 'Pedido especial ' || i else 'Pedido ' || i end from n")));
+        QVERIFY(ExecutaSQL(QStringLiteral("update codigos set codigo = 250 where tabela = 'oracoes'")));
+        QVERIFY(t.confirma());
+    }
+    JanelaTeste* j = abreJanela();
+    for (const QString& passo : passos.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString nome = passo.section(QLatin1Char(':'), 0, 0);
+        const QString arg = passo.section(QLatin1Char(':'), 1);
+        const int de = arg.section(QLatin1Char('-'), 0, 0).toInt(),
+                  ate = arg.section(QLatin1Char('-'), 1).toInt();
+        if (nome == QLatin1String("primeiro")) {
+            j->Primeiro();
+        } else if (nome == QLatin1String("ultimo")) {
+            j->Ultimo();
+        } else if (nome == QLatin1String("anterior")) {
+            j->Anterior();
+        } else if (nome == QLatin1String("proximo")) {
+            j->Proximo();
+        } else if (nome == QLatin1String("registro")) {
+            QVERIFY(j->VaiPara(arg.toInt()));
+        } else if (nome == QLatin1String("codigo")) {
+            QVERIFY(j->VaiParaCodigo(arg.toInt()));
+        } else if (nome == QLatin1String("irPara")) {
+            RoteiroJanelas::Enfileira([arg](QDialog& d) {
+                auto& ir = static_cast<TfrmIrPara&>(d);
+                QTest::keyClicks(ir.edtCodigo(), arg);
+                ir.btnOK()->click();
+                return ir.result();
+            });
+            j->BuscaCodigo();
+        } else if (nome == QLatin1String("pesquisa")) {
+            RoteiroJanelas::Enfileira([arg](QDialog& d) {
+                auto& p = static_cast<TfrmPesquisa&>(d);
+                p.edtValor()->setCurrentText(arg);
+                p.Localizar();
+                p.btnSelecionar()->click();
+                return p.result();
+            });
+            j->Pesquisa();
+        } else if (nome == QLatin1String("insere")) {
+            QVERIFY(j->Insere());
+            j->edtDescricao->setText(QStringLiteral("Novo pedido"));
+            QVERIFY(j->Salva());
+        } else if (nome == QLatin1String("excluiFilhos")) {
+            j->naExclusao = [de, ate](qint64) -> Resultado<> {
+                const Resultado<ExecucaoSQL> r = ExecutaSQL(
+                    QStringLiteral("delete from oracoes where usuario = 1 and codigo between ? and ?"),
+                    {de, ate});
+                if (!r) return r.falha();
+                return {};
+            };
+            RoteiroDialogos::RespondeMensagem(mrSim);
+            QVERIFY(j->Exclui());
+        } else if (nome == QLatin1String("apagaFora")) {
+            QVERIFY(
+                ExecutaSQL(QStringLiteral("delete from oracoes where usuario = 1 and codigo between ? and ?"),
+                           {de, ate}));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("passo desconhecido: ") + passo));
+        }
+    }
+    QCOMPARE(RoteiroJanelas::Pendentes(), 0);
+    QCOMPARE(j->registroAtual(), registro);
+    QCOMPARE(j->codigoAtual(), codigo);
+    QCOMPARE(j->totalRegistros(), total);
+    // The controls show that very row, and the buttons know where it stands.
+    QCOMPARE(j->edtDescricao->text(), Descricao(codigo));
+    QCOMPARE(j->btnBaseUltimo()->isEnabled(), registro < total);
+    QCOMPARE(j->btnBasePrimeiro()->isEnabled(), registro > 1);
+    if (paginas >= 0) QCOMPARE(j->quPrincipal()->paginasLidas(), paginas);
+    // The whole list in order, page after page, is what the table holds.
+    QSqlQuery q = CriaQuery(QStringLiteral("select codigo from oracoes where usuario = 1 order by codigo"));
+    QVERIFY(q.exec());
+    int linha = 0;
+    while (q.next())
+        QCOMPARE(j->quPrincipal()->valor(linha++, QStringLiteral("codigo")).toInt(), q.value(0).toInt());
+    QCOMPARE(linha, total);
 }
 
 QTEST_MAIN(TestCadastro)

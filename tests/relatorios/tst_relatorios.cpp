@@ -60,6 +60,8 @@ private slots:
     void formatoDeData_data();
     void cabecalhoDeGrupoRepetido_data();
     void arvore_data();
+    void expressaoPorLinha_data();
+    void expressaoPorLinha();
     void arvore();
     void cabecalhoDeGrupoRepetido();
     void ordemDasBandas_data();
@@ -813,6 +815,40 @@ void TesteRelatorios::arvore()
         lido << l.value(1).toString() + QLatin1Char(':') + l.value(3).toString();
     QCOMPARE(lido.join(QLatin1Char(' ')), esperado);
     QVERIFY(!OrdenaArvore(d, QStringLiteral("codigo"), QStringLiteral("naoExiste")).ok());
+}
+
+void TesteRelatorios::expressaoPorLinha_data()
+{
+    QTest::addColumn<QString>("expressao");
+    QTest::addColumn<QString>("esperado"); // for n = 1, 2, 3
+    QTest::newRow("campo da linha") << "'-'.repeat(n) + 'x'"
+                                    << "-x|--x|---x";
+    QTest::newRow("comentário no fim") << "n * 2 // dobro"
+                                       << "2|4|6";
+    QTest::newRow("não é uma só expressão") << "var d = n + 1; d"
+                                            << "2|3|4";
+    QTest::newRow("erro") << "naoExiste + n"
+                          << "erro";
+}
+
+// An element's expression, compiled once, sees each row's fields.
+void TesteRelatorios::expressaoPorLinha()
+{
+    QFETCH(QString, expressao);
+    QFETCH(QString, esperado);
+    ScriptRelatorio script;
+    QStringList lidos;
+    for (int n = 1; n <= 3; ++n) {
+        script.defineGlobal(QStringLiteral("n"), n);
+        const Resultado<QVariant> r = script.avaliaExpressao(expressao, QStringLiteral("db1"));
+        if (!r) {
+            QVERIFY(r.erro().contains(QStringLiteral("db1")));
+            lidos << QStringLiteral("erro");
+            break;
+        }
+        lidos << (r->typeId() == QMetaType::QString ? r->toString() : QString::number(r->toDouble()));
+    }
+    QCOMPARE(lidos.join(QLatin1Char('|')), esperado);
 }
 
 void TesteRelatorios::memoLongoAtravessaPaginas()

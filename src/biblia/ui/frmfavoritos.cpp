@@ -1,9 +1,8 @@
 #include "biblia/ui/frmfavoritos.h"
 
+#include "banco/modelopaginado.h"
 #include "base/cores.h"
 #include "base/estado.h"
-#include "base/ordem.h"
-#include "biblia/favoritos.h"
 #include "biblia/ui/dialogosbiblia.h"
 #include "biblia/ui/frmadicionarfavoritos.h"
 #include "kit/dialogos.h"
@@ -20,7 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,15 +45,21 @@ protected:
     }
 };
 
-// Sorted as a reader orders words ("Gênesis, Jó, João, Josué"); the code column by number.
-class ItemFavorito : public QTreeWidgetItem
+// The note on one line; the whole text under Qt::UserRole.
+class ModeloFavoritos : public ModeloPaginado
 {
 public:
-    bool operator<(const QTreeWidgetItem& outro) const override
+    using ModeloPaginado::ModeloPaginado;
+    QVariant data(const QModelIndex& indice, int papel) const override
     {
-        const int coluna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (coluna == cfCodigo) return QTreeWidgetItem::operator<(outro);
-        return ComparaPortugues(text(coluna), outro.text(coluna)) < 0;
+        if (indice.column() == cfAnotacao) {
+            if (papel == Qt::UserRole) return ModeloPaginado::data(indice, Qt::DisplayRole);
+            if (papel == Qt::DisplayRole)
+                return ModeloPaginado::data(indice, papel)
+                    .toString()
+                    .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+        return ModeloPaginado::data(indice, papel);
     }
 };
 
@@ -95,18 +100,21 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     pesquisa->setColumnStretch(1, 3);
     layout->addWidget(grpPesquisa);
 
-    m_gridLista = new QTreeWidget(pnlFundo());
+    // A table, not a tree: a tree view lays out every row when the list is read.
+    m_gridLista = new QTableView(pnlFundo());
     m_gridLista->setObjectName(QStringLiteral("gridLista"));
-    m_gridLista->setColumnCount(4);
-    m_gridLista->setHeaderLabels({QStringLiteral("Referência"), QStringLiteral("Descrição"),
-                                  QStringLiteral("Código"), QStringLiteral("Anotação")});
-    m_gridLista->setColumnHidden(cfCodigo, true);
-    m_gridLista->setRootIsDecorated(false);
-    m_gridLista->setUniformRowHeights(true);
-    m_gridLista->setAllColumnsShowFocus(true);
+    m_modelo = new ModeloFavoritos(m_gridLista);
+    m_gridLista->setModel(m_modelo);
+    m_gridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_gridLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_gridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridLista->setShowGrid(false);
+    m_gridLista->setWordWrap(false);
+    m_gridLista->verticalHeader()->hide();
+    m_gridLista->verticalHeader()->setDefaultSectionSize(m_gridLista->fontMetrics().height() + 6);
+    m_gridLista->horizontalHeader()->setStretchLastSection(true);
+    m_gridLista->horizontalHeader()->setHighlightSections(false);
     m_gridLista->setItemDelegate(new DelegateFavoritos(m_gridLista));
-    m_gridLista->header()->resizeSection(cfReferencia, 150);
-    m_gridLista->header()->resizeSection(cfDescricao, 220);
     layout->addWidget(m_gridLista, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -138,9 +146,9 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
     connect(btnEditar, &QPushButton::clicked, this, &TfrmFavoritos::Edita);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmFavoritos::Apaga);
     connect(m_btnAbrir, &QPushButton::clicked, this, &TfrmFavoritos::Abre);
-    connect(m_gridLista, &QTreeWidget::itemDoubleClicked, this, &TfrmFavoritos::Abre);
-    connect(m_gridLista, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* atual) { m_btnAbrir->setEnabled(atual != nullptr); });
+    connect(m_gridLista, &QTableView::doubleClicked, this, &TfrmFavoritos::Abre);
+    connect(m_gridLista->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) { m_btnAbrir->setEnabled(atual.isValid()); });
     for (QLineEdit* caixa : {m_edtReferencia, m_edtDescricao}) {
         caixa->installEventFilter(this);
         connect(caixa, &QLineEdit::textChanged, this, [this] { m_posicao = 0; });
@@ -152,25 +160,34 @@ TfrmFavoritos::TfrmFavoritos(QWidget* parent) : TfrmBaseModal(parent)
 
 void TfrmFavoritos::CarregaLista()
 {
-    m_gridLista->clear();
-    const Resultado<ListaDeFavoritos> lista = ListaFavoritos(Estado().UsuarioAtual);
-    if (!lista) MostraErro(lista);
-    const QList<Favorito> favoritos = lista ? lista->itens : QList<Favorito>();
-    QList<QTreeWidgetItem*> itens;
-    itens.reserve(favoritos.size());
-    for (const Favorito& f : favoritos) {
-        auto* item = new ItemFavorito;
-        item->setText(cfReferencia, f.referencia);
-        item->setText(cfDescricao, f.descricao);
-        item->setData(cfCodigo, Qt::DisplayRole, f.codigo);
-        // The list shows the note on one line; the whole text stays in the row.
-        item->setText(cfAnotacao, QString(f.anotacao).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        item->setData(cfAnotacao, Qt::UserRole, f.anotacao);
-        itens << item;
-    }
-    m_gridLista->addTopLevelItems(itens);
-    m_lbQtde->setText(QStringLiteral("Qtde Registros: ") + QString::number(itens.size()));
-    m_btnAbrir->setEnabled(m_gridLista->currentItem() != nullptr);
+    // One count and the first page; the other rows are read as the list shows them.
+    const Resultado<> r = m_modelo->abre(ConsultaListaFavoritos(Estado().UsuarioAtual, m_ordem));
+    if (!r) MostraErro(r);
+    const QStringList titulos = {QStringLiteral("Referência"), QStringLiteral("Descrição"),
+                                 QStringLiteral("Código"), QStringLiteral("Anotação")};
+    for (int i = 0; i < titulos.size(); ++i)
+        m_modelo->setHeaderData(i, Qt::Horizontal, titulos.at(i));
+    m_gridLista->setColumnHidden(cfCodigo, true);
+    m_gridLista->setColumnHidden(cfRowid, true);
+    m_gridLista->horizontalHeader()->resizeSection(cfReferencia, 150);
+    m_gridLista->horizontalHeader()->resizeSection(cfDescricao, 220);
+    m_lbQtde->setText(QStringLiteral("Qtde Registros: ") + QString::number(m_modelo->total()));
+    m_btnAbrir->setEnabled(m_gridLista->currentIndex().isValid());
+}
+
+QVariant TfrmFavoritos::celula(int coluna, int papel) const
+{
+    const QModelIndex atual = m_gridLista->currentIndex();
+    return atual.isValid() ? atual.siblingAtColumn(coluna).data(papel) : QVariant();
+}
+
+void TfrmFavoritos::focaCodigo(qint64 codigo)
+{
+    const Resultado<int> linha = m_modelo->linhaOnde(QStringLiteral("codigo"), codigo);
+    if (!linha || *linha < 0) return;
+    const QModelIndex indice = m_modelo->index(*linha, cfReferencia);
+    m_gridLista->setCurrentIndex(indice);
+    m_gridLista->scrollTo(indice);
 }
 
 bool TfrmFavoritos::eventFilter(QObject* objeto, QEvent* e)
@@ -187,7 +204,14 @@ bool TfrmFavoritos::eventFilter(QObject* objeto, QEvent* e)
 void TfrmFavoritos::ativaPesquisa(QLineEdit* caixa)
 {
     m_ativa = caixa;
-    m_gridLista->sortItems(caixa == m_edtReferencia ? cfReferencia : cfDescricao, Qt::AscendingOrder);
+    const OrdemFavoritos ordem =
+        caixa == m_edtReferencia ? OrdemFavoritos::Referencia : OrdemFavoritos::Descricao;
+    if (ordem == m_ordem) return;
+    // Sorted by that column as a reader orders words; the focused bookmark stays focused.
+    const QVariant focado = celula(cfCodigo);
+    m_ordem = ordem;
+    CarregaLista();
+    if (!focado.isNull()) focaCodigo(focado.toLongLong());
 }
 
 void TfrmFavoritos::Procura()
@@ -197,54 +221,55 @@ void TfrmFavoritos::Procura()
     if (texto.isEmpty()) return;
     const QString aviso = caixa == m_edtReferencia ? QStringLiteral("Não há mais ítens com esta referência.")
                                                    : QStringLiteral("Não há mais ítens com esta descrição.");
-    const int linhas = m_gridLista->topLevelItemCount();
+    const int linhas = m_modelo->total();
     if (m_posicao == linhas) {
         Mensagem(aviso, QStringLiteral("Atenção !"), mbInformacao);
         m_posicao = 0;
         return;
     }
-    const int coluna = caixa == m_edtReferencia ? cfReferencia : cfDescricao;
-    QStringList celulas;
-    celulas.reserve(linhas);
-    for (int i = 0; i < linhas; ++i)
-        celulas << m_gridLista->topLevelItem(i)->text(coluna);
-    const int achada = ProcuraFavorito(celulas, texto, m_posicao);
-    if (achada < 0) {
+    const Resultado<int> achada = ProcuraFavoritoNaLista(
+        m_modelo->consulta(), caixa == m_edtReferencia ? QStringLiteral("ref") : QStringLiteral("descricao"),
+        texto, m_posicao);
+    if (!achada) {
+        Mensagem(achada.erro(), QStringLiteral("Erro"), mbErro);
+        return;
+    }
+    if (*achada < 0 || *achada >= linhas) {
         m_posicao = 0;
         Mensagem(aviso, QStringLiteral("Atenção !"), mbInformacao);
         return;
     }
-    m_gridLista->setCurrentItem(m_gridLista->topLevelItem(achada));
-    m_gridLista->scrollToItem(m_gridLista->topLevelItem(achada));
-    m_posicao = achada + 1;
+    const QModelIndex indice = m_modelo->index(*achada, cfReferencia);
+    m_gridLista->setCurrentIndex(indice);
+    m_gridLista->scrollTo(indice);
+    m_posicao = *achada + 1;
 }
 
 void TfrmFavoritos::Edita()
 {
-    QTreeWidgetItem* item = m_gridLista->currentItem();
-    if (!item) {
+    if (!m_gridLista->currentIndex().isValid()) {
         Mensagem(QStringLiteral("Você deve selecionar um favorito da lista para poder editá-lo."),
                  QStringLiteral("Atenção !"), mbExclamacao);
         return;
     }
-    TfrmAdicionarFavoritos edicao(item->text(cfReferencia), this);
-    edicao.defineEdicao(item->text(cfDescricao), item->data(cfAnotacao, Qt::UserRole).toString());
+    TfrmAdicionarFavoritos edicao(celula(cfReferencia).toString(), this);
+    edicao.defineEdicao(celula(cfDescricao).toString(), celula(cfAnotacao, Qt::UserRole).toString());
     if (ExecutaDialogo(&edicao) != QDialog::Accepted) return;
-    const Resultado<> r = AtualizaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(),
-                                           Estado().UsuarioAtual, edicao.descricao(), edicao.anotacao());
+    const qint64 codigo = celula(cfCodigo).toLongLong();
+    const Resultado<> r =
+        AtualizaFavorito(codigo, Estado().UsuarioAtual, edicao.descricao(), edicao.anotacao());
     if (!r) {
         MostraErro(r);
         return;
     }
-    item->setText(cfDescricao, edicao.descricao());
-    item->setText(cfAnotacao, QString(edicao.anotacao()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    item->setData(cfAnotacao, Qt::UserRole, edicao.anotacao());
+    // Read again: the row may move in a list sorted by description.
+    CarregaLista();
+    focaCodigo(codigo);
 }
 
 void TfrmFavoritos::Apaga()
 {
-    QTreeWidgetItem* item = m_gridLista->currentItem();
-    if (!item) {
+    if (!m_gridLista->currentIndex().isValid()) {
         Mensagem(QStringLiteral("Você deve selecionar um favorito da lista para poder apagá-lo."),
                  QStringLiteral("Atenção !"), mbExclamacao);
         return;
@@ -252,8 +277,7 @@ void TfrmFavoritos::Apaga()
     if (Mensagem(QStringLiteral("Deseja apagar o item selecionado ?"), QStringLiteral("Confirme !"),
                  mbSimNao | mbPergunta) != mrSim)
         return;
-    const Resultado<> r =
-        ApagaFavorito(item->data(cfCodigo, Qt::DisplayRole).toLongLong(), Estado().UsuarioAtual);
+    const Resultado<> r = ApagaFavorito(celula(cfCodigo).toLongLong(), Estado().UsuarioAtual);
     if (!r) {
         MostraErro(r);
         return;
@@ -263,8 +287,7 @@ void TfrmFavoritos::Apaga()
 
 void TfrmFavoritos::Abre()
 {
-    QTreeWidgetItem* item = m_gridLista->currentItem();
-    m_referencia = item ? item->text(cfReferencia) : QString();
+    m_referencia = celula(cfReferencia).toString();
     accept();
 }
 

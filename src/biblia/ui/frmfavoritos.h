@@ -1,12 +1,14 @@
 #pragma once
 
+#include "biblia/favoritos.h"
 #include "kit/frmbasemodal.h"
 
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
+class ModeloPaginado;
+class QTableView;
 
 // The user's bookmarks: search by reference or description, edit, delete, and "Abrir
 // &Referência" (or a double click), which accepts the dialog with the focused reference.
@@ -20,7 +22,8 @@ public:
     QString referenciaEscolhida() const { return m_referencia; }
     int posicaoPesquisa() const { return m_posicao; }
 
-    QTreeWidget* gridLista() const { return m_gridLista; }
+    // Read in pages as it is shown; Qt::UserRole of the note column holds the whole note.
+    QTableView* gridLista() const { return m_gridLista; }
     QLineEdit* edtReferencia() const { return m_edtReferencia; }
     QLineEdit* edtDescricao() const { return m_edtDescricao; }
 
@@ -34,10 +37,14 @@ public slots:
 private:
     bool eventFilter(QObject* objeto, QEvent* e) override;
     void ativaPesquisa(QLineEdit* caixa);
+    QVariant celula(int coluna, int papel = Qt::DisplayRole) const; // of the focused row
+    void focaCodigo(qint64 codigo);
 
     QLineEdit* m_edtReferencia;
     QLineEdit* m_edtDescricao;
-    QTreeWidget* m_gridLista;
+    QTableView* m_gridLista;
+    ModeloPaginado* m_modelo;
+    OrdemFavoritos m_ordem = OrdemFavoritos::Gravacao;
     QLabel* m_lbQtde;
     QPushButton* m_btnAbrir;
     QLineEdit* m_ativa = nullptr;
@@ -51,7 +58,8 @@ enum ColunaFavoritos
     cfReferencia = 0,
     cfDescricao,
     cfCodigo,
-    cfAnotacao
+    cfAnotacao,
+    cfRowid // hidden
 };
 
 // "&Organizar Favoritos": the reference to open when the window closes with "Abrir &Referência".
