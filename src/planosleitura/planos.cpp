@@ -1,8 +1,8 @@
 #include "planosleitura/planos.h"
 
-#include "biblia/livros.h"
 #include "banco/sql.h"
-#include "pesquisa/numeracao.h"
+#include "biblia/livros.h"
+#include "cadastro/numeracao.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
