@@ -2,13 +2,14 @@
 #include "base/estado.h"
 #include "cadastro/estadocadastro.h"
 #include "cadastro/numeracao.h"
+#include "cadastro/registro.h"
 #include "support/ambiente.h"
 
 #include <QTest>
 #include <optional>
 
 // The record windows' rules that need no window: buttons per state, the statement per kind of
-// table, the numbering of new records.
+// table, the numbering of new records, the writes on one row.
 
 namespace {
 
@@ -35,6 +36,8 @@ private slots:
     void consultaPorTipo();
     void numeracao_data();
     void numeracao();
+    void registros();
+    void registroComErro();
 
 private:
     std::optional<PastaDadosTeste> m_pasta;
@@ -155,6 +158,48 @@ void TestEstadoCadastro::numeracao()
     // Another user's counter of a per-user table is its own.
     Transacao t;
     QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario).valorOu(0), porUsuario ? 1 : 3);
+}
+
+void TestEstadoCadastro::registros()
+{
+    const QString tabela = QStringLiteral("oracoes");
+    const QStringList colunas{QStringLiteral("codigo"), QStringLiteral("usuario"),
+                              QStringLiteral("descricao")};
+    const Resultado<qint64> um = InsereRegistro(tabela, colunas, {1, 1, QStringLiteral("Um")});
+    const Resultado<qint64> dois = InsereRegistro(tabela, colunas, {2, 1, QStringLiteral("d'água; --")});
+    QVERIFY2(um && dois, qPrintable(um.erro() + dois.erro()));
+    QVERIFY(*um != *dois);
+    // No columns: a row of defaults.
+    const Resultado<qint64> vazio = InsereRegistro(tabela, {}, {});
+    QVERIFY2(vazio, qPrintable(vazio.erro()));
+    QCOMPARE(
+        Conta(QStringLiteral("select count(*) from oracoes where codigo is null and rowid = ?"), {*vazio}),
+        1);
+
+    // The update and the delete touch their own row only; values stay values.
+    QVERIFY(AtualizaRegistro(tabela, *um, {QStringLiteral("descricao")}, {QStringLiteral("x' or 1=1 --")}));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from oracoes where rowid = ?"),
+                          QStringLiteral("descricao"), {*um})
+                 .valorOu({}),
+             QStringLiteral("x' or 1=1 --"));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select descricao from oracoes where rowid = ?"),
+                          QStringLiteral("descricao"), {*dois})
+                 .valorOu({}),
+             QStringLiteral("d'água; --"));
+    QVERIFY(AtualizaRegistro(tabela, *um, {}, {})); // nothing to change
+    QVERIFY(ApagaRegistro(tabela, *dois));
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes")), 2);
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where rowid = ?"), {*dois}), 0);
+}
+
+// A failed statement comes back as the provider's text, and nothing is written.
+void TestEstadoCadastro::registroComErro()
+{
+    const Resultado<qint64> r = InsereRegistro(QStringLiteral("oracoes"), {QStringLiteral("naoExiste")}, {1});
+    QVERIFY(!r);
+    QVERIFY2(r.erro().contains(QLatin1String("naoExiste")), qPrintable(r.erro()));
+    QVERIFY(!AtualizaRegistro(QStringLiteral("oracoes"), 1, {QStringLiteral("naoExiste")}, {1}));
+    QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes")), 0);
 }
 
 QTEST_MAIN(TestEstadoCadastro)
