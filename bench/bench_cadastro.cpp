@@ -1,13 +1,13 @@
 // Record windows and the advanced search on tables of 10,000 records of one user (and as many
 // of another user, which the window and the search skip).
 // Usage: QT_QPA_PLATFORM=offscreen bench_cadastro [benchmark flags]
-#include "base/estado.h"
 #include "banco/catalogopesquisa.h"
 #include "banco/conexao.h"
 #include "banco/esquema.h"
+#include "base/estado.h"
+#include "cadastro/pesquisaavancada.h"
 #include "kit/frmbasecadastro.h"
 #include "kit/frmpesquisa.h"
-#include "pesquisa/pesquisaavancada.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,10 @@
 #include "kit/frmbasecadastro.h"
 
+#include "banco/esquema.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
-#include "banco/esquema.h"
+#include "cadastro/numeracao.h"
+#include "cadastro/registro.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
@@ -12,8 +14,6 @@
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
 #include "kit/janelas.h"
-#include "pesquisa/numeracao.h"
-#include "pesquisa/registro.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "banco/sql.h"
+#include "cadastro/estadocadastro.h"
 #include "kit/frmbasegeral.h"
-#include "pesquisa/estadocadastro.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cadastro/pesquisaavancada.h"
 #include "kit/frmbasemodal.h"
-#include "pesquisa/pesquisaavancada.h"
 
 #include <QFrame>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "banco/sql.h"
 #include "biblia/livros.h"
 #include "biblia/textobiblia.h"
-#include "pesquisa/numeracao.h"
+#include "cadastro/numeracao.h"
 
 #include <QSqlQuery>
 #include <QVariantList>

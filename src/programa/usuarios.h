@@ -1,7 +1,7 @@
 #pragma once
 
 #include "banco/sql.h"
-#include "pesquisa/estadocadastro.h"
+#include "cadastro/estadocadastro.h"
 
 // The users table beyond login: checks and removals the users window needs.
 

@@ -1,15 +1,13 @@
 // The library: the editable lists from the user's own books, the cover picture, the reading
-// file, the star rating and the number boxes; and the ribbon buttons of the study windows.
-#include "programa/ui/frmprincipal.h"
-#include "programa/ui/ribbon.h"
-#include "base/configuracoes.h"
-#include "base/estado.h"
+// file, the star rating and the number boxes.
 #include "banco/conexao.h"
 #include "banco/sql.h"
-#include "kit/dialogos.h"
-#include "kit/janelamodal.h"
+#include "base/configuracoes.h"
+#include "base/estado.h"
 #include "estudos/biblioteca.h"
 #include "estudos/ui/frmbiblioteca.h"
+#include "kit/dialogos.h"
+#include "kit/janelamodal.h"
 #include "support/ambiente.h"
 
 #include <QComboBox>
@@ -17,8 +15,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -59,7 +55,6 @@ private slots:
     void ler();
     void classificacao();
     void numerosForaDoIntervalo();
-    void botoesDoRibbon();
 
 private:
     TfrmBiblioteca* abre();
@@ -296,32 +291,6 @@ void TesteBiblioteca::numerosForaDoIntervalo()
     QVERIFY(j->Salva());
     const int ano = Valor(QStringLiteral("select ano from biblioteca where codigo = 2")).toInt();
     QVERIFY2(ano >= 1000 && ano <= 2099, qPrintable(QString::number(ano)));
-}
-
-void TesteBiblioteca::botoesDoRibbon()
-{
-    Estado().PastaDados = m_pasta.caminho();
-    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
-    auto* principal = new TfrmPrincipal;
-    for (const char* nome : {"btnBaseConhecimento", "btnBiblioteca"}) {
-        QAction* acao = principal->Ribbon()->comando(QString::fromLatin1(nome));
-        QVERIFY(acao->isEnabled());
-        acao->trigger();
-        acao->trigger();
-    }
-    QStringList filhas;
-    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-        filhas << sub->widget()->objectName();
-    QCOMPARE(filhas, (QStringList{QStringLiteral("frmConhecimento"), QStringLiteral("frmBiblioteca")}));
-    // Maps: hidden, but wired.
-    QAction* mapas = principal->Ribbon()->comando(QStringLiteral("btnMapasRotas"));
-    QVERIFY(!mapas->isVisible());
-    mapas->setVisible(true); // as if shown: then it opens the window
-    QVERIFY(mapas->isEnabled());
-    mapas->trigger();
-    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmMapas")});
-    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
-    delete principal;
 }
 
 QTEST_MAIN(TesteBiblioteca)

@@ -1,22 +1,18 @@
 // The prayers window: the parent chooser and its paths, the tree page following the record,
 // the description rule, and deleting a prayer with or without everything below it.
-#include "programa/ui/frmprincipal.h"
-#include "programa/ui/ribbon.h"
-#include "base/estado.h"
 #include "banco/arvore.h"
 #include "banco/conexao.h"
+#include "base/estado.h"
+#include "estudos/ui/frmoracoes.h"
 #include "kit/dialogos.h"
 #include "kit/frmincluindooracao.h"
 #include "kit/janelamodal.h"
-#include "estudos/ui/frmoracoes.h"
 #include "support/ambiente.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -121,7 +117,6 @@ private slots:
     void apagaComSubitens_data();
     void apagaComSubitens();
     void apagaTudoOuNada();
-    void botoesDoRibbon();
 
 private:
     TfrmOracoes* abre();
@@ -470,26 +465,6 @@ void TesteOracoes::apagaTudoOuNada()
     QVERIFY(RoteiroDialogos::Mensagens().last().texto.contains(QLatin1String("sub-item preso")));
     QCOMPARE(Arvore(j->gridOracoes()), QStringLiteral("P1[P2[P3]]"));
     QCOMPARE(j->codigoAtual(), 1);
-}
-
-// "Orações" and "Dicionário Bíblico" open one child window each, however often clicked.
-void TesteOracoes::botoesDoRibbon()
-{
-    Estado().PastaDados = m_pasta.caminho();
-    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
-    auto* principal = new TfrmPrincipal;
-    for (const char* nome : {"btnOracoes", "btnDicionarioBiblico"}) {
-        QAction* acao = principal->Ribbon()->comando(QString::fromLatin1(nome));
-        QVERIFY(acao->isEnabled());
-        acao->trigger();
-        acao->trigger();
-    }
-    QStringList filhas;
-    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-        filhas << sub->widget()->objectName();
-    QCOMPARE(filhas, (QStringList{QStringLiteral("frmOracoes"), QStringLiteral("frmDicionario")}));
-    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
-    delete principal;
 }
 
 QTEST_MAIN(TesteOracoes)

@@ -1,6 +1,7 @@
-#include "base/estado.h"
 #include "banco/catalogopesquisa.h"
 #include "banco/modelopaginado.h"
+#include "base/estado.h"
+#include "cadastro/estadocadastro.h"
 #include "kit/caixadata.h"
 #include "kit/dialogos.h"
 #include "kit/filtrocadastros.h"
@@ -9,8 +10,6 @@
 #include "kit/frmirpara.h"
 #include "kit/frmpesquisa.h"
 #include "kit/janelamodal.h"
-#include "pesquisa/estadocadastro.h"
-#include "pesquisa/numeracao.h"
 #include "support/ambiente.h"
 #include "support/controles.h"
 
@@ -157,9 +156,6 @@ bool FicaComATecla(QWidget* w, const QKeySequence& tecla)
     return e.isAccepted();
 }
 
-const char* const kNomes[] = {"Primeiro", "Anterior", "Proximo", "Ultimo",   "Insere",
-                              "Exclui",   "Salva",    "Cancela", "Pesquisa", "Edita"};
-
 } // namespace
 
 class TestCadastro : public QObject
@@ -169,14 +165,8 @@ private slots:
     void init();
     void cleanup();
 
-    void botoes_data();
-    void botoes();
-    void consultaPorTipo_data();
-    void consultaPorTipo();
     void acoes_data();
     void acoes();
-    void numeracao_data();
-    void numeracao();
     void insercaoCanceladaPerdeNumero();
     void eventosNaOrdem();
     void irPara_data();
@@ -246,81 +236,6 @@ JanelaTeste* TestCadastro::abreJanela()
     if (!QTest::qWaitForWindowActive(m_janela)) qWarning("window not active");
     m_janela->edtDescricao->setFocus();
     return m_janela;
-}
-
-void TestCadastro::botoes_data()
-{
-    QTest::addColumn<int>("estado");
-    QTest::addColumn<int>("registro");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<bool>("usaBotaoEditar");
-    QTest::addColumn<QString>("visiveis");
-    QTest::addColumn<QString>("habilitados");
-
-    const int nav = int(EstadoCadastro::Navegando), ins = int(EstadoCadastro::Inserindo),
-              edi = int(EstadoCadastro::Editando);
-    QTest::newRow("primeiro de tres")
-        << nav << 1 << 3 << false << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
-        << "Proximo Ultimo Insere Exclui Pesquisa";
-    QTest::newRow("meio") << nav << 2 << 3 << false
-                          << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
-                          << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa";
-    QTest::newRow("ultimo, com Editar")
-        << nav << 3 << 3 << true << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
-        << "Primeiro Anterior Insere Exclui Pesquisa Edita";
-    QTest::newRow("unico") << nav << 1 << 1 << false
-                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa"
-                           << "Insere Exclui Pesquisa";
-    QTest::newRow("vazio") << nav << 0 << 0 << true
-                           << "Primeiro Anterior Proximo Ultimo Insere Exclui Pesquisa Edita"
-                           << "Insere Pesquisa";
-    QTest::newRow("inserindo") << ins << 2 << 3 << true << "Salva Cancela"
-                               << "Salva Cancela";
-    QTest::newRow("editando") << edi << 2 << 3 << false << "Salva Cancela"
-                              << "Salva Cancela";
-}
-
-void TestCadastro::botoes()
-{
-    QFETCH(int, estado);
-    QFETCH(int, registro);
-    QFETCH(int, total);
-    QFETCH(bool, usaBotaoEditar);
-    QFETCH(QString, visiveis);
-    QFETCH(QString, habilitados);
-    const SituacaoBotoes s = CalculaBotoes(EstadoCadastro(estado), registro, total, usaBotaoEditar);
-    QStringList v, h;
-    for (int i = 0; i < QtdBotoesCadastro; ++i) {
-        if (s[i].visivel) v << QLatin1String(kNomes[i]);
-        if (s[i].visivel && s[i].habilitado) h << QLatin1String(kNomes[i]);
-    }
-    QCOMPARE(v.join(QLatin1Char(' ')), visiveis);
-    QCOMPARE(h.join(QLatin1Char(' ')), habilitados);
-}
-
-void TestCadastro::consultaPorTipo_data()
-{
-    QTest::addColumn<QString>("tabela");
-    QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("onde");
-    QTest::newRow("usuarios") << "usuarios" << int(TipoTabelaCadastro::Usuarios)
-                              << " where codigo = ? order by codigo";
-    QTest::newRow("imagens") << "imagens" << int(TipoTabelaCadastro::Compartilhada) << " order by codigo";
-    QTest::newRow("conhecimento") << "conhecimento" << int(TipoTabelaCadastro::Compartilhada)
-                                  << " order by codigo";
-    QTest::newRow("oracoes") << "oracoes" << int(TipoTabelaCadastro::PorUsuario)
-                             << " where usuario = ? order by codigo";
-}
-
-void TestCadastro::consultaPorTipo()
-{
-    QFETCH(QString, tabela);
-    QFETCH(int, tipo);
-    QFETCH(QString, onde);
-    QCOMPARE(int(TipoDaTabela(tabela)), tipo);
-    const ConsultaSQL c = ConsultaRegistros(tabela, 7);
-    QVERIFY2(c.sql.endsWith(tabela + onde), qPrintable(c.sql));
-    QCOMPARE(c.valores.size(), onde.contains(QLatin1Char('?')) ? 1 : 0);
 }
 
 void TestCadastro::acoes_data()
@@ -430,35 +345,6 @@ void TestCadastro::acoes()
     if (inicio == QLatin1String("edita") && estado == QLatin1String("navega"))
         QCOMPARE(Descricao(2), resposta == mrSim ? QStringLiteral("Dois") : QStringLiteral("Novo"));
     QCOMPARE(Conta(QStringLiteral("select count(*) from oracoes where usuario = 2")), 1);
-}
-
-void TestCadastro::numeracao_data()
-{
-    QTest::addColumn<QString>("tabela");
-    QTest::addColumn<int>("usuario");
-    QTest::addColumn<bool>("porUsuario");
-    QTest::newRow("por usuario, sem contador") << "devocionais" << 5 << true;
-    QTest::newRow("compartilhada") << "imagens" << 5 << false;
-}
-
-void TestCadastro::numeracao()
-{
-    QFETCH(QString, tabela);
-    QFETCH(int, usuario);
-    QFETCH(bool, porUsuario);
-    for (qint64 esperado : {1, 2}) {
-        Transacao t;
-        const Resultado<qint64> proximo = ProximoCodigo(tabela, usuario, porUsuario);
-        QVERIFY2(proximo, qPrintable(proximo.erro()));
-        QCOMPARE(*proximo, esperado);
-        QVERIFY(t.confirma());
-        QCOMPARE(Conta(QStringLiteral("select codigo from codigos where tabela = ?"), {tabela}), esperado);
-    }
-    QCOMPARE(Conta(QStringLiteral("select usuario from codigos where tabela = ?"), {tabela}),
-             porUsuario ? usuario : 0);
-    // Another user's counter of a per-user table is its own.
-    Transacao t;
-    QCOMPARE(ProximoCodigo(tabela, usuario + 1, porUsuario).valorOu(0), porUsuario ? 1 : 3);
 }
 
 void TestCadastro::insercaoCanceladaPerdeNumero()

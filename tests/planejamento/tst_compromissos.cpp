@@ -1,12 +1,10 @@
 // The appointments window and its status dialog, the reminder with a moved clock, the
-// half-year calendar, and the ribbon buttons of personal planning.
-#include "programa/ui/frmprincipal.h"
-#include "programa/ui/ribbon.h"
+// half-year calendar.
+#include "banco/conexao.h"
+#include "banco/sql.h"
 #include "base/configuracoes.h"
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "banco/conexao.h"
-#include "banco/sql.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/janelamodal.h"
@@ -19,8 +17,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +76,6 @@ private slots:
     void lembreteComRelogio();
     void calendarioSemestres();
     void calendarioMarcaDiasEAbreDia();
-    void botoesDoRibbon();
 
 private:
     TfrmCompromissos* abre();
@@ -376,27 +371,6 @@ void TesteCompromissos::calendarioMarcaDiasEAbreDia()
     QVERIFY(j->vaiParaDia(c.diaEscolhido()));
     QCOMPARE(j->edtCompromisso()->text(), QStringLiteral("Manhã"));
     QVERIFY(!j->vaiParaDia(QDate(2026, 3, 11)));
-}
-
-void TesteCompromissos::botoesDoRibbon()
-{
-    Estado().PastaDados = m_pasta.caminho();
-    Config().define(Configuracao::TipoBiblia, QStringLiteral("P"));
-    auto* principal = new TfrmPrincipal;
-    for (const char* nome : {"btnCompromissos", "btnPlanejamento"}) {
-        QAction* acao = principal->Ribbon()->comando(QString::fromLatin1(nome));
-        QVERIFY(acao->isEnabled());
-        acao->trigger();
-        acao->trigger();
-    }
-    QStringList filhas;
-    for (QMdiSubWindow* sub : principal->mdiArea()->subWindowList())
-        filhas << sub->widget()->objectName();
-    QCOMPARE(filhas, (QStringList{QStringLiteral("frmCompromissos"), QStringLiteral("frmPlanejamento")}));
-    QVERIFY(principal->Ribbon()->comando(QStringLiteral("btnCalendario"))->isEnabled());
-    QVERIFY(principal->findChild<AvisoCompromissos*>(QStringLiteral("avisoCompromissos")));
-    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
-    delete principal;
 }
 
 QTEST_MAIN(TesteCompromissos)

@@ -1,3 +1,45 @@
+#include "apresentacao/ui/frmdatashow.h"
+#include "apresentacao/ui/frmincluindotexto.h"
+#include "apresentacao/ui/frmtelacheia.h"
+#include "banco/acessorapido.h"
+#include "base/ajuda.h"
+#include "base/estado.h"
+#include "base/pastas.h"
+#include "base/relogio.h"
+#include "base/sistema.h"
+#include "biblia/ui/frmbiblia.h"
+#include "biblia/ui/frmbibliareferencia.h"
+#include "biblia/ui/frmfavoritos.h"
+#include "biblia/ui/painelbiblia.h"
+#include "estudos/ui/frmbiblioteca.h"
+#include "estudos/ui/frmconhecimento.h"
+#include "estudos/ui/frmdevocionais.h"
+#include "estudos/ui/frmdicionario.h"
+#include "estudos/ui/frmimagens.h"
+#include "estudos/ui/frmmapas.h"
+#include "estudos/ui/frmoracoes.h"
+#include "ferramentas/ui/frmconversor.h"
+#include "ferramentas/ui/frmenviaremail.h"
+#include "ferramentas/ui/frmimportarbiblia.h"
+#include "ferramentas/ui/frminformacoes.h"
+#include "kit/abrejanela.h"
+#include "kit/caixadata.h"
+#include "kit/dialogos.h"
+#include "kit/formularios.h"
+#include "kit/frmajuda.h"
+#include "kit/frmbasecadastro.h"
+#include "kit/frmpesquisa.h"
+#include "kit/janelamodal.h"
+#include "pesquisa/ui/frmpesquisabiblica.h"
+#include "planejamento/ui/avisocompromissos.h"
+#include "planejamento/ui/frmcalendario.h"
+#include "planejamento/ui/frmcompromissos.h"
+#include "planejamento/ui/frmplanejamento.h"
+#include "planosleitura/planos.h"
+#include "planosleitura/ui/frminfoleitura.h"
+#include "planosleitura/ui/frmleitura.h"
+#include "planosleitura/ui/frmleituracapitulo.h"
+#include "planosleitura/ui/frmnovoplanoleitura.h"
 #include "programa/ui/acoesestudo.h"
 #include "programa/ui/acoesleitura.h"
 #include "programa/ui/acoesplanejamento.h"
@@ -11,52 +53,11 @@
 #include "programa/ui/frmusuarios.h"
 #include "programa/ui/integracaobnm.h"
 #include "programa/ui/ribbon.h"
-#include "base/ajuda.h"
-#include "base/estado.h"
-#include "base/pastas.h"
-#include "base/relogio.h"
-#include "base/sistema.h"
-#include "biblia/ui/frmbiblia.h"
-#include "biblia/ui/frmbibliareferencia.h"
-#include "biblia/ui/frmfavoritos.h"
-#include "biblia/ui/painelbiblia.h"
-#include "banco/acessorapido.h"
-#include "kit/abrejanela.h"
-#include "kit/caixadata.h"
-#include "kit/dialogos.h"
-#include "kit/formularios.h"
-#include "kit/frmbasecadastro.h"
-#include "kit/frmajuda.h"
-#include "kit/frmpesquisa.h"
-#include "kit/janelamodal.h"
-#include "planosleitura/planos.h"
-#include "planosleitura/ui/frminfoleitura.h"
-#include "planosleitura/ui/frmleitura.h"
-#include "planosleitura/ui/frmleituracapitulo.h"
-#include "planosleitura/ui/frmnovoplanoleitura.h"
-#include "planejamento/ui/frmcalendario.h"
-#include "planejamento/ui/frmcompromissos.h"
-#include "planejamento/ui/frmplanejamento.h"
-#include "apresentacao/ui/frmdatashow.h"
-#include "apresentacao/ui/frmincluindotexto.h"
-#include "apresentacao/ui/frmtelacheia.h"
 #include "relatorios/ui/frmimprimirtrecho.h"
 #include "relatorios/ui/frmparametros.h"
-#include "pesquisa/ui/frmpesquisabiblica.h"
-#include "estudos/ui/frmbiblioteca.h"
-#include "estudos/ui/frmconhecimento.h"
-#include "estudos/ui/frmdevocionais.h"
-#include "estudos/ui/frmdicionario.h"
-#include "estudos/ui/frmimagens.h"
-#include "estudos/ui/frmmapas.h"
-#include "estudos/ui/frmoracoes.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 #include "support/controles.h"
-#include "ferramentas/ui/frmconversor.h"
-#include "ferramentas/ui/frmenviaremail.h"
-#include "ferramentas/ui/frmimportarbiblia.h"
-#include "ferramentas/ui/frminformacoes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -127,6 +128,9 @@ private slots:
 
     void botoesDoRibbon_data();
     void botoesDoRibbon();
+    void botoesAbremUmaJanela_data();
+    void botoesAbremUmaJanela();
+    void mapasCalendarioEAviso();
     void comandosDeclarados();
     void abasMenuEAcessoRapido();
     void registroDeAcoes();
@@ -341,6 +345,55 @@ void TestPrincipal::botoesDoRibbon()
     }
     QCOMPARE(acao->isVisible(), visivel);
     QCOMPARE(botao->isVisibleTo(grupoDoBotao), visivel); // "Leitura" itself shows only for the separate Bible
+}
+
+// The window libraries' buttons open one child window each, however often clicked.
+void TestPrincipal::botoesAbremUmaJanela_data()
+{
+    QTest::addColumn<QStringList>("botoes");
+    QTest::addColumn<QStringList>("filhas");
+    QTest::newRow("orações e dicionário")
+        << QStringList{"btnOracoes", "btnDicionarioBiblico"} << QStringList{"frmOracoes", "frmDicionario"};
+    QTest::newRow("conhecimento e biblioteca") << QStringList{"btnBaseConhecimento", "btnBiblioteca"}
+                                               << QStringList{"frmConhecimento", "frmBiblioteca"};
+    QTest::newRow("compromissos e planejamento") << QStringList{"btnCompromissos", "btnPlanejamento"}
+                                                 << QStringList{"frmCompromissos", "frmPlanejamento"};
+}
+
+void TestPrincipal::botoesAbremUmaJanela()
+{
+    QFETCH(QStringList, botoes);
+    QFETCH(QStringList, filhas);
+    TfrmPrincipal* j = criaJanela();
+    for (const QString& nome : botoes) {
+        QAction* acao = j->Ribbon()->comando(nome);
+        QVERIFY(acao->isEnabled());
+        acao->trigger();
+        acao->trigger();
+    }
+    QStringList abertas;
+    for (QMdiSubWindow* sub : j->mdiArea()->subWindowList())
+        abertas << sub->widget()->objectName();
+    QCOMPARE(abertas, filhas);
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
+}
+
+// "Mapas e Rotas" is hidden but wired; the calendar and the appointments' reminder are in place.
+void TestPrincipal::mapasCalendarioEAviso()
+{
+    TfrmPrincipal* j = criaJanela();
+    QVERIFY(j->Ribbon()->comando(QStringLiteral("btnCalendario"))->isEnabled());
+    QVERIFY(j->findChild<AvisoCompromissos*>(QStringLiteral("avisoCompromissos")));
+    QAction* mapas = j->Ribbon()->comando(QStringLiteral("btnMapasRotas"));
+    QVERIFY(!mapas->isVisible());
+    mapas->setVisible(true); // as if shown: then it opens the window
+    QVERIFY(mapas->isEnabled());
+    RoteiroJanelas::Ativa();
+    RoteiroJanelas::Limpa();
+    mapas->trigger();
+    RoteiroJanelas::Desativa();
+    QCOMPARE(RoteiroJanelas::Mostradas(), QStringList{QStringLiteral("frmMapas")});
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 0);
 }
 
 void TestPrincipal::comandosDeclarados()

@@ -1,14 +1,14 @@
 #include "programa/ui/frmusuarios.h"
 
-#include "programa/ui/frmlogin.h"
-#include "programa/usuarios.h"
 #include "base/estado.h"
 #include "base/senhas.h"
+#include "cadastro/numeracao.h"
 #include "kit/abrejanela.h"
 #include "kit/dialogos.h"
 #include "kit/formularios.h"
 #include "kit/frmajuda.h"
-#include "pesquisa/numeracao.h"
+#include "programa/ui/frmlogin.h"
+#include "programa/usuarios.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

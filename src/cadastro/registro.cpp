@@ -1,4 +1,4 @@
-#include "pesquisa/registro.h"
+#include "cadastro/registro.h"
 
 Resultado<qint64> InsereRegistro(const QString& tabela, const QStringList& colunas,
                                  const QVariantList& valores, const QString& conexao)

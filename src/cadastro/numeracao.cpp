@@ -1,4 +1,4 @@
-#include "pesquisa/numeracao.h"
+#include "cadastro/numeracao.h"
 
 #include "banco/sql.h"
 

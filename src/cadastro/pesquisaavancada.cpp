@@ -1,10 +1,10 @@
-#include "pesquisa/pesquisaavancada.h"
+#include "cadastro/pesquisaavancada.h"
 
+#include "banco/esquema.h"
+#include "banco/funcoessql.h"
 #include "base/conversoes.h"
 #include "base/estado.h"
 #include "base/relogio.h"
-#include "banco/esquema.h"
-#include "banco/funcoessql.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "banco/sql.h"
-#include "pesquisa/estadocadastro.h"
+#include "cadastro/estadocadastro.h"
 
 #include <QList>
 #include <QString>

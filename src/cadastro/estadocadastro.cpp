@@ -1,4 +1,4 @@
-#include "pesquisa/estadocadastro.h"
+#include "cadastro/estadocadastro.h"
 
 #include "banco/sql.h"
 

@@ -1,0 +1,2 @@
+#include "a/a.h"
+int Caso() { return ValorA(); }

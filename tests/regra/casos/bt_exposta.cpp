@@ -1,0 +1,2 @@
+#include "bx/bx.h"
+int Caso() { return ValorBx() + ValorA(); }
