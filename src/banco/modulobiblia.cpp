@@ -1,12 +1,14 @@
 #include "banco/modulobiblia.h"
 
 #include <QSqlQuery>
+#include <iterator>
 
 namespace {
 
 const QString kChaves[] = {QStringLiteral("nome"),         QStringLiteral("descricao"),
                            QStringLiteral("versao"),       QStringLiteral("licenca"),
-                           QStringLiteral("versificacao"), QStringLiteral("livrosSemTexto")};
+                           QStringLiteral("versificacao"), QStringLiteral("livrosSemTexto"),
+                           QStringLiteral("idioma"),       QStringLiteral("copyright")};
 
 } // namespace
 
@@ -21,8 +23,9 @@ Resultado<> GravaInformacoesModulo(const InformacoesModulo& info, const QString&
         !r)
         return r.falha();
     const QString valores[] = {info.nome,    info.descricao,    info.versao,
-                               info.licenca, info.versificacao, info.livrosSemTexto.join(QLatin1Char(','))};
-    for (int i = 0; i < 6; ++i)
+                               info.licenca, info.versificacao, info.livrosSemTexto.join(QLatin1Char(',')),
+                               info.idioma,  info.copyright};
+    for (int i = 0; i < int(std::size(kChaves)); ++i)
         if (const Resultado<ExecucaoSQL> r =
                 ExecutaSQL(QStringLiteral("insert into moduloBiblia (chave, valor) values (?, ?)"),
                            {kChaves[i], valores[i]}, conexao);
@@ -53,6 +56,10 @@ InformacoesModulo LeInformacoesModulo(const QString& conexao)
             info.versificacao = valor;
         else if (chave == kChaves[5] && !valor.isEmpty())
             info.livrosSemTexto = valor.split(QLatin1Char(','));
+        else if (chave == kChaves[6])
+            info.idioma = valor;
+        else if (chave == kChaves[7])
+            info.copyright = valor;
     }
     return info;
 }
@@ -64,5 +71,6 @@ QString TextoCreditoModulo(const InformacoesModulo& info)
     if (!info.versao.isEmpty()) t += QLatin1Char(' ') + info.versao;
     if (!info.descricao.isEmpty()) t += QStringLiteral(" (%1)").arg(info.descricao);
     if (!info.licenca.isEmpty()) t += QStringLiteral(", licença: %1").arg(info.licenca);
+    if (!info.copyright.isEmpty()) t += QStringLiteral(", %1").arg(info.copyright);
     return t;
 }

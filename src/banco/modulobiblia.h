@@ -11,6 +11,7 @@
 struct InformacoesModulo
 {
     QString nome, descricao, versao, licenca, versificacao;
+    QString idioma, copyright;  // the module's Lang and copyright lines (empty in older databases)
     QStringList livrosSemTexto; // abbreviations of books imported without text (partial module)
 
     bool vazio() const { return nome.isEmpty(); }

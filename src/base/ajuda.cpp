@@ -20,6 +20,7 @@ const QList<PaginaAjuda>& PaginasAjuda()
         {2700, QStringLiteral("opcoes"), QStringLiteral("opcoes.html")},
         {0, QStringLiteral("informacoes"), QStringLiteral("informacoes.html")},
         {0, QStringLiteral("importarbiblia"), QStringLiteral("importarbiblia.html")},
+        {0, QStringLiteral("traducoes"), QStringLiteral("traducoes.html")},
         {0, QStringLiteral("bancodados"), QStringLiteral("bancodados.html")},
         {0, QStringLiteral("infoleitura"), QStringLiteral("infoleitura.html")},
         {0, QStringLiteral("backup"), QStringLiteral("backup.html")},

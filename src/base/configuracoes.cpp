@@ -68,6 +68,10 @@ QList<DefinicaoConfig> MontaTabela()
         // Also newer than the last upgrade step, so NULL in a new row: empty folder, default count.
         {C::PastaBackup, E::Computador, QStringLiteral("pastaBackup"), T::Texto, {}},
         {C::BackupsAutomaticos, E::Computador, QStringLiteral("backupsAutomaticos"), T::Inteiro, {}},
+        // Further translations, per user; NULL in a new row: none shown, none copied.
+        {C::TraducoesBiblia, E::Usuario, QStringLiteral("traducoesBiblia"), T::Texto, {}},
+        {C::CopiaTraducoes, E::Usuario, QStringLiteral("copiaTraducoes"), T::Logico, {}},
+        {C::TraducaoShow, E::Usuario, QStringLiteral("traducaoShow"), T::Texto, {}},
     };
     Q_ASSERT(tabela.size() == int(Configuracao::Quantidade));
     for (int i = 0; i < tabela.size(); ++i)

@@ -45,8 +45,8 @@ enum class Configuracao
     ProxyUser,
     ProxyHTTP,
     MailPermiteSemTLS, // the user allowed the mail login over a connection without TLS
-    PathLogo, // the picture of the reports' title block
-    // configPessoal
+    PathLogo,          // the picture of the reports' title block
+              // configPessoal
     FonteBiblia,
     FonteReferenciaShow,
     FonteVersiculoShow,
@@ -70,11 +70,15 @@ enum class Configuracao
     LayoutPadrao,
     WidthPnlBiblia,
     MonitorPadrao,
-    TipoBiblia,     // "F": separate Bible window; anything else: the panel in the main window
-    IgnorarAcentos, // the Bible search finds "coração" for "coracao"
-                    // configLocal, newer than the last numbered upgrade (columns added when first stored)
+    TipoBiblia,         // "F": separate Bible window; anything else: the panel in the main window
+    IgnorarAcentos,     // the Bible search finds "coração" for "coracao"
+                        // configLocal, newer than the last numbered upgrade (columns added when first stored)
     PastaBackup,        // the folder the last backup went to
     BackupsAutomaticos, // automatic backups kept per folder; 0: the default (10)
+                        // configPessoal, newer than the last numbered upgrade: further translations
+    TraducoesBiblia, // abbreviations of the translations shown beside the text, comma separated
+    CopiaTraducoes,  // copies of verses carry the shown translations too
+    TraducaoShow,    // the translation the full screen projects under the text; empty: none
     Quantidade
 };
 

@@ -9,11 +9,16 @@ QString TextoSemBordas(const QString& texto)
     return texto.size() < 2 ? QString() : texto.mid(1, texto.size() - 2);
 }
 
-QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+namespace {
+
+struct PartesCopia
+{
+    QString referencia, texto;
+};
+
+PartesCopia Partes(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
                    const OpcoesCopia& opcoes)
 {
-    if (selecionados.isEmpty()) return QString();
-
     const QString aspas = opcoes.aspas ? QStringLiteral("\"") : QString();
     QString referencia = prefixo + QLatin1Char(':');
     QString copia = aspas;
@@ -40,15 +45,46 @@ QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& pre
         }
     }
     copia += aspas;
+    return {referencia, copia};
+}
 
-    switch (opcoes.modo) {
+QString Junta(const PartesCopia& p, int modo)
+{
+    switch (modo) {
     case 1:
-        return copia + QuebraLinha + referencia;
+        return p.texto + QuebraLinha + p.referencia;
     case 2:
-        return referencia + QuebraLinha + copia;
+        return p.referencia + QuebraLinha + p.texto;
     case 3:
-        return copia;
+        return p.texto;
     default:
-        return referencia;
+        return p.referencia;
     }
+}
+
+} // namespace
+
+QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+                   const OpcoesCopia& opcoes)
+{
+    if (selecionados.isEmpty()) return QString();
+    return Junta(Partes(selecionados, prefixo, opcoes), opcoes.modo);
+}
+
+QString CopiaTextoComTraducoes(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+                               const OpcoesCopia& opcoes, const QList<TraducaoCopia>& traducoes)
+{
+    QString copia = CopiaTexto(selecionados, prefixo, opcoes);
+    if (copia.isEmpty() || opcoes.modo < 1 || opcoes.modo > 3) return copia;
+    for (const TraducaoCopia& t : traducoes) {
+        if (t.versiculos.isEmpty()) continue;
+        PartesCopia p = Partes(t.versiculos, prefixo, opcoes);
+        const QString marca = QStringLiteral("(%1)").arg(t.abreviacao);
+        if (opcoes.modo == 3)
+            p.texto = marca + QLatin1Char(' ') + p.texto;
+        else
+            p.referencia += QLatin1Char(' ') + marca;
+        copia += QuebraLinha + Junta(p, opcoes.modo);
+    }
+    return copia;
 }

@@ -30,3 +30,18 @@ QString TextoSemBordas(const QString& texto);
 // Lines are separated by CR LF. Empty when nothing is selected.
 QString CopiaTexto(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
                    const OpcoesCopia& opcoes);
+
+// A further translation's verses on the selected rows, in the same order (the rows where it has
+// no verse left out).
+struct TraducaoCopia
+{
+    QString abreviacao;
+    QList<VersiculoCopia> versiculos;
+};
+
+// The copy of the main text followed, in the same layout, by each translation that has any of
+// the selected verses, marked with its abbreviation: after its reference ("João 11:35 (ABC)"),
+// or before its text when the layout has no reference ("(ABC) Jesus chorou."). The reference
+// layout (modo 4) names the verses once and takes no translation.
+QString CopiaTextoComTraducoes(const QList<VersiculoCopia>& selecionados, const QString& prefixo,
+                               const OpcoesCopia& opcoes, const QList<TraducaoCopia>& traducoes);

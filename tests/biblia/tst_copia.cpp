@@ -13,6 +13,8 @@ class TesteCopia : public QObject
 private slots:
     void copia_data();
     void copia();
+    void comTraducoes_data();
+    void comTraducoes();
     void textoSemBordas_data();
     void textoSemBordas();
 };
@@ -62,6 +64,49 @@ void TesteCopia::copia()
     QFETCH(bool, numero);
     QFETCH(QString, esperado);
     QCOMPARE(CopiaTexto(linhas, QStringLiteral("Livro 11"), OpcoesCopia{modo, aspas, numero}), esperado);
+}
+
+void TesteCopia::comTraducoes_data()
+{
+    // Verses 16-17 selected; translation A has both, B only 17, C none.
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("esperado");
+    const QString crlf = QStringLiteral("\r\n");
+    QTest::newRow("texto e referência")
+        << 1
+        << QStringLiteral("16 - Texto 16.") + crlf + QStringLiteral("17 - Texto 17.") + crlf +
+               QStringLiteral("Livro 11:16-17") + crlf + QStringLiteral("16 - A 16.") + crlf +
+               QStringLiteral("17 - A 17.") + crlf + QStringLiteral("Livro 11:16-17 (A)") + crlf +
+               QStringLiteral("17 - B 17.") + crlf + QStringLiteral("Livro 11:17 (B)");
+    QTest::newRow("referência e texto")
+        << 2
+        << QStringLiteral("Livro 11:16-17") + crlf + QStringLiteral("16 - Texto 16.") + crlf +
+               QStringLiteral("17 - Texto 17.") + crlf + QStringLiteral("Livro 11:16-17 (A)") + crlf +
+               QStringLiteral("16 - A 16.") + crlf + QStringLiteral("17 - A 17.") + crlf +
+               QStringLiteral("Livro 11:17 (B)") + crlf + QStringLiteral("17 - B 17.");
+    QTest::newRow("texto") << 3
+                           << QStringLiteral("16 - Texto 16.") + crlf + QStringLiteral("17 - Texto 17.") +
+                                  crlf + QStringLiteral("(A) 16 - A 16.") + crlf +
+                                  QStringLiteral("17 - A 17.") + crlf + QStringLiteral("(B) 17 - B 17.");
+    QTest::newRow("referência") << 4 << QStringLiteral("Livro 11:16-17");
+}
+
+void TesteCopia::comTraducoes()
+{
+    QFETCH(int, modo);
+    QFETCH(QString, esperado);
+    const QList<TraducaoCopia> traducoes = {
+        {QStringLiteral("A"), {{16, QStringLiteral(" A 16. ")}, {17, QStringLiteral(" A 17. ")}}},
+        {QStringLiteral("B"), {{17, QStringLiteral(" B 17. ")}}},
+        {QStringLiteral("C"), {}},
+    };
+    QCOMPARE(CopiaTextoComTraducoes(Linhas{V(16), V(17)}, QStringLiteral("Livro 11"),
+                                    OpcoesCopia{modo, false, true}, traducoes),
+             esperado);
+    // Without translations it is the plain copy.
+    QCOMPARE(CopiaTextoComTraducoes(Linhas{V(16), V(17)}, QStringLiteral("Livro 11"),
+                                    OpcoesCopia{modo, false, true}, {}),
+             CopiaTexto(Linhas{V(16), V(17)}, QStringLiteral("Livro 11"), OpcoesCopia{modo, false, true}));
 }
 
 void TesteCopia::textoSemBordas_data()

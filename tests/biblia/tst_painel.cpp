@@ -4,8 +4,10 @@
 #include "banco/conexao.h"
 #include "banco/configuracoes.h"
 #include "base/estado.h"
+#include "biblia/destaques.h"
 #include "biblia/favoritos.h"
 #include "biblia/referencias.h"
+#include "biblia/traducoes.h"
 #include "biblia/ui/dialogosbiblia.h"
 #include "biblia/ui/frmbiblia.h"
 #include "biblia/ui/frmfavoritos.h"
@@ -19,9 +21,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,6 +66,7 @@ private slots:
     void hospedeDoUsuario();
     void janelaSeparadaEscondeSeInativa();
     void abasDaJanelaSobreOPapelDeParede();
+    void traducoesAoLado();
 
 private:
     void vaiPara(const QString& referencia);
@@ -725,6 +730,120 @@ void TestePainel::abasDaJanelaSobreOPapelDeParede()
     QVERIFY(vistas >= 2);
     janela->close();
     QTRY_VERIFY(!TfrmBiblia::Instancia(false));
+void TestePainel::traducoesAoLado()
+{
+    // The main text has three verses in Genesis 1; one translation lacks the third, another has
+    // a fourth.
+    QCOMPARE(CriaTraducaoFicticia(QStringLiteral("MEN"), QStringLiteral("Menos"), 3,
+                                  {{QStringLiteral("GN 1"), 2}}),
+             QString());
+    QCOMPARE(CriaTraducaoFicticia(QStringLiteral("MAIS"), QStringLiteral("Mais"), 3,
+                                  {{QStringLiteral("GN 1"), 4}}),
+             QString());
+    QCOMPARE(CriaTraducaoFicticia(QStringLiteral("OUTRA"), QStringLiteral("Outra")), QString());
+    QCOMPARE(CriaTraducaoFicticia(QStringLiteral("QUARTA"), QStringLiteral("Quarta")), QString());
+    const qint64 terceiro = CodigoVersiculo(QStringLiteral("GN"), 1, 3);
+    QVERIFY(DestacaVersiculos({terceiro}, 1, 0x00FF00).ok());
+    GridBiblia* grid = m_painel->grid();
+    ModeloCapitulo* modelo = grid->modelo();
+
+    vaiPara(QStringLiteral("Gênesis 1:1"));
+    QCOMPARE(modelo->rowCount(), 3);
+    QVERIFY(grid->isHeaderHidden());
+    QVERIFY(grid->header()->isSectionHidden(cxTraducao1));
+
+    // Chosen in the menu: stored for the user, shown at once.
+    BT_CONTROLE(menu, QMenu, m_painel, QStringLiteral("popItemTraducoes"));
+    emit menu->aboutToShow();
+    BT_CONTROLE(men, QAction, m_painel, QStringLiteral("popItemTraducao_MEN"));
+    men->trigger();
+    emit menu->aboutToShow();
+    BT_CONTROLE(mais, QAction, m_painel, QStringLiteral("popItemTraducao_MAIS"));
+    mais->trigger();
+    QCOMPARE(m_painel->traducoesVisiveis(), (QStringList{QStringLiteral("MEN"), QStringLiteral("MAIS")}));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select traducoesBiblia from configPessoal where usuario = 1"),
+                          QStringLiteral("traducoesBiblia"))
+                 .valorOu({}),
+             QStringLiteral("MEN,MAIS"));
+
+    QCOMPARE(modelo->rowCount(), 4);
+    QVERIFY(!grid->isHeaderHidden());
+    QVERIFY(!grid->header()->isSectionHidden(cxTraducao1));
+    QVERIFY(!grid->header()->isSectionHidden(cxTraducao2));
+    QVERIFY(grid->header()->isSectionHidden(cxTraducao3));
+    QCOMPARE(modelo->headerData(cxTraducao2, Qt::Horizontal).toString(), QStringLiteral("MAIS"));
+    // The translations sit between the text and the annotation mark.
+    QVERIFY(grid->header()->visualIndex(cxTexto) < grid->header()->visualIndex(cxTraducao1));
+    QVERIFY(grid->header()->visualIndex(cxTraducao2) < grid->header()->visualIndex(cxAnotacao));
+    QCOMPARE(modelo->linha(0).texto, TextoFicticio(QStringLiteral("GN"), 1, 1));
+    QCOMPARE(modelo->textoTraducao(0, 0), QStringLiteral(" Menos GN 1:1 "));
+    QCOMPARE(modelo->textoTraducao(0, 1), QStringLiteral(" Mais GN 1:1 "));
+    // The verse "Menos" lacks: an empty cell on the main text's row, with its highlight.
+    QCOMPARE(modelo->linha(2).codigo, terceiro);
+    QCOMPARE(modelo->linha(2).cor, qint64(0x00FF00));
+    QCOMPARE(modelo->textoTraducao(2, 0), QString());
+    QCOMPARE(modelo->textoTraducao(2, 1), QStringLiteral(" Mais GN 1:3 "));
+    // The verse only "Mais" has: a row of its own, no verse of the main text under it.
+    QCOMPARE(modelo->linha(3).versiculo, 4);
+    QCOMPARE(modelo->linha(3).codigo, qint64(0));
+    QCOMPARE(modelo->linha(3).texto, QString());
+    QCOMPARE(modelo->textoTraducao(3, 1), QStringLiteral(" Mais GN 1:4 "));
+
+    // The highlight colours the whole row, translations included.
+    QApplication::processEvents();
+    const QImage imagem = grid->viewport()->grab().toImage();
+    for (int coluna : {int(cxTexto), int(cxTraducao1), int(cxTraducao2)}) {
+        const QRect celula = grid->visualRect(modelo->index(2, coluna));
+        QVERIFY(!celula.isEmpty());
+        QCOMPARE(imagem.pixelColor(celula.right() - 2, celula.bottom() - 1), QColor(0, 255, 0));
+    }
+
+    // The extra row takes no marks and copies nothing.
+    grid->focaLinha(3);
+    QCOMPARE(grid->textoCopia(), QString());
+    QVERIFY(!grid->gravaAnotacao(3, QStringLiteral("nota")));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from anotacoes where codigoVersiculo = 0")), 0);
+
+    // Copies carry the translations, marked, when the user asks.
+    BT_CONTROLE(copiaTraducoes, QAction, m_painel, QStringLiteral("popItemCopiaTraducoes"));
+    grid->focaLinha(1);
+    QCOMPARE(grid->textoCopia(), QStringLiteral("Gênesis 1:2\r\n2 - Texto GN 1:2"));
+    copiaTraducoes->trigger();
+    QVERIFY(Config().logico(Configuracao::CopiaTraducoes));
+    QCOMPARE(grid->textoCopia(),
+             QStringLiteral("Gênesis 1:2\r\n2 - Texto GN 1:2\r\nGênesis 1:2 (MEN)\r\n2 - Menos GN "
+                            "1:2\r\nGênesis 1:2 (MAIS)\r\n2 - Mais GN 1:2"));
+    copiaTraducoes->trigger();
+    QVERIFY(!Config().logico(Configuracao::CopiaTraducoes));
+
+    // At most three; the next chapter keeps them.
+    emit menu->aboutToShow();
+    BT_CONTROLE(outra, QAction, m_painel, QStringLiteral("popItemTraducao_OUTRA"));
+    outra->trigger();
+    emit menu->aboutToShow();
+    BT_CONTROLE(quarta, QAction, m_painel, QStringLiteral("popItemTraducao_QUARTA"));
+    QVERIFY(!quarta->isEnabled());
+    QVERIFY(!grid->header()->isSectionHidden(cxTraducao3));
+    m_painel->Proximo();
+    QCOMPARE(modelo->rowCount(), 3);
+    QCOMPARE(modelo->textoTraducao(0, 2), QStringLiteral(" Outra GN 2:1 "));
+
+    // A translation removed leaves the choice but no column text; another panel (the separate
+    // window) follows the stored choice.
+    QVERIFY(RemoveTraducao(QStringLiteral("OUTRA")).ok());
+    QApplication::processEvents();
+    QCOMPARE(modelo->textoTraducao(0, 2), QString());
+    TPainelBiblia outro(TPainelBiblia::Hospede::Janela);
+    outro.Prepara();
+    QCOMPARE(outro.traducoesVisiveis().size(), 3);
+    QVERIFY(GravaTraducoesVisiveis({}).ok());
+    QVERIFY(m_painel->traducoesVisiveis().isEmpty());
+    QVERIFY(outro.traducoesVisiveis().isEmpty());
+    QCOMPARE(modelo->rowCount(), 3);
+    QVERIFY(grid->isHeaderHidden());
+    for (const QString& a : {QStringLiteral("MEN"), QStringLiteral("MAIS"), QStringLiteral("QUARTA")})
+        QVERIFY(RemoveTraducao(a).ok());
+    QVERIFY(RemoveDestaques({terceiro}, 1).ok());
 }
 
 QTEST_MAIN(TestePainel)

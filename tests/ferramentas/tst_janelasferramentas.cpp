@@ -12,10 +12,13 @@
 #include "ferramentas/ui/frmconversor.h"
 #include "ferramentas/ui/frmimportarbiblia.h"
 #include "ferramentas/ui/frminformacoes.h"
+#include "ferramentas/ui/frmtraducoes.h"
+#include "biblia/traducoes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -43,6 +47,8 @@ private slots:
     void importarBibliaCancelada();
     void importarBibliaNaoPerdeGravacaoDeOutraJanela();
     void sobreMostraOModuloImportado();
+    void traducaoAdicionadaERemovida();
+    void traducaoCancelada();
 
 private:
     std::unique_ptr<PastaDadosTeste> m_pasta;
@@ -349,6 +355,97 @@ void TestJanelasFerramentas::sobreMostraOModuloImportado()
     TfrmSobre sobre;
     BT_CONTROLE(lbCreditoBiblia, QLabel, sobre, "lbCreditoBiblia");
     QCOMPARE(lbCreditoBiblia->text(), QStringLiteral("Neutro 2.0 (Texto neutro), licença: Domínio público"));
+}
+
+namespace {
+QByteArray Resumo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+} // namespace
+
+void TestJanelasFerramentas::traducaoAdicionadaERemovida()
+{
+    const QString modulo = qEnvironmentVariable("BT_MODULO_TESTE");
+    if (!QFileInfo::exists(modulo)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
+    const QString banco = m_pasta->caminho() + QStringLiteral("BibliaTessar.db");
+    QVERIFY(PreparaBancoComDestaque(banco) > 0);
+    const QByteArray antes = Resumo(banco);
+
+    TfrmTraducoes janela;
+    BT_CONTROLE(grid, QTreeWidget, janela, "gridTraducoes");
+    BT_CONTROLE(edArquivo, QLineEdit, janela, "edArquivo");
+    BT_CONTROLE(edAbreviacao, QLineEdit, janela, "edAbreviacao");
+    BT_CONTROLE(btnAdicionar, QPushButton, janela, "btnAdicionar");
+    BT_CONTROLE(btnRemover, QPushButton, janela, "btnRemover");
+    BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
+    BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    QCOMPARE(grid->topLevelItemCount(), 0);
+    QVERIFY(!btnAdicionar->isEnabled() && !btnRemover->isEnabled() && !btnCancelar->isEnabled());
+    edArquivo->setText(modulo);
+    edAbreviacao->setText(QStringLiteral("PBL"));
+    QSignalSpy fim(&janela, &TfrmTraducoes::adicaoTerminada);
+    RoteiroDialogos::RespondeMensagem(mrOk);
+    btnAdicionar->click();
+    // Off the window: the click returns at once.
+    QVERIFY(btnCancelar->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(fim.size(), 1, 120000);
+    QCOMPARE(lbStatus->text(), QStringLiteral("Tradução PBL adicionada."));
+    QCOMPARE(RoteiroDialogos::Mensagens().size(), 1);
+    const QString final = RoteiroDialogos::Mensagens().last().texto;
+    QVERIFY2(final.contains(QStringLiteral("<b>PBL</b>")) && final.contains(QStringLiteral("31104")),
+             qPrintable(final));
+    QCOMPARE(grid->topLevelItemCount(), 1);
+    QCOMPARE(grid->topLevelItem(0)->text(0), QStringLiteral("PBL"));
+    QCOMPARE(grid->topLevelItem(0)->text(2), QStringLiteral("pt"));
+    QVERIFY(grid->topLevelItem(0)->text(3).startsWith(QStringLiteral("Creative Commons")));
+    QVERIFY(QFileInfo::exists(m_pasta->caminho() + QStringLiteral("Traducoes/PBL.db")));
+
+    // Credited from its module's own information.
+    {
+        TfrmInformacoes info;
+        BT_CONTROLE(lbTraducoes, QLabel, info, "lbTraducoes");
+        QVERIFY2(lbTraducoes->text().startsWith(QStringLiteral("PBL: PorBLivre 1.0.1")),
+                 qPrintable(lbTraducoes->text()));
+        QVERIFY(lbTraducoes->text().contains(QStringLiteral("Diego Santos")));
+        TfrmSobre sobre;
+        BT_CONTROLE(lbCreditos, QLabel, sobre, "lbCreditosTraducoes");
+        QCOMPARE(lbCreditos->text(), lbTraducoes->text());
+    }
+
+    grid->setCurrentItem(grid->topLevelItem(0));
+    QVERIFY(btnRemover->isEnabled());
+    RoteiroDialogos::RespondeMensagem(mrNao);
+    btnRemover->click();
+    QCOMPARE(grid->topLevelItemCount(), 1);
+    RoteiroDialogos::RespondeMensagem(mrSim);
+    btnRemover->click();
+    QCOMPARE(grid->topLevelItemCount(), 0);
+    QVERIFY(!QFileInfo::exists(m_pasta->caminho() + QStringLiteral("Traducoes/PBL.db")));
+    // The main database did not change.
+    QCOMPARE(Resumo(banco), antes);
+}
+
+void TestJanelasFerramentas::traducaoCancelada()
+{
+    const QString modulo = qEnvironmentVariable("BT_MODULO_TESTE");
+    if (!QFileInfo::exists(modulo)) QSKIP("módulo de teste ausente (BT_MODULO_TESTE)");
+    TfrmTraducoes janela;
+    BT_CONTROLE(edArquivo, QLineEdit, janela, "edArquivo");
+    BT_CONTROLE(btnAdicionar, QPushButton, janela, "btnAdicionar");
+    BT_CONTROLE(btnCancelar, QPushButton, janela, "btnCancelar");
+    BT_CONTROLE(lbStatus, QLabel, janela, "lbStatus");
+    edArquivo->setText(modulo);
+    QSignalSpy fim(&janela, &TfrmTraducoes::adicaoTerminada);
+    btnAdicionar->click();
+    btnCancelar->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fim.size(), 1, 10000);
+    QCOMPARE(lbStatus->text(), QStringLiteral("Adição cancelada."));
+    QVERIFY(RoteiroDialogos::Mensagens().isEmpty());
+    QVERIFY(ListaTraducoes().isEmpty());
+    QVERIFY(btnAdicionar->isEnabled() && !btnCancelar->isEnabled());
 }
 
 QTEST_MAIN(TestJanelasFerramentas)

@@ -4,6 +4,7 @@
 #include "base/configuracoes.h"
 #include "base/estado.h"
 #include "base/relogio.h"
+#include "biblia/traducoes.h"
 #include "biblia/ui/frmbibliareferencia.h"
 #include "banco/conexao.h"
 #include "kit/abrejanela.h"
@@ -46,6 +47,7 @@ private slots:
     void relatorios();
     void novaPesquisa();
     void ignorarAcentosPorUsuario();
+    void pesquisaNumaTraducao();
 
 private:
     void adiciona(TfrmPesquisaBiblica& j, const QString& palavra,
@@ -337,6 +339,49 @@ void TesteFrmPesquisaBiblica::ignorarAcentosPorUsuario()
     TfrmPesquisaBiblica outra;
     BT_CONTROLE(ck, QCheckBox, outra, "ckIgnorarAcentos");
     QVERIFY(ck->isChecked());
+}
+
+void TesteFrmPesquisaBiblica::pesquisaNumaTraducao()
+{
+    // A translation whose every verse reads " Tradução GN 1:1 ": the search runs over its own text,
+    // under the same rules; reading the chapter opens the main text.
+    QCOMPARE(CriaTraducaoFicticia(QStringLiteral("TRAD"), QStringLiteral("Tradução"), 2), QString());
+    {
+        TfrmPesquisaBiblica j;
+        BT_CONTROLE(cbTraducao, QComboBox, j, "cbTraducao");
+        BT_CONTROLE(pesquisar, QPushButton, j, "btnPesquisar");
+        BT_CONTROLE(acentos, QCheckBox, j, "ckIgnorarAcentos");
+        QCOMPARE(cbTraducao->count(), 2);
+        QCOMPARE(cbTraducao->currentText(), QStringLiteral("Texto principal"));
+        adiciona(j, QStringLiteral("tradução"));
+        pesquisar->click();
+        QCOMPARE(j.modelo()->rowCount(), 0);
+        cbTraducao->setCurrentIndex(1);
+        pesquisar->click();
+        QCOMPARE(j.modelo()->rowCount(), 2 * 1189);
+        QCOMPARE(j.modelo()->linhas().first().texto, QStringLiteral(" Tradução GN 1:1 "));
+        BT_CONTROLE(limpar, QPushButton, j, "btnLimpar");
+        limpar->click();
+        adiciona(j, QStringLiteral("traducao"));
+        acentos->setChecked(false);
+        pesquisar->click();
+        QCOMPARE(j.modelo()->rowCount(), 0);
+        acentos->setChecked(true);
+        pesquisar->click();
+        QCOMPARE(j.modelo()->rowCount(), 2 * 1189);
+
+        BT_CONTROLE(resultados, QTreeView, j, "gridResultados");
+        resultados->setCurrentIndex(j.modelo()->index(2, ModeloResultadosPesquisa::ColReferencia));
+        BT_CONTROLE(ler, QPushButton, j, "btnLer");
+        ler->click();
+        auto* r = qobject_cast<TfrmBibliaReferencia*>(ReferenciaJanelaUnica<TfrmBibliaReferencia>().data());
+        QVERIFY(r);
+        QCOMPARE(r->cbbLivro()->currentText(), QStringLiteral("Gênesis"));
+        QCOMPARE(r->cbbCap()->currentIndex(), 1);
+        QCOMPARE(r->grid()->topLevelItem(0)->text(1), QStringLiteral("Texto GN 2:1"));
+        delete r;
+    }
+    QVERIFY(RemoveTraducao(QStringLiteral("TRAD")).ok());
 }
 
 QTEST_MAIN(TesteFrmPesquisaBiblica)

@@ -289,6 +289,9 @@ void TestPrincipal::botoesDoRibbon_data()
           "tabUtilitarios", {}, false);
     linha("btnImportarBiblia", QStringLiteral("Importar Bíblia"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para trocar o texto da Bíblia por um módulo SWORD"), false);
+    linha("btnTraducoes", QStringLiteral("Traduções"), "grpFerramentas", "tabUtilitarios",
+          QStringLiteral("Clique para adicionar ou remover traduções lidas ao lado do texto da Bíblia"),
+          false);
     linha("btnMapasRotas", QStringLiteral("Mapas e Rotas"), "grpFerramentas", "tabUtilitarios",
           QStringLiteral("Clique para visualizar mapas e rotas da bíblia"), false, false);
     linha("btnConfiguracoesSistema", QStringLiteral("Configurações do Sistema"), "grpConfiguracoes",

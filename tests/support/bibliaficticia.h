@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // A made-up Bible on the open test database (cnxBiblia): the 66 books with their usual
@@ -11,3 +12,10 @@ QString CriaBibliaFicticia(int versiculosPorCapitulo = 3);
 // " Texto GN 1:1 " (a blank on each side, as the real text is stored).
 QString TextoFicticio(const QString& sigla, int capitulo, int versiculo);
 qint64 CodigoVersiculo(const QString& sigla, int capitulo, int versiculo);
+
+// A made-up further translation in the translations folder (<dados>/Traducoes/<abreviacao>.db),
+// with the tables the builder writes: verses read " <prefixo> GN 1:1 ". Every chapter has
+// versiculosPorCapitulo verses, except those named in outros ("GN 1" -> 4). Returns an error
+// text, empty on success.
+QString CriaTraducaoFicticia(const QString& abreviacao, const QString& prefixo, int versiculosPorCapitulo = 3,
+                             const QHash<QString, int>& outros = {});

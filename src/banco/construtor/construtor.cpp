@@ -196,23 +196,7 @@ Resultado<> GravaBiblia(const BibliaModulo& b, const QString& conexao)
 
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
-    {
-        QSqlQuery q =
-            CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
-                                     "testamento) values (?, ?, ?, ?, ?, ?)"),
-                      {}, conexao);
-        for (int i = 0; i < NumeroLivros; ++i) {
-            const Livro& l = TabelaLivros[i];
-            q.bindValue(0, l.codigo);
-            q.bindValue(1, SiglaLivro(l));
-            q.bindValue(2, NomeLivro(l));
-            q.bindValue(3, b.livros[i].capitulos);
-            q.bindValue(4, b.livros[i].versiculos);
-            q.bindValue(5, l.testamento);
-            if (!q.exec()) return Falha(TextoErroSQL(q));
-        }
-    }
-    if (const Resultado<bool> r = GravaVersiculos(b, QStringLiteral("biblia"), conexao); !r) return r.falha();
+    if (const Resultado<> r = GravaTextoModulo(b, conexao); !r) return r;
     {
         InformacoesModulo info;
         info.nome = b.nome;
@@ -220,6 +204,8 @@ Resultado<> GravaBiblia(const BibliaModulo& b, const QString& conexao)
         info.versao = b.versao;
         info.licenca = b.licenca;
         info.versificacao = b.versificacao;
+        info.idioma = b.idioma;
+        info.copyright = b.copyright;
         info.livrosSemTexto = LivrosSemTexto(b);
         if (const Resultado<> r = GravaInformacoesModulo(info, conexao); !r) return r;
     }
@@ -262,6 +248,33 @@ Resultado<> GravaSistema(const QString& conexao)
 }
 
 } // namespace
+
+Resultado<> GravaTextoModulo(const BibliaModulo& b, const QString& conexao,
+                             const std::function<bool(int feito, int total)>& progresso)
+{
+    const int total = int(b.versiculos.size());
+    {
+        QSqlQuery q =
+            CriaQuery(QStringLiteral("insert into livros (codigo, livro, nome, capitulos, versiculos, "
+                                     "testamento) values (?, ?, ?, ?, ?, ?)"),
+                      {}, conexao);
+        for (int i = 0; i < NumeroLivros; ++i) {
+            const Livro& l = TabelaLivros[i];
+            q.bindValue(0, l.codigo);
+            q.bindValue(1, SiglaLivro(l));
+            q.bindValue(2, NomeLivro(l));
+            q.bindValue(3, b.livros[i].capitulos);
+            q.bindValue(4, b.livros[i].versiculos);
+            q.bindValue(5, l.testamento);
+            if (!q.exec()) return Falha(TextoErroSQL(q));
+        }
+    }
+    const Resultado<bool> gravou = GravaVersiculos(b, QStringLiteral("biblia"), conexao, progresso);
+    if (!gravou) return gravou.falha();
+    if (!*gravou) return Falha(QStringLiteral("A gravação foi cancelada."));
+    if (progresso && !progresso(total, total)) return Falha(QStringLiteral("A gravação foi cancelada."));
+    return {};
+}
 
 Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes)
 {

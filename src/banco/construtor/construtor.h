@@ -1,9 +1,11 @@
 #pragma once
 
+#include "banco/construtor/modulosword.h"
 #include "base/resultado.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 inline const QString NomeBancoBiblia = QStringLiteral("BibliaTessar.db");
 inline const QString NomeBancoSistema = QStringLiteral("syscfn.db");
@@ -41,3 +43,9 @@ Resultado<BancosConstruidos> ConstroiBancos(const OpcoesConstrutor& opcoes);
 // makes SIGTERM and SIGINT remove what this run has written so far before the process ends.
 void PreparaLimpezaAoInterromper();
 void LimpaRestosDeExecucoes(const QString& destino);
+
+// The text of b as the builder stores it: the 66 rows of livros and every verse in biblia, on a
+// connection whose tables exist, inside the caller's transaction. progresso(done, total) comes
+// every 2,000 verses; false stops with a cancel.
+Resultado<> GravaTextoModulo(const BibliaModulo& b, const QString& conexao,
+                             const std::function<bool(int feito, int total)>& progresso = {});

@@ -5,6 +5,7 @@
 #include "base/pastas.h"
 #include "banco/construtor/construtor.h"
 #include "banco/construtor/leitormodulo.h"
+#include "banco/construtor/traducao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ QString Uso()
 {
     return QStringLiteral(
         "Uso: bibliatessar-db --modulo <arquivo.zip|pasta> --destino <pasta> [opções]\n"
+        "     bibliatessar-db --modulo <arquivo.zip|pasta> --traducao <abreviação> [--destino <pasta>]\n"
         "     bibliatessar-db --backup <pasta> [--banco <arquivo>] [--manter <n>]\n"
         "\n"
         "Cria o banco de dados da Bíblia Tessar (BibliaTessar.db) e o banco do sistema (syscfn.db)\n"
@@ -41,6 +43,10 @@ QString Uso()
         "  --parcial           aceita um módulo com livros sem texto (um só Testamento, por\n"
         "                      exemplo); os livros sem texto ficam registrados no banco\n"
         "  -h, --help          mostra esta ajuda\n"
+        "\n"
+        "Tradução para ler ao lado do texto principal (o banco de dados não é alterado):\n"
+        "  --traducao <abrev>  grava o módulo como a tradução <abrev>.db na pasta de destino\n"
+        "                      (padrão: a pasta Traducoes da pasta de dados)\n"
         "\n"
         "Backup (para agendar com cron ou um timer do systemd):\n"
         "  --backup <pasta>    grava na pasta um backup verificado dos dados,\n"
@@ -117,6 +123,7 @@ int main(int argc, char* argv[])
     QString pastaBackup;
     QString bancoBackup;
     QString manter;
+    QString traducao;
     const QStringList args = app.arguments().mid(1);
     // The program's module reader: one module read in this process, for the process that asked.
     if (!args.isEmpty() && args.first() == QLatin1String("--ler-modulo")) return ExecutaLeituraModulo(args);
@@ -157,6 +164,8 @@ int main(int argc, char* argv[])
             ok = pegaValor(&bancoBackup);
         } else if (arg == QLatin1String("--manter")) {
             ok = pegaValor(&manter);
+        } else if (arg == QLatin1String("--traducao")) {
+            ok = pegaValor(&traducao);
         } else if (arg == QLatin1String("--substituir") && !temValor) {
             opcoes.substituir = true;
         } else if (arg == QLatin1String("--parcial") && !temValor) {
@@ -181,6 +190,25 @@ int main(int argc, char* argv[])
             return 2;
         }
         return ExecutaBackup(pastaBackup, bancoBackup, n);
+    }
+    if (!traducao.isEmpty()) {
+        if (opcoes.modulo.isEmpty()) {
+            Escreve(stderr, QStringLiteral("Informe o módulo (--modulo).\nUse --help para ver as opções.\n"));
+            return 2;
+        }
+        OpcoesTraducao o;
+        o.abreviacao = traducao;
+        o.parcial = opcoes.parcial;
+        if (!opcoes.destino.isEmpty()) o.pasta = opcoes.destino;
+        PreparaLimpezaAoInterromper();
+        const Resultado<Traducao> t = InstalaTraducao(opcoes.modulo, opcoes.nome, o);
+        if (!t) {
+            Escreve(stderr, QStringLiteral("Erro: %1\n").arg(t.erro()));
+            return 1;
+        }
+        Escreve(stdout, QStringLiteral("Tradução %1 gravada: %2 (%3).\n")
+                            .arg(t->abreviacao, t->caminho, TextoCreditoModulo(t->modulo)));
+        return 0;
     }
     if (opcoes.modulo.isEmpty() || opcoes.destino.isEmpty()) {
         Escreve(stderr, QStringLiteral("Informe o módulo (--modulo) e a pasta de destino (--destino).\n"

@@ -491,6 +491,9 @@ Resultado<BibliaModulo> LeModuloBiblia(const QString& pasta, const QString& nome
     };
     b.versao = entrada("Version");
     b.licenca = entrada("DistributionLicense");
+    b.idioma = entrada("Lang");
+    for (const char* chave : {"ShortCopyright", "Copyright", "CopyrightHolder"})
+        if (b.copyright.isEmpty()) b.copyright = entrada(chave);
 
     // The data must come from inside the tree: a DataPath with ".." could read any folder.
     const QString dados = entrada("AbsoluteDataPath");
@@ -651,6 +654,7 @@ QDataStream& operator<<(QDataStream& s, const BibliaModulo& b)
     for (const VersiculoModulo& v : b.versiculos)
         s << qint8(v.livro) << qint16(v.capitulo) << qint16(v.versiculo) << qint16(v.maxVersiculo) << v.texto;
     s << b.livrosDeixados << qint32(b.marcacoesRemovidas) << qint32(b.titulosSalmos);
+    s << b.idioma << b.copyright;
     return s;
 }
 
@@ -683,6 +687,7 @@ QDataStream& operator>>(QDataStream& s, BibliaModulo& b)
     s >> b.livrosDeixados >> marcacoes >> titulos;
     b.marcacoesRemovidas = marcacoes;
     b.titulosSalmos = titulos;
+    s >> b.idioma >> b.copyright;
     return s;
 }
 

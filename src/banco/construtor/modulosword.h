@@ -33,6 +33,8 @@ struct BibliaModulo
     QString versificacao; // "NRSV", "KJV", ...
     QString versao;       // its Version line
     QString licenca;      // its DistributionLicense line
+    QString idioma;       // its Lang line ("pt")
+    QString copyright;    // its ShortCopyright, Copyright or CopyrightHolder line
     bool cifrado = false; // the .conf has a CipherKey line
     std::array<LivroModulo, NumeroLivros> livros{};
     std::vector<VersiculoModulo> versiculos; // canonical order, every verse of the versification

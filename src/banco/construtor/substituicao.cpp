@@ -346,6 +346,8 @@ SubstituiBiblia(const BibliaModulo& b, const ProgressoSubstituicao& progresso, c
     info.versao = b.versao;
     info.licenca = b.licenca;
     info.versificacao = b.versificacao;
+    info.idioma = b.idioma;
+    info.copyright = b.copyright;
     info.livrosSemTexto = LivrosSemTexto(b);
     if (const Resultado<> r = GravaInformacoesModulo(info, conexao); !r) return r.falha();
     if (cancelado(total)) return Falha(textoCancelado);

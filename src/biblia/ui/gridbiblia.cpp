@@ -21,11 +21,33 @@
 // ---------------------------------------------------------------------------------------
 // Model
 
-void ModeloCapitulo::defineLinhas(QList<LinhaCapitulo> linhas)
+void ModeloCapitulo::defineLinhas(QList<LinhaCapitulo> linhas, QStringList traducoes,
+                                  QList<QStringList> textos)
 {
     beginResetModel();
     m_linhas = std::move(linhas);
+    m_traducoes = std::move(traducoes);
+    m_textos = std::move(textos);
+    if (m_traducoes.size() > NumeroColunasCapitulo - cxTraducao1)
+        m_traducoes.resize(NumeroColunasCapitulo - cxTraducao1);
+    if (m_traducoes.isEmpty()) m_textos.clear();
     endResetModel();
+}
+
+QString ModeloCapitulo::textoTraducao(int linha, int t) const
+{
+    if (linha < 0 || linha >= m_textos.size()) return {};
+    const QStringList& textos = m_textos.at(linha);
+    return t >= 0 && t < textos.size() ? textos.at(t) : QString();
+}
+
+QVariant ModeloCapitulo::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole) return {};
+    if (secao == cxTexto) return m_tituloTexto;
+    if (secao >= cxTraducao1 && secao - cxTraducao1 < m_traducoes.size())
+        return m_traducoes.at(secao - cxTraducao1);
+    return {};
 }
 
 int ModeloCapitulo::linhaDoVersiculo(int versiculo) const
@@ -79,6 +101,10 @@ QVariant ModeloCapitulo::data(const QModelIndex& indice, int papel) const
         return l.nroAnotacoes > 0;
     case cxCodVersiculo:
         return l.codigo;
+    case cxTraducao1:
+    case cxTraducao2:
+    case cxTraducao3:
+        return textoTraducao(indice.row(), indice.column() - cxTraducao1);
     default:
         return {};
     }
@@ -144,12 +170,21 @@ void DelegateCapitulo::paint(QPainter* p, const QStyleOptionViewItem& opcao, con
     switch (indice.column()) {
     case cxNumero:
         fonte.setBold(true);
+        // A verse only a translation has: its number does not stand for a verse of the text.
+        fonte.setItalic(l.codigo == 0);
         p->setFont(fonte);
         p->drawText(area, Qt::AlignRight | Qt::AlignTop, QString::number(l.versiculo));
         break;
     case cxTexto:
         p->setFont(fonte);
         p->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, l.texto);
+        break;
+    case cxTraducao1:
+    case cxTraducao2:
+    case cxTraducao3:
+        p->setFont(fonte);
+        p->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    modelo->textoTraducao(indice.row(), indice.column() - cxTraducao1));
         break;
     case cxAnotacao:
         if (l.nroAnotacoes > 0) DesenhaMarcaAnotacao(p, opcao.rect, QFontMetrics(fonte).height());
@@ -175,12 +210,16 @@ QSize DelegateCapitulo::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 {
     const QFontMetrics fm(m_grid->fonte());
     const int simples = fm.height() + 2 * MargemV;
-    if (indice.column() != cxTexto || indice.row() >= m_grid->modelo()->rowCount())
+    const int coluna = indice.column();
+    const bool traducao = coluna >= cxTraducao1 && coluna < NumeroColunasCapitulo;
+    if ((coluna != cxTexto && !traducao) || indice.row() >= m_grid->modelo()->rowCount())
         return QSize(LarguraMarca, simples);
-    const int largura = qMax(40, m_grid->columnWidth(cxTexto) - 2 * MargemH);
-    const QRect r =
-        fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                        m_grid->modelo()->linha(indice.row()).texto);
+    const QString texto = traducao ? m_grid->modelo()->textoTraducao(indice.row(), coluna - cxTraducao1)
+                                   : m_grid->modelo()->linha(indice.row()).texto;
+    const int largura = qMax(40, m_grid->columnWidth(coluna) - 2 * MargemH);
+    if (texto.isEmpty()) return QSize(largura, simples);
+    const QRect r = fm.boundingRect(QRect(0, 0, largura, 1 << 20),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto);
     return QSize(largura, qMax(simples, r.height() + 2 * MargemV));
 }
 
@@ -216,9 +255,15 @@ GridBiblia::GridBiblia(QWidget* parent) : QTreeView(parent), m_modelo(new Modelo
     h->setSectionHidden(cxCor, true);
     h->setSectionHidden(cxCodVersiculo, true);
     h->resizeSection(cxAnotacao, LarguraMarca);
-    // Wrapped rows change height with the text column's width.
+    // Translations stand between the text and the annotation mark.
+    for (int t = cxTraducao1; t < NumeroColunasCapitulo; ++t) {
+        h->moveSection(h->visualIndex(t), h->visualIndex(cxAnotacao));
+        h->setSectionHidden(t, true);
+    }
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Wrapped rows change height with the text columns' width.
     connect(h, &QHeaderView::sectionResized, this, [this](int secao, int, int) {
-        if (secao == cxTexto) scheduleDelayedItemsLayout();
+        if (secao == cxTexto || secao >= cxTraducao1) scheduleDelayedItemsLayout();
     });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_seguirFocada = false; });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -283,10 +328,35 @@ void GridBiblia::mudaTamanhoFonte(int delta)
     relayout();
 }
 
-void GridBiblia::defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo)
+void GridBiblia::defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo, QStringList traducoes,
+                                QList<QStringList> textos)
 {
     m_prefixo = prefixo;
-    m_modelo->defineLinhas(std::move(linhas));
+    const qsizetype antes = m_modelo->traducoes().size();
+    m_modelo->defineLinhas(std::move(linhas), std::move(traducoes), std::move(textos));
+    if (m_modelo->traducoes().size() != antes) mostraColunasTraducoes();
+}
+
+void GridBiblia::mostraColunasTraducoes()
+{
+    QHeaderView* h = header();
+    const qsizetype n = m_modelo->traducoes().size();
+    // The text and each translation share the width equally.
+    for (int t = 0; t < NumeroColunasCapitulo - cxTraducao1; ++t) {
+        const bool visivel = t < n;
+        h->setSectionHidden(cxTraducao1 + t, !visivel);
+        h->setSectionResizeMode(cxTraducao1 + t, visivel ? QHeaderView::Stretch : QHeaderView::Fixed);
+    }
+    setHeaderHidden(n == 0);
+    scheduleDelayedItemsLayout();
+}
+
+QList<int> GridBiblia::linhasComVersiculo(const QList<int>& linhas) const
+{
+    QList<int> r;
+    for (int linha : linhas)
+        if (m_modelo->linha(linha).codigo != 0) r << linha;
+    return r;
 }
 
 int GridBiblia::linhaFocada() const
@@ -350,14 +420,25 @@ QString GridBiblia::textoCopia() const
 {
     if (linhaFocada() < 0) return QString();
     QList<VersiculoCopia> selecionados;
-    for (int linha : linhasSelecionadas()) {
+    for (int linha : linhasComVersiculo(linhasSelecionadas())) {
         const LinhaCapitulo& l = m_modelo->linha(linha);
         selecionados.append({l.versiculo, l.texto});
     }
-    return CopiaTexto(selecionados, m_prefixo,
-                      OpcoesCopia{Config().inteiro(Configuracao::ModoCopia),
-                                  Config().logico(Configuracao::UsaAspas),
-                                  Config().logico(Configuracao::UsaNro)});
+    if (selecionados.isEmpty()) return QString();
+    const OpcoesCopia opcoes{Config().inteiro(Configuracao::ModoCopia),
+                             Config().logico(Configuracao::UsaAspas), Config().logico(Configuracao::UsaNro)};
+    if (!Config().logico(Configuracao::CopiaTraducoes) || m_modelo->traducoes().isEmpty())
+        return CopiaTexto(selecionados, m_prefixo, opcoes);
+    QList<TraducaoCopia> traducoes;
+    for (int t = 0; t < m_modelo->traducoes().size(); ++t) {
+        TraducaoCopia c{m_modelo->traducoes().at(t), {}};
+        for (int linha : linhasSelecionadas()) {
+            const QString texto = m_modelo->textoTraducao(linha, t);
+            if (!texto.isEmpty()) c.versiculos.append({m_modelo->linha(linha).versiculo, texto});
+        }
+        traducoes << std::move(c);
+    }
+    return CopiaTextoComTraducoes(selecionados, m_prefixo, opcoes, traducoes);
 }
 
 void GridBiblia::copiaTexto()
@@ -382,7 +463,8 @@ bool GridBiblia::destacaSelecionados()
     if (!escolhida) return false;
     const int cor = CorDestaqueGravada(QColorParaCor(*escolhida));
 
-    const QList<int> linhas = linhasSelecionadas();
+    const QList<int> linhas = linhasComVersiculo(linhasSelecionadas());
+    if (linhas.isEmpty()) return false;
     QList<qint64> codigos;
     for (int linha : linhas)
         codigos << m_modelo->linha(linha).codigo;
@@ -399,7 +481,8 @@ bool GridBiblia::destacaSelecionados()
 bool GridBiblia::removeDestaqueSelecionados()
 {
     if (linhaFocada() < 0) return false;
-    const QList<int> linhas = linhasSelecionadas();
+    const QList<int> linhas = linhasComVersiculo(linhasSelecionadas());
+    if (linhas.isEmpty()) return false;
     QList<qint64> codigos;
     for (int linha : linhas)
         codigos << m_modelo->linha(linha).codigo;
@@ -415,7 +498,7 @@ bool GridBiblia::removeDestaqueSelecionados()
 
 bool GridBiblia::gravaAnotacao(int linha, const QString& texto)
 {
-    if (linha < 0 || linha >= m_modelo->rowCount()) return false;
+    if (linha < 0 || linha >= m_modelo->rowCount() || m_modelo->linha(linha).codigo == 0) return false;
     const Resultado<> r = GravaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual, texto);
     if (!r) {
         MostraErro(r);
@@ -429,7 +512,7 @@ bool GridBiblia::gravaAnotacao(int linha, const QString& texto)
 bool GridBiblia::editaAnotacao(const QString& referencia)
 {
     const int linha = linhaFocada();
-    if (linha < 0) return false;
+    if (linha < 0 || m_modelo->linha(linha).codigo == 0) return false;
     const Resultado<AnotacaoVersiculo> a = PegaAnotacao(m_modelo->linha(linha).codigo, Estado().UsuarioAtual);
     if (!a) {
         MostraErro(a);

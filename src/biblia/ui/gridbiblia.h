@@ -20,6 +20,9 @@ enum ColunaCapitulo
     cxCor,          // highlight colour, -1 for none (hidden)
     cxAnotacao,     // annotation mark
     cxCodVersiculo, // verse code biblia.codigo (hidden)
+    cxTraducao1,    // further translations, shown between the text and the annotation mark
+    cxTraducao2,
+    cxTraducao3,
     NumeroColunasCapitulo
 };
 
@@ -29,8 +32,16 @@ class ModeloCapitulo : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Clears and refills the rows in one reset.
-    void defineLinhas(QList<LinhaCapitulo> linhas);
+    // Clears and refills the rows in one reset. traducoes names the further translations shown
+    // (at most three) and textos holds, per row, one text for each (empty: the verse is missing).
+    // A row with codigo 0 is a verse only a translation has: it takes no marks.
+    void defineLinhas(QList<LinhaCapitulo> linhas, QStringList traducoes = {},
+                      QList<QStringList> textos = {});
+    const QStringList& traducoes() const { return m_traducoes; }
+    // The text of translation t on a row (empty when it lacks the verse).
+    QString textoTraducao(int linha, int t) const;
+    // The column title of the main text when translations are shown.
+    void defineTituloTexto(const QString& titulo) { m_tituloTexto = titulo; }
     const QList<LinhaCapitulo>& linhas() const { return m_linhas; }
     const LinhaCapitulo& linha(int i) const { return m_linhas.at(i); }
     // Row of the verse number, -1 when the chapter has none.
@@ -43,9 +54,13 @@ public:
     int columnCount(const QModelIndex& pai = {}) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
 private:
     QList<LinhaCapitulo> m_linhas;
+    QStringList m_traducoes;
+    QList<QStringList> m_textos;
+    QString m_tituloTexto;
 };
 
 class GridBiblia;
@@ -89,8 +104,10 @@ public:
     const QColor& corFundo() const { return m_estiloTexto.corFundo; }
     const QColor& corSelecao() const { return m_estiloSelecao.corFundo; }
 
-    // Contents. The prefix names the chapter in copies ("João 11").
-    void defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo);
+    // Contents. The prefix names the chapter in copies ("João 11"). With translations, their
+    // columns show beside the text (see ModeloCapitulo::defineLinhas).
+    void defineCapitulo(QList<LinhaCapitulo> linhas, const QString& prefixo, QStringList traducoes = {},
+                        QList<QStringList> textos = {});
     const QString& prefixoReferencia() const { return m_prefixo; }
     int linhaFocada() const;               // -1 when none
     QList<int> linhasSelecionadas() const; // in the order the selection reports them
@@ -134,6 +151,9 @@ protected:
 private:
     void relayout();
     void mostraFocada();
+    void mostraColunasTraducoes();
+    // The marked rows' verse codes, leaving out rows no verse of the main text stands on.
+    QList<int> linhasComVersiculo(const QList<int>& linhas) const;
 
     ModeloCapitulo* m_modelo;
     QString m_prefixo;

@@ -1,11 +1,14 @@
 #include "biblia/ui/painelbiblia.h"
 
+#include "banco/configuracoes.h"
 #include "base/estado.h"
+#include "biblia/alinhamento.h"
 #include "biblia/configbiblia.h"
 #include "biblia/destaques.h"
 #include "biblia/geracaotexto.h"
 #include "biblia/livros.h"
 #include "biblia/referencias.h"
+#include "biblia/traducoes.h"
 #include "biblia/ui/frmfavoritos.h"
 #include "biblia/ui/gridbiblia.h"
 #include "biblia/ui/preenchimento.h"
@@ -170,7 +173,21 @@ TPainelBiblia::TPainelBiblia(Hospede hospede, QWidget* parent) : QWidget(parent)
     layout->addWidget(m_pnlProcura);
     // Importar Bíblia replaced the text: the chapter on screen is read again.
     connect(AvisoTextoBiblia::Instancia(), &AvisoTextoBiblia::mudou, this, [this] {
+        mostraTituloTexto();
         if (leituraVisivel()) Ler();
+    });
+    // A translation added or removed, or another window changed the choice: the columns follow.
+    connect(AvisoTraducoes::Instancia(), &AvisoTraducoes::mudaram, this, [this] {
+        for (auto it = m_textosTraducoes.cbegin(); it != m_textosTraducoes.cend(); ++it)
+            FechaTraducao(it.key());
+        m_textosTraducoes.clear();
+        if (leituraVisivel()) Ler();
+    });
+    connect(&Config(), &Configuracoes::alterada, this, [this](Configuracao chave) {
+        if (chave == Configuracao::TraducoesBiblia) leTraducoesEscolhidas();
+    });
+    connect(&Config(), &Configuracoes::carregadas, this, [this](EscopoConfig escopo) {
+        if (escopo == EscopoConfig::Usuario) leTraducoesEscolhidas();
     });
 
     m_paginas = new QStackedWidget(this);
@@ -476,6 +493,15 @@ void TPainelBiblia::montaMenu()
         const Resultado<> r = GravaUsaNro(marcado);
         if (!r) mostraErro(r.erro());
     });
+    m_popItemCopiaTraducoes =
+        item(opcoes, "popItemCopiaTraducoes", QStringLiteral("Incluir as &traduções ao lado"),
+             QStringLiteral("A cópia leva também o texto das traduções mostradas, cada uma "
+                            "com a sua abreviação"));
+    m_popItemCopiaTraducoes->setCheckable(true);
+    connect(m_popItemCopiaTraducoes, &QAction::triggered, this, [this](bool marcado) {
+        const Resultado<> r = GravaConfiguracao(Configuracao::CopiaTraducoes, marcado);
+        if (!r) mostraErro(r.erro());
+    });
 
     m_popOpcoesGrid->addSeparator();
     QAction* fonte = item(m_popOpcoesGrid, "popItemFonte", QStringLiteral("&Fonte"),
@@ -494,6 +520,12 @@ void TPainelBiblia::montaMenu()
     QAction* adicionar = item(favoritos, "popItemAddFavoritos", QStringLiteral("&Adicionar aos Favoritos"),
                               QStringLiteral("Clique para adicionar o versículo selecionado aos favoritos"));
     QAction* organizar = item(favoritos, "popItemGerenciarFavoritos", QStringLiteral("&Organizar Favoritos"));
+    m_popTraducoes = m_popOpcoesGrid->addMenu(QStringLiteral("&Traduções ao lado"));
+    m_popTraducoes->setObjectName(QStringLiteral("popItemTraducoes"));
+    m_popTraducoes->menuAction()->setObjectName(QStringLiteral("popItemTraducoes"));
+    m_popTraducoes->menuAction()->setStatusTip(
+        QStringLiteral("Mostra até três traduções ao lado do texto, versículo a versículo"));
+    connect(m_popTraducoes, &QMenu::aboutToShow, this, &TPainelBiblia::montaMenuTraducoes);
     QAction* separadorMapas = m_popOpcoesGrid->addSeparator();
     separadorMapas->setVisible(false);
     QAction* mapas = item(m_popOpcoesGrid, "popItemMapas", QStringLiteral("&Mapas"));
@@ -522,12 +554,71 @@ void TPainelBiblia::abreMenu(const QPoint& posicao)
     m_popOpcoesGrid->popup(m_grid->viewport()->mapToGlobal(posicao));
 }
 
+void TPainelBiblia::montaMenuTraducoes()
+{
+    m_popTraducoes->clear();
+    const QList<Traducao> instaladas = ListaTraducoes();
+    if (instaladas.isEmpty()) {
+        QAction* nenhuma =
+            m_popTraducoes->addAction(QStringLiteral("Nenhuma tradução adicionada (Utilitários, Traduções)"));
+        nenhuma->setObjectName(QStringLiteral("popItemNenhumaTraducao"));
+        nenhuma->setEnabled(false);
+        return;
+    }
+    for (const Traducao& t : instaladas) {
+        const QString descricao = t.modulo.descricao.isEmpty() ? t.modulo.nome : t.modulo.descricao;
+        QAction* a = m_popTraducoes->addAction(QStringLiteral("%1 - %2").arg(t.abreviacao, descricao));
+        a->setObjectName(QStringLiteral("popItemTraducao_") + t.abreviacao);
+        a->setCheckable(true);
+        const bool mostrada = m_traducoes.contains(t.abreviacao, Qt::CaseInsensitive);
+        a->setChecked(mostrada);
+        a->setEnabled(mostrada || m_traducoes.size() < MaxTraducoesVisiveis);
+        const QString abreviacao = t.abreviacao;
+        connect(a, &QAction::triggered, this,
+                [this, abreviacao](bool marcado) { escolheTraducao(abreviacao, marcado); });
+    }
+}
+
+void TPainelBiblia::escolheTraducao(const QString& abreviacao, bool mostrar)
+{
+    QStringList nova = m_traducoes;
+    nova.removeIf([&](const QString& a) { return a.compare(abreviacao, Qt::CaseInsensitive) == 0; });
+    if (mostrar) nova << abreviacao;
+    if (nova.size() > MaxTraducoesVisiveis) return;
+    // Config() tells every Bible view once the choice is stored (leTraducoesEscolhidas).
+    if (const Resultado<> r = GravaTraducoesVisiveis(nova); !r) mostraErro(r.erro());
+}
+
+void TPainelBiblia::mostraTituloTexto()
+{
+    // Beside translations the main text's column is named after its module.
+    const QString nome = LeInformacoesModulo().nome;
+    m_grid->modelo()->defineTituloTexto(nome.isEmpty() ? QStringLiteral("Texto") : nome);
+}
+
+void TPainelBiblia::leTraducoesEscolhidas()
+{
+    const QStringList escolhidas = TraducoesVisiveis();
+    if (escolhidas == m_traducoes) return;
+    m_traducoes = escolhidas;
+    for (auto it = m_textosTraducoes.begin(); it != m_textosTraducoes.end();) {
+        if (m_traducoes.contains(it.key())) {
+            ++it;
+        } else {
+            FechaTraducao(it.key());
+            it = m_textosTraducoes.erase(it);
+        }
+    }
+    if (leituraVisivel()) Ler();
+}
+
 void TPainelBiblia::marcaOpcoesCopia()
 {
     for (int i = 0; i < m_itensModo.size(); ++i)
         m_itensModo.at(i)->setChecked(Config().inteiro(Configuracao::ModoCopia) == i + 1);
     m_popItemAspas->setChecked(Config().logico(Configuracao::UsaAspas));
     m_popItemNumero->setChecked(Config().logico(Configuracao::UsaNro));
+    m_popItemCopiaTraducoes->setChecked(Config().logico(Configuracao::CopiaTraducoes));
 }
 
 void TPainelBiblia::mostraErro(const QString& erro) const
@@ -575,6 +666,8 @@ void TPainelBiblia::Prepara()
     if (!r) mostraErro(r.erro());
     m_grid->aplicaConfiguracao();
     marcaOpcoesCopia();
+    m_traducoes = TraducoesVisiveis();
+    mostraTituloTexto();
     mostraPagina(m_tsSelecao);
     m_cbLivro->setCurrentIndex(0);
     preencheTiles(m_pcLivros->currentIndex());
@@ -815,7 +908,25 @@ void TPainelBiblia::ListaVersiculos(const QString& sigla, const QString& capitul
         if (m_hospede == Hospede::Painel) mostraErro(c.erro());
         return;
     }
-    m_grid->defineCapitulo(std::move(c->linhas), titulo);
+    if (m_traducoes.isEmpty()) {
+        m_grid->defineCapitulo(std::move(c->linhas), titulo);
+    } else {
+        QList<QList<VersiculoBiblia>> textos;
+        for (const QString& a : std::as_const(m_traducoes)) {
+            std::shared_ptr<TextoBiblia>& texto = m_textosTraducoes[a];
+            if (!texto)
+                if (Resultado<std::shared_ptr<TextoBiblia>> aberto = TextoDaTraducao(a))
+                    texto = std::move(*aberto);
+            // A translation removed or damaged meanwhile shows an empty column.
+            QList<VersiculoBiblia> versos;
+            if (texto)
+                if (Resultado<QList<VersiculoBiblia>> cap = texto->capitulo(sigla, capitulo.toInt()))
+                    versos = std::move(*cap);
+            textos << std::move(versos);
+        }
+        CapituloComTraducoes junto = JuntaTraducoes(std::move(c->linhas), textos);
+        m_grid->defineCapitulo(std::move(junto.linhas), titulo, m_traducoes, std::move(junto.textos));
+    }
     emit capituloCarregado(sigla, capitulo.toInt());
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class GridBiblia;
 class QAction;
@@ -15,6 +17,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QTabBar;
+class TextoBiblia;
 
 // The full-screen view registers itself here (it lives above the Bible's windows); without it
 // "Tela Cheia" only emits telaCheiaPedida.
@@ -72,6 +75,8 @@ public:
     const QStringList& siglas() const { return m_siglas; } // abbreviations beside cbLivro
     bool leituraVisivel() const;
     GridBiblia* grid() const { return m_grid; }
+    // The further translations shown beside the text (the user's choice, at most three).
+    const QStringList& traducoesVisiveis() const { return m_traducoes; }
 
     // Full screen (button, F5) and the double click's cross-references open windows that other
     // parts bring: off until those parts say their window is there.
@@ -137,6 +142,10 @@ private:
     void pedeLeitura();
     int abaDoLivro(const QString& sigla) const;
     void mostraErro(const QString& erro) const;
+    void leTraducoesEscolhidas();
+    void mostraTituloTexto();
+    void montaMenuTraducoes();
+    void escolheTraducao(const QString& abreviacao, bool mostrar);
 
     Hospede m_hospede;
     QStringList m_siglas;
@@ -179,4 +188,9 @@ private:
     QList<QAction*> m_itensModo;
     QAction* m_popItemAspas = nullptr;
     QAction* m_popItemNumero = nullptr;
+    QMenu* m_popTraducoes = nullptr;
+    QAction* m_popItemCopiaTraducoes = nullptr;
+    QStringList m_traducoes;
+    // Opened when first shown: a translation not shown costs nothing.
+    QHash<QString, std::shared_ptr<TextoBiblia>> m_textosTraducoes;
 };

@@ -3,6 +3,7 @@
 #include "base/estado.h"
 #include "base/versao.h"
 #include "banco/modulobiblia.h"
+#include "biblia/traducoes.h"
 #include "kit/dialogos.h"
 #include "kit/enderecoexterno.h"
 #include "kit/frmajuda.h"
@@ -73,6 +74,12 @@ TfrmInformacoes::TfrmInformacoes(QWidget* parent) : TfrmBaseGeral(parent)
         Valor(credito.isEmpty() ? QStringLiteral("não informado") : credito, "lbModuloBiblia", gbBanco);
     modulo->setWordWrap(true);
     fb->addRow(QStringLiteral("Texto bíblico :"), modulo);
+    const QString traducoes = TextoCreditosTraducoes(ListaTraducoes());
+    auto* lbTraducoes =
+        Valor(traducoes.isEmpty() ? QStringLiteral("nenhuma") : traducoes, "lbTraducoes", gbBanco);
+    lbTraducoes->setWordWrap(true);
+    lbTraducoes->setTextFormat(Qt::PlainText);
+    fb->addRow(QStringLiteral("Traduções :"), lbTraducoes);
     l->addWidget(gbBanco);
     l->addStretch();
 
@@ -156,5 +163,15 @@ TfrmSobre::TfrmSobre(QWidget* parent) : TfrmBaseModal(parent)
     connect(lbBiblia, &QLabel::linkActivated, this,
             [](const QString& link) { AbreEnderecoOuAvisa(QUrl(link)); });
     l->addWidget(lbBiblia);
+    // Every further translation, from its module's own information.
+    if (const QString traducoes = TextoCreditosTraducoes(ListaTraducoes()); !traducoes.isEmpty()) {
+        l->addSpacing(6);
+        l->addWidget(new QLabel(QStringLiteral("<b>Traduções</b>"), pnlFundo()));
+        auto* lbTraducoes = new QLabel(traducoes, pnlFundo());
+        lbTraducoes->setObjectName(QStringLiteral("lbCreditosTraducoes"));
+        lbTraducoes->setTextFormat(Qt::PlainText);
+        lbTraducoes->setWordWrap(true);
+        l->addWidget(lbTraducoes);
+    }
     l->addStretch();
 }

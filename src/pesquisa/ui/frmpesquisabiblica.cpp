@@ -6,6 +6,7 @@
 #include "base/relogio.h"
 #include "biblia/livros.h"
 #include "biblia/referencias.h"
+#include "biblia/traducoes.h"
 #include "biblia/ui/frmbibliareferencia.h"
 #include "biblia/ui/preenchimento.h"
 #include "banco/configuracoes.h"
@@ -130,6 +131,17 @@ TfrmPesquisaBiblica::TfrmPesquisaBiblica(QWidget* parent) : TfrmBaseGeral(parent
     m_ckIgnorarAcentos = new QCheckBox(QStringLiteral("Ignorar acentos"), gpbOpcoes);
     m_ckIgnorarAcentos->setObjectName(QStringLiteral("ckIgnorarAcentos"));
     m_ckIgnorarAcentos->setChecked(Config().logico(Configuracao::IgnorarAcentos));
+    // The main text or a further translation: the same rules over its own text.
+    m_cbTraducao = new QComboBox(gpbOpcoes);
+    m_cbTraducao->setObjectName(QStringLiteral("cbTraducao"));
+    AplicaHint(m_cbTraducao, QStringLiteral("O texto em que a pesquisa é feita"));
+    carregaTraducoes();
+    // A translation added or removed: the list follows, and a copy in memory of a text that may
+    // have been replaced under the same name is dropped.
+    connect(AvisoTraducoes::Instancia(), &AvisoTraducoes::mudaram, this, [this] {
+        EsquecePesquisaBiblica();
+        carregaTraducoes();
+    });
     m_rbTodosCapitulos = new QRadioButton(QStringLiteral("Todos os capítulos da Bíblia"), gpbOpcoes);
     m_rbTodosCapitulos->setObjectName(QStringLiteral("rbTodosCapitulos"));
     m_rbTodosCapitulos->setChecked(true);
@@ -140,6 +152,7 @@ TfrmPesquisaBiblica::TfrmPesquisaBiblica(QWidget* parent) : TfrmBaseGeral(parent
     m_btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), gpbOpcoes);
     m_btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     AplicaHint(m_btnPesquisar, QStringLiteral("Clique para visualizar os resultados da pesquisa"));
+    lo->addWidget(m_cbTraducao);
     lo->addWidget(m_cbTestamento);
     lo->addWidget(m_ckQualquerParte);
     lo->addWidget(m_ckDestacar);
@@ -306,6 +319,19 @@ TfrmPesquisaBiblica::TfrmPesquisaBiblica(QWidget* parent) : TfrmBaseGeral(parent
 
 // ---------------------------------------------------------------------------------------
 
+void TfrmPesquisaBiblica::carregaTraducoes()
+{
+    const QString atual = m_cbTraducao->currentData().toString();
+    m_cbTraducao->clear();
+    m_cbTraducao->addItem(QStringLiteral("Texto principal"));
+    for (const Traducao& t : ListaTraducoes())
+        m_cbTraducao->addItem(
+            QStringLiteral("%1 - %2").arg(t.abreviacao, t.modulo.descricao.isEmpty() ? t.modulo.nome : t.modulo.descricao),
+            t.abreviacao);
+    m_cbTraducao->setCurrentIndex(qMax(0, m_cbTraducao->findData(atual)));
+    m_cbTraducao->setVisible(m_cbTraducao->count() > 1);
+}
+
 void TfrmPesquisaBiblica::carregaLivros()
 {
     const auto filtro = FiltroTestamento(qBound(0, m_cbTestamento->currentIndex(), 2));
@@ -469,7 +495,14 @@ void TfrmPesquisaBiblica::Pesquisa()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Resultado<QList<VersiculoEncontrado>> r = PesquisaBiblica(d);
+    const QString traducao = m_cbTraducao->currentData().toString();
+    Resultado<QList<VersiculoEncontrado>> r = Falha(QString());
+    if (traducao.isEmpty())
+        r = PesquisaBiblica(d);
+    else if (const Resultado<> aberta = AbreTraducao(traducao); !aberta)
+        r = aberta.falha();
+    else
+        r = PesquisaBiblica(d, ConexaoTraducao(traducao));
     QApplication::restoreOverrideCursor();
     if (!r) {
         // Nothing on screen changes; the window stays usable.

@@ -47,6 +47,7 @@ protected:
 
 private:
     void carregaLivros();
+    void carregaTraducoes();
     void livroMudou();
     void alcanceMudou();
     void permiteDestaque();
@@ -67,6 +68,7 @@ private:
     QPushButton* m_btnPesquisar = nullptr;
     QTreeWidget* m_gridCriterios = nullptr;
     QComboBox* m_cbTestamento = nullptr;
+    QComboBox* m_cbTraducao = nullptr; // the main text, or a further translation to search
     QCheckBox* m_ckQualquerParte = nullptr;
     QCheckBox* m_ckDestacar = nullptr;
     QCheckBox* m_ckIgnorarAcentos = nullptr;

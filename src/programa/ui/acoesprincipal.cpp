@@ -21,6 +21,7 @@
 #include "ferramentas/ui/frmconversor.h"
 #include "ferramentas/ui/frmimportarbiblia.h"
 #include "ferramentas/ui/frminformacoes.h"
+#include "ferramentas/ui/frmtraducoes.h"
 
 #include <QLineEdit>
 
@@ -59,6 +60,7 @@ void RegistraAcoesPrincipal()
         MudaCursor(false);
     });
     RegistraAcao(Comando::ImportarBiblia, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmImportarBiblia>(); });
+    RegistraAcao(Comando::Traducoes, [](TfrmPrincipal*) { AbreJanelaUnica<TfrmTraducoes>(); });
     RegistraAcao(Comando::SobreBibliaTessar, [](TfrmPrincipal*) { AbreJanelaModal<TfrmSobre>(); });
     RegistraAcoesEstudo();
     RegistraAcoesLeitura();

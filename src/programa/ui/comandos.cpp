@@ -29,6 +29,8 @@ constexpr DefinicaoComando kComandos[] = {
     {Comando::InformacoesSistema, "btnInformacoesSistema", "Informações do Sistema", "informacoes", "", true},
     {Comando::ImportarBiblia, "btnImportarBiblia", "Importar Bíblia", "importarbiblia",
      "Clique para trocar o texto da Bíblia por um módulo SWORD", true},
+    {Comando::Traducoes, "btnTraducoes", "Traduções", "traducoes",
+     "Clique para adicionar ou remover traduções lidas ao lado do texto da Bíblia", true},
     {Comando::MapasRotas, "btnMapasRotas", "Mapas e Rotas", "mapas",
      "Clique para visualizar mapas e rotas da bíblia", true},
     {Comando::ConfiguracoesSistema, "btnConfiguracoesSistema", "Configurações do Sistema", "configuracoes",

@@ -34,6 +34,7 @@ enum class Comando
     ConversorUnidades,
     InformacoesSistema,
     ImportarBiblia,
+    Traducoes,
     MapasRotas,
     ConfiguracoesSistema,
     ConfigurarImpressora,

@@ -274,9 +274,10 @@ void TfrmPrincipal::criaRibbon()
     const int utilitarios =
         r->adicionaAba(QStringLiteral("tabUtilitarios"), QStringLiteral("Utilitários"), QStringLiteral("U"));
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpFerramentas"), QStringLiteral("Ferramentas"));
-    for (Comando c : {Comando::PesquisaBiblica, Comando::BaseConhecimento, Comando::BibliaReferencias,
-                      Comando::Imagens, Comando::DataShow, Comando::ConversorUnidades,
-                      Comando::InformacoesSistema, Comando::ImportarBiblia, Comando::MapasRotas})
+    for (Comando c :
+         {Comando::PesquisaBiblica, Comando::BaseConhecimento, Comando::BibliaReferencias, Comando::Imagens,
+          Comando::DataShow, Comando::ConversorUnidades, Comando::InformacoesSistema, Comando::ImportarBiblia,
+          Comando::Traducoes, Comando::MapasRotas})
         botao(g, c);
     g = r->adicionaGrupo(utilitarios, QStringLiteral("grpConfiguracoes"), QStringLiteral("Configurações"));
     botao(g, Comando::ConfiguracoesSistema);

@@ -34,6 +34,7 @@ QColor CorDoIcone(const QString& nome)
         {QStringLiteral("conversor"), QColor(0x7b, 0x3f, 0x8c)},
         {QStringLiteral("informacoes"), QColor(0x1f, 0x6f, 0xb5)},
         {QStringLiteral("importarbiblia"), QColor(0x8b, 0x3a, 0x2e)},
+        {QStringLiteral("traducoes"), QColor(0x2e, 0x6b, 0x8b)},
         {QStringLiteral("mapas"), QColor(0x3d, 0x8b, 0x3d)},
         {QStringLiteral("configuracoes"), QColor(0x5a, 0x64, 0x70)},
         {QStringLiteral("impressora"), QColor(0x4a, 0x55, 0x60)},
@@ -132,6 +133,15 @@ void DesenhaSimbolo(QPainter& p, const QString& nome, const QColor& fundo)
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(3, 19, 7, 3));
         p.drawPolygon(QPolygonF({QPointF(14, 20.5), QPointF(9, 16), QPointF(9, 25)}));
+    } else if (nome == QLatin1String("traducoes")) {
+        // Two books side by side.
+        p.drawRoundedRect(QRectF(4.5, 7.5, 10.5, 18), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(17, 7.5, 10.5, 18), 1.5, 1.5);
+        p.setPen(tracoFundo);
+        for (int i = 0; i < 3; ++i) {
+            p.drawLine(QPointF(7, 12 + 4 * i), QPointF(12.5, 12 + 4 * i));
+            p.drawLine(QPointF(19.5, 12 + 4 * i), QPointF(25, 12 + 4 * i));
+        }
     } else if (nome == QLatin1String("estudos")) {
         p.drawRoundedRect(QRectF(6, 5, 15, 21), 1.5, 1.5);
         p.setPen(tracoFundo);
