@@ -1,10 +1,31 @@
 #include "banco/sql.h"
 
+#include "banco/motor.h"
+
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
-#include <sqlite3.h>
+
+// The rowid of the last insert through ExecutaSQL, per server connection (SQLite keeps its own).
+namespace {
+QMutex g_mutexUltimos;
+QHash<QString, qint64> g_ultimosRowids;
+} // namespace
+
+static void GuardaUltimoRowid(const QString& conexao, qint64 rowid)
+{
+    QMutexLocker trava(&g_mutexUltimos);
+    g_ultimosRowids.insert(conexao, rowid);
+}
+
+static qint64 UltimoRowidServidor(const QString& conexao)
+{
+    QMutexLocker trava(&g_mutexUltimos);
+    return g_ultimosRowids.value(conexao);
+}
 
 QSqlDatabase Conexao(const QString& nome)
 {
@@ -65,8 +86,30 @@ Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoT
     return saida;
 }
 
+namespace {
+
+bool EhInsercao(const QString& sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    return s.startsWith(QLatin1String("insert "), Qt::CaseInsensitive) &&
+           !sql.contains(QLatin1String(" returning "), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
+    // PostgreSQL has no "last inserted row" of the connection: the insert hands back the rowid
+    // every table there carries (see DDLDoMotor).
+    if (MotorDaConexao(conexao) == Motor::PostgreSQL && EhInsercao(sql)) {
+        QSqlQuery q = CriaQuery(sql + QStringLiteral(" returning rowid"), valores, conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        ExecucaoSQL r{q.numRowsAffected(), QVariant()};
+        while (q.next())
+            r.ultimoId = q.value(0);
+        if (r.ultimoId.isValid()) GuardaUltimoRowid(conexao, r.ultimoId.toLongLong());
+        return r;
+    }
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
     return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};
@@ -99,6 +142,7 @@ QString ColunaOrdemInsercao()
 
 Resultado<qint64> UltimoCodigoInserido(const QString& conexao)
 {
+    if (MotorDaConexao(conexao) == Motor::PostgreSQL) return UltimoRowidServidor(conexao);
     return PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, conexao);
 }
 
@@ -128,12 +172,6 @@ Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores
     return v->toLongLong();
 }
 
-static bool EmTransacao(const QSqlDatabase& db)
-{
-    sqlite3* h = HandleSQLite(db);
-    return h && sqlite3_get_autocommit(h) == 0;
-}
-
 Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
 {
     static std::atomic<int> contador{0};
@@ -142,8 +180,8 @@ Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
         m_erro = QStringLiteral("Banco de dados fechado.");
         return;
     }
-    QString sql = QStringLiteral("BEGIN IMMEDIATE");
-    if (EmTransacao(db)) {
+    QString sql = ComandoInicioTransacao(MotorDe(db));
+    if (TransacaoAberta(db)) {
         m_ponto = QStringLiteral("bt_%1").arg(++contador);
         sql = QStringLiteral("SAVEPOINT ") + m_ponto;
     }
