@@ -104,6 +104,10 @@ QString DDLDoMotor(const QString& sql, Motor motor)
 {
     if (motor == Motor::SQLite) return sql;
     QString r = sql;
+    // Already in the server's words (the data layer may pass a statement twice).
+    static const QRegularExpression feito(QStringLiteral("\\browid\\s+bigint\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (r.contains(feito)) return r;
     static const QRegularExpression chave(
         QStringLiteral("\\binteger\\s+primary\\s+key(\\s+autoincrement)?\\b"),
         QRegularExpression::CaseInsensitiveOption);
@@ -141,12 +145,28 @@ QString DDLDoMotor(const QString& sql, Motor motor)
     return r;
 }
 
+bool PodePreparar(const QString& sql, Motor motor)
+{
+    if (motor == Motor::SQLite) return true;
+    const QStringView s = QStringView(sql).trimmed();
+    qsizetype fim = 0;
+    while (fim < s.size() && s.at(fim).isLetter())
+        ++fim;
+    const QString palavra = s.left(fim).toString().toLower();
+    static const QStringList preparaveis = {QStringLiteral("select"), QStringLiteral("insert"),
+                                            QStringLiteral("update"), QStringLiteral("delete"),
+                                            QStringLiteral("values"), QStringLiteral("with")};
+    return preparaveis.contains(palavra);
+}
+
 bool TransacaoAberta(const QSqlDatabase& db)
 {
     if (!db.isValid() || !db.driver() || !db.isOpen()) return false;
     const QVariant v = db.driver()->handle();
     if (MotorDe(db) == Motor::PostgreSQL) {
-        if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0) return false;
+        // Qt names libpq's connection type by its struct tag.
+        if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+            return false;
         PGconn* c = *static_cast<PGconn* const*>(v.constData());
         const PGTransactionStatusType s = PQtransactionStatus(c);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;

@@ -46,6 +46,10 @@ QString ChaveCofreServidor(const EnderecoServidor& e);
 // rowid" run unchanged.
 QString DDLDoMotor(const QString& sql, Motor motor);
 
+// PostgreSQL prepares only queries and row changes (select, insert, update, delete, values, with);
+// table statements, transaction control, set and lock run as plain text (they never carry values).
+bool PodePreparar(const QString& sql, Motor motor);
+
 // True while the connection is inside a transaction (BEGIN ... not yet ended).
 bool TransacaoAberta(const QSqlDatabase& db);
 

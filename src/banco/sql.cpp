@@ -110,6 +110,15 @@ Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valore
         if (r.ultimoId.isValid()) GuardaUltimoRowid(conexao, r.ultimoId.toLongLong());
         return r;
     }
+    const Motor motor = MotorDaConexao(conexao);
+    if (!PodePreparar(sql, motor)) {
+        if (!valores.isEmpty())
+            return Falha(QStringLiteral("Este comando não aceita valores vinculados: ") + sql.left(60));
+        // Tables made here get the server's types and rowid too (see DDLDoMotor).
+        QSqlQuery q(Conexao(conexao));
+        if (!q.exec(DDLDoMotor(sql, motor))) return Falha(TextoErroSQL(q));
+        return ExecucaoSQL{q.numRowsAffected(), QVariant()};
+    }
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
     return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};

@@ -145,6 +145,8 @@ bool EmTransacao(const QString& conexao)
 QString Executa(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
     QSqlQuery q(Conexao(conexao));
+    if (!PodePreparar(sql, MotorDaConexao(conexao)) && valores.isEmpty())
+        return q.exec(sql) ? QString() : TextoErroSQL(q);
     if (!q.prepare(sql)) return TextoErroSQL(q);
     for (const QVariant& v : valores)
         q.addBindValue(v);

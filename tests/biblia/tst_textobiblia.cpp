@@ -1,7 +1,7 @@
 // The Bible-text interface over a made-up Bible: single verses, ranges, chapters, the chapter
 // list of a book and the walk over the whole text.
-#include "biblia/textobiblia.h"
 #include "banco/conexao.h"
+#include "biblia/textobiblia.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
 
@@ -28,6 +28,7 @@ private:
 
 void TesteTextoBiblia::initTestCase()
 {
+    PULA_SEM_SERVIDOR();
     QVERIFY(m_pasta.valido());
     QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
     QCOMPARE(CriaBibliaFicticia(4), QString());
