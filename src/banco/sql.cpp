@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
+#include <utility>
 
 // The rowid of the last insert through ExecutaSQL, per server connection (SQLite keeps its own).
 namespace {
@@ -32,8 +33,13 @@ QSqlDatabase Conexao(const QString& nome)
     return QSqlDatabase::database(nome, false);
 }
 
+// A statement a server could not prepare inside a transaction: the transaction is aborted, so no
+// later statement can carry the server's text; it waits here for the caller's exec().
+static thread_local QString t_erroPreparo;
+
 QString TextoErroSQL(const QSqlQuery& q)
 {
+    if (!t_erroPreparo.isEmpty() && q.lastQuery().isEmpty()) return std::exchange(t_erroPreparo, QString());
     return TextoErroBanco(q.lastError());
 }
 
@@ -45,6 +51,10 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
         if (!q.prepare(sql)) {
             // exec() would report only "No query"; keep SQLite's own text for the caller.
             const QString erro = TextoErroSQL(q);
+            if (MotorDaConexao(conexao) == Motor::PostgreSQL) {
+                t_erroPreparo = erro;
+                return QSqlQuery(Conexao(conexao));
+            }
             q.prepare(QStringLiteral("select bt_erro(?)"));
             q.addBindValue(erro);
             return q;
@@ -121,7 +131,8 @@ Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valore
     }
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
-    return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};
+    // QPSQL's lastInsertId() runs "select lastval()", whose error would abort the transaction.
+    return ExecucaoSQL{q.numRowsAffected(), motor == Motor::SQLite ? q.lastInsertId() : QVariant()};
 }
 
 static Resultado<QVariant> PegaValor(const QString& sql, const QString& campo, const QVariantList& valores,

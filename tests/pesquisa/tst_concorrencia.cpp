@@ -129,7 +129,8 @@ void TesteConcorrencia::contadorSemColisao()
     QVERIFY(b.wait(60000));
     QCOMPARE(a.erro, QString());
     QCOMPARE(b.erro, QString());
-    QCOMPARE(falhas, QStringList());
+    falhas.removeDuplicates();
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QStringLiteral(" | "))));
     QCOMPARE(codigos.size(), 2 * kVezes);
     const QSet<qint64> unicos(codigos.begin(), codigos.end());
     QCOMPARE(unicos.size(), 2 * kVezes);
