@@ -103,6 +103,37 @@ Resultado<> AjustaSequencias(const QString& tabela)
     return {};
 }
 
+// A table the program's schema does not make (the Bible module's description, tables other
+// versions left): made in the destination with the source's columns.
+Resultado<> CriaTabelaExtra(const QString& tabela)
+{
+    if (MotorDaConexao(kOrigem) == Motor::SQLite) {
+        const Resultado<QString> sql = PegaCampoSQL(
+            QStringLiteral("select sql from sqlite_master where type = 'table' and lower(name) = ?"),
+            QStringLiteral("sql"), {tabela}, kOrigem);
+        if (!sql) return sql.falha();
+        const Resultado<ExecucaoSQL> r = ExecutaSQL(*sql, {}, kDestino);
+        return r ? Resultado<>() : r.falha();
+    }
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select column_name, data_type from information_schema.columns where "
+                                 "table_schema = current_schema() and table_name = ? and column_name <> "
+                                 "'rowid' order by ordinal_position"),
+                  {tabela}, kOrigem);
+    if (!q.exec()) return Falha(TextoErroSQL(q));
+    QStringList colunas;
+    while (q.next()) {
+        const QString tipo = q.value(1).toString();
+        colunas << q.value(0).toString() + QLatin1Char(' ') +
+                       (tipo.contains(QLatin1String("int")) ? QStringLiteral("integer")
+                        : tipo == QLatin1String("bytea")    ? QStringLiteral("blob")
+                                                            : QStringLiteral("text"));
+    }
+    const Resultado<ExecucaoSQL> r = ExecutaSQL(
+        QStringLiteral("create table %1 (%2)").arg(tabela, colunas.join(QStringLiteral(", "))), {}, kDestino);
+    return r ? Resultado<>() : r.falha();
+}
+
 Resultado<qint64> Conta(const QString& tabela, const QString& conexao)
 {
     return PegaInteiroSQL(QStringLiteral("select count(*) from ") + tabela, {}, conexao);
@@ -215,9 +246,8 @@ Resultado<ResumoCopiaBanco> Copia(const OpcoesCopiaBanco& o, bool* destinoCriado
         for (const QString& tabela : tabelas) {
             if (tabela == kTabelaSenha) continue;
             if (!destino.contains(tabela))
-                return Falha(
-                    QStringLiteral("A tabela %1 da origem não faz parte do banco de dados do programa.")
-                        .arg(tabela));
+                if (auto r = CriaTabelaExtra(tabela); !r)
+                    return Falha(QStringLiteral("Tabela %1: ").arg(tabela) + r.erro());
             if (auto r = CopiaTabela(tabela, o); !r) return r.falha();
         }
         if (auto r = t.confirma(); !r) return r.falha();

@@ -113,6 +113,9 @@ QString PreencheUsuarios()
         {QStringLiteral("insert into Dicionario (Palavra, Significado) values (?, ?)"),
          {QStringLiteral("Éden"), QStringLiteral("jardim")}},
         {QStringLiteral("insert into codigos (tabela, usuario, codigo) values ('oracoes', 1, 2)"), {}},
+        // A table outside the program's schema (the builder's description of the Bible module).
+        {QStringLiteral("create table moduloBiblia (chave text primary key, valor text)"), {}},
+        {QStringLiteral("insert into moduloBiblia (chave, valor) values ('nome', 'Fictícia')"), {}},
         {QStringLiteral("update configGlobal set mailPorta = 587, path_logo = ?"),
          {QStringLiteral("/tmp/logo.png")}},
         // SQLite kept an empty text in a number column: it was "no value", and reads back so.
