@@ -184,7 +184,8 @@ QString TextoComCondicao(CondicaoBanco condicao, const QString& textoProvedor)
     return frase.isEmpty() ? textoProvedor : frase + kDetalhe + textoProvedor;
 }
 
-CondicaoBanco CondicaoDoEstadoSQL(const QString& estado)
+// PostgreSQL's five-character SQLSTATE.
+static CondicaoBanco CondicaoDoEstadoSQL(const QString& estado)
 {
     // lock_not_available, deadlock_detected, serialization_failure, query_canceled (lock_timeout)
     if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") ||

@@ -30,8 +30,7 @@ enum class CondicaoBanco
     Danificado      // SQLITE_CORRUPT, SQLITE_NOTADB
 };
 CondicaoBanco CondicaoDoCodigo(int codigoSQLite);
-CondicaoBanco CondicaoDoEstadoSQL(const QString& sqlstate); // PostgreSQL's five-character code
-QString FraseCondicao(CondicaoBanco condicao);              // empty for Outra
+QString FraseCondicao(CondicaoBanco condicao); // empty for Outra
 // The sentence of the condition, then "Mensagem do banco de dados: " and the provider's text.
 QString TextoComCondicao(CondicaoBanco condicao, const QString& textoProvedor);
 class QSqlError;
@@ -54,17 +53,14 @@ inline const QString TextoSenhaInvalida = QStringLiteral("Senha inválida");
 
 // Opens (or reopens) the named connection on an existing database file, checks its password and
 // runs the quick check (a damaged file is closed again before anything writes to it). Never
-// creates a file. Registers the program's SQL functions. A server address
-// ("postgresql://...", see banco/motor.h) opens the server database instead, with the account's
-// password from the system keyring, and checks the same database password.
+// creates a file. Registers the program's SQL functions.
 Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha);
 // Which kind of failure an opening result carries: start-up answers each kind differently.
 FalhaAbertura TipoFalhaAbertura(const Resultado<>& abertura, const QString& caminho);
 void FechaBanco(const QString& conexao);
 
 // Creates a new, empty database file guarded by a password (used by the database builder and
-// by tests). Fails when the file exists. For a server address, fills an existing, empty server
-// database instead (fails when it has any table).
+// by tests). Fails when the file exists.
 Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QString& senha);
 
 // Stores a new password for an open database.

@@ -141,7 +141,9 @@ const QStringList& ComandosEsquemaAtual()
     return comandos;
 }
 
-const QStringList& ComandosFuncoesServidor()
+// What a server database holds beside the tables: the collation, ucase, the program's LIKE
+// operator and the helper functions (SQLite gets them from the program on each connection).
+static const QStringList& ComandosFuncoesServidor()
 {
     // SQLite gets these from the program (funcoessql.cpp) on every connection; a server keeps
     // them in the database. LIKE becomes the program's operator because the connection puts

@@ -11,11 +11,7 @@ inline constexpr int VersaoBancoAtual = 26;
 // configGlobal gets its single row with versao = 26.
 const QStringList& ComandosEsquemaAtual();
 
-// What a server database holds beside the tables: the collation, ucase, the program's LIKE
-// operator and the helper functions (SQLite gets them from the program on each connection).
-const QStringList& ComandosFuncoesServidor();
-
-// Creates the current schema on an empty database, in one transaction (in the engine's dialect).
+// Creates the current schema on an empty database, in one transaction.
 Resultado<> CriaEsquema(const QString& conexao = cnxBiblia);
 
 // Table names of a current database (lower case, sorted), for checks and tests.

@@ -17,7 +17,8 @@ enum class Motor
 Motor MotorDe(const QSqlDatabase& db);
 Motor MotorDaConexao(const QString& conexao);
 
-// Where the database lives: a file path, or a server address
+// Where the database lives: a file path, or a server address (AbreBanco and CriaBanco of
+// banco/conexao.h take either; CriaBanco fills an existing, empty server database)
 // "postgresql://usuario@host:porta/banco?sslmode=..." (libpq's URI form; a Unix socket folder
 // goes in "?host=/pasta"). The password never goes into the address: it is read from the
 // system keyring under ChaveCofreServidor().

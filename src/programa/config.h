@@ -26,8 +26,7 @@ inline const QString ValorLSCT = QStringLiteral("5A3C9E1F7B20");
 QString NomeArquivoConfig(); // "Config.ini"
 // PastaDados + "Dados/BibliaTessar.db"
 QString CaminhoBancoPadrao(const QString& pastaDados);
-// The system database: the folder of the Bible database + "syscfn.db"; for a server database,
-// the one of this computer's data folder.
+// The system database: the folder of the Bible database + "syscfn.db".
 QString CaminhoBancoSistema(const QString& caminhoBanco);
 // On a first run, the default database the installation carries (program folder + "Dados/")
 // is copied into the data folder, so a new user opens a working Bible without choosing a file.
