@@ -161,9 +161,11 @@ Resultado<int> ApagaDescendentesArvore(const TabelaArvore& t, int usuario, qint6
     const QString doRamo = t.porUsuario ? QStringLiteral(" where t.usuario = ?") : QString();
     const QString daTabela = t.porUsuario ? QStringLiteral(" and usuario = ?") : QString();
     const QString sql =
-        QStringLiteral("with recursive ramo(c) as (select ? union select t.%1 from %2 t join ramo "
-                       "on t.%3 = ramo.c%4) delete from %2 where %1 in (select c from ramo) "
-                       "and %1 <> ?%5")
+        // The typed start lets a server match the code column's type.
+        QStringLiteral(
+            "with recursive ramo(c) as (select cast(? as bigint) union select t.%1 from %2 t join ramo "
+            "on t.%3 = ramo.c%4) delete from %2 where %1 in (select c from ramo) "
+            "and %1 <> ?%5")
             .arg(t.colunaCodigo, t.tabela, t.colunaPai, doRamo, daTabela);
     QVariantList valores{codigo};
     if (t.porUsuario) valores << usuario;

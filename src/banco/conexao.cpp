@@ -1,16 +1,18 @@
 #include "banco/conexao.h"
 
 #include "banco/funcoessql.h"
+#include "banco/motor.h"
+#include "base/cofre.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
 #include <sodium.h>
@@ -70,14 +72,15 @@ QByteArray AssinaturaArquivo(const QString& caminho)
     if (cabecalho.size() < 100) return QByteArray();
     const QFileInfo info(caminho);
     return QByteArray::number(info.size()) + ' ' +
-           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
-           cabecalho.mid(24, 4).toHex() + '\n';
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' + cabecalho.mid(24, 4).toHex() +
+           '\n';
 }
 
 bool MarcaFechamentoConfere(const QString& caminho)
 {
     // A journal left behind means a write was cut short.
-    if (QFileInfo::exists(caminho + QStringLiteral("-journal")) || QFileInfo::exists(caminho + QStringLiteral("-wal")))
+    if (QFileInfo::exists(caminho + QStringLiteral("-journal")) ||
+        QFileInfo::exists(caminho + QStringLiteral("-wal")))
         return false;
     QFile marca(ArquivoMarcaFechamento(caminho));
     if (!marca.open(QIODevice::ReadOnly)) return false;
@@ -181,12 +184,32 @@ QString TextoComCondicao(CondicaoBanco condicao, const QString& textoProvedor)
     return frase.isEmpty() ? textoProvedor : frase + kDetalhe + textoProvedor;
 }
 
+// PostgreSQL's five-character SQLSTATE.
+static CondicaoBanco CondicaoDoEstadoSQL(const QString& estado)
+{
+    // lock_not_available, deadlock_detected, serialization_failure, query_canceled (lock_timeout)
+    if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") ||
+        estado == QLatin1String("40001"))
+        return CondicaoBanco::Ocupado;
+    if (estado == QLatin1String("25006") || estado == QLatin1String("42501"))
+        return CondicaoBanco::SomenteLeitura;
+    if (estado == QLatin1String("53100")) return CondicaoBanco::Cheio; // disk_full
+    if (estado == QLatin1String("XX001") || estado == QLatin1String("XX002"))
+        return CondicaoBanco::Danificado;
+    return CondicaoBanco::Outra;
+}
+
 QString TextoErroBanco(const QSqlError& erro)
 {
     const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    // SQLite gives its (extended) result code as a number of at most four digits; PostgreSQL
+    // gives the five-character SQLSTATE.
+    const QString nativo = erro.nativeErrorCode();
     bool numero = false;
-    const int codigo = erro.nativeErrorCode().toInt(&numero);
-    const CondicaoBanco condicao = numero ? CondicaoDoCodigo(codigo) : CondicaoBanco::Outra;
+    const int codigo = nativo.toInt(&numero);
+    const CondicaoBanco condicao = nativo.size() == 5 ? CondicaoDoEstadoSQL(nativo)
+                                   : numero           ? CondicaoDoCodigo(codigo)
+                                                      : CondicaoBanco::Outra;
     if (condicao == CondicaoBanco::Danificado) ++g_danosVistos;
     return TextoComCondicao(condicao, texto);
 }
@@ -206,6 +229,8 @@ void DefineEsperaBancoOcupado(int ms)
 
 Resultado<> VerificaIntegridade(const QString& conexao)
 {
+    // A server checks its own pages (and says so through XX001 on any statement).
+    if (MotorDaConexao(conexao) == Motor::PostgreSQL) return {};
     QSqlQuery q(QSqlDatabase::database(conexao, false));
     // quick_check reads every page but skips the index-to-table match: fast enough for start-up.
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
@@ -249,6 +274,17 @@ sqlite3* HandleSQLite(const QSqlDatabase& db)
 
 Resultado<> PreparaConexao(QSqlDatabase db)
 {
+    if (MotorDe(db) == Motor::PostgreSQL) {
+        // The schema's own LIKE operator and functions (see the schema) come before the
+        // built-in ones; a lock held by another computer is waited for as long as SQLite would.
+        for (const QString& comando :
+             {QStringLiteral("set search_path to public, pg_catalog"),
+              QStringLiteral("set client_min_messages to warning"),
+              QStringLiteral("set lock_timeout = ") + QString::number(g_esperaOcupado.load())}) {
+            if (auto r = Executa(db, comando); !r) return r;
+        }
+        return {};
+    }
     // FULL sync: a power cut never loses a committed note; the busy timeout lets two copies
     // of the program (two users on one computer) share the file.
     for (const QString& pragma :
@@ -287,6 +323,55 @@ void FechaBanco(const QString& conexao)
     }
 }
 
+// A server database: the account's password comes from the system keyring (or libpq's own
+// ~/.pgpass when the keyring holds none).
+static Resultado<> AbreServidor(const QString& conexao, const QString& endereco)
+{
+    const Resultado<EnderecoServidor> e = LeEnderecoServidor(endereco);
+    if (!e) return e.falha();
+    QString senhaServidor;
+    if (Cofre().disponivel()) {
+        const Resultado<QString> lida = Cofre().le(ChaveCofreServidor(*e));
+        if (lida) senhaServidor = *lida;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexao);
+    if (!db.isValid())
+        return Falha(QStringLiteral("O driver do PostgreSQL (QPSQL) não está instalado: instale o pacote "
+                                    "libqt6sql6-psql."));
+    db.setHostName(e->host);
+    db.setPort(e->porta);
+    db.setDatabaseName(e->banco);
+    db.setUserName(e->usuario);
+    db.setPassword(senhaServidor);
+    QString opcoes = QStringLiteral("connect_timeout=10;application_name=BibliaTessar");
+    if (!e->modoTls.isEmpty()) opcoes += QStringLiteral(";sslmode=") + e->modoTls;
+    db.setConnectOptions(opcoes);
+    if (!db.open())
+        return Falha(QStringLiteral("Não foi possível conectar ao banco de dados ") +
+                     TextoEnderecoServidor(*e) + QStringLiteral(".") + kDetalhe +
+                     TextoErro(db.lastError()).trimmed());
+    if (auto r = PreparaConexao(db); !r) {
+        db.close();
+        return r;
+    }
+    return {};
+}
+
+// The database password of an open server database (the same table as in a file).
+static Resultado<> ConfereSenha(const QString& conexao, const QString& senha, const QString& endereco)
+{
+    QSqlQuery q(QSqlDatabase::database(conexao, false));
+    if (!q.exec(QStringLiteral("select sal, hash from ") + kTabelaSenha) || !q.next())
+        return Falha(QStringLiteral("O banco de dados ") + endereco +
+                     QStringLiteral(" não é um banco de dados da Bíblia Tessar."));
+    const QByteArray guardado = q.value(1).toByteArray();
+    const QByteArray calculado = HashSenha(q.value(0).toByteArray(), senha);
+    if (guardado.size() != calculado.size() ||
+        sodium_memcmp(guardado.constData(), calculado.constData(), calculado.size()) != 0)
+        return Falha(TextoSenhaInvalida);
+    return {};
+}
+
 static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
 {
     FechaBanco(conexao);
@@ -308,6 +393,12 @@ static Resultado<> AbreSQLite(const QString& conexao, const QString& caminho)
 Resultado<> AbreBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
     FechaBanco(conexao);
+    if (EhEnderecoServidor(caminho)) {
+        if (auto r = AbreServidor(conexao, caminho); !r) return r;
+        const Resultado<> conferida = ConfereSenha(conexao, senha, caminho);
+        if (!conferida) FechaBanco(conexao);
+        return conferida;
+    }
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || !info.absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));
     if (!info.exists()) return Falha(TextoArquivoNaoEncontrado(caminho));
@@ -382,8 +473,9 @@ Resultado<> DefineSenhaBanco(QSqlDatabase db, const QString& senha)
     if (sodium_init() < 0) return Falha(QStringLiteral("Falha ao iniciar a biblioteca de criptografia."));
     QByteArray sal(16, Qt::Uninitialized);
     randombytes_buf(sal.data(), sal.size());
-    if (auto r = Executa(db, QStringLiteral("create table if not exists ") + kTabelaSenha +
-                                 QStringLiteral(" (sal blob, hash blob)"));
+    if (auto r = Executa(db, DDLDoMotor(QStringLiteral("create table if not exists ") + kTabelaSenha +
+                                            QStringLiteral(" (sal blob, hash blob)"),
+                                        MotorDe(db)));
         !r)
         return r;
     if (auto r = Executa(db, QStringLiteral("delete from ") + kTabelaSenha); !r) return r;
@@ -397,6 +489,25 @@ Resultado<> DefineSenhaBanco(QSqlDatabase db, const QString& senha)
 
 Resultado<> CriaBanco(const QString& conexao, const QString& caminho, const QString& senha)
 {
+    if (EhEnderecoServidor(caminho)) {
+        // The server database is made by its administrator; the program fills an empty one.
+        if (auto r = AbreServidor(conexao, caminho); !r) return r;
+        QSqlQuery q(QSqlDatabase::database(conexao, false));
+        if (!q.exec(QStringLiteral("select count(*) from information_schema.tables where table_schema = "
+                                   "current_schema()")) ||
+            !q.next()) {
+            const QString erro = TextoErro(q.lastError());
+            FechaBanco(conexao);
+            return Falha(erro);
+        }
+        if (q.value(0).toInt() != 0) {
+            FechaBanco(conexao);
+            return Falha(QStringLiteral("O banco de dados ") + caminho + QStringLiteral(" não está vazio."));
+        }
+        auto senhaDefinida = DefineSenhaBanco(QSqlDatabase::database(conexao, false), senha);
+        if (!senhaDefinida) FechaBanco(conexao);
+        return senhaDefinida;
+    }
     if (QFileInfo::exists(caminho))
         return Falha(QStringLiteral("O arquivo '") + caminho + QStringLiteral("' já existe."));
     if (!QFileInfo(caminho).absoluteDir().exists()) return Falha(TextoCaminhoInvalido(caminho));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/configuracoes.h"
 #include "banco/sql.h"
+#include "base/configuracoes.h"
 
 // The one read path and the one write path of the settings (base/configuracoes.h).
 

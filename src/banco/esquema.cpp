@@ -1,5 +1,7 @@
 #include "banco/esquema.h"
 
+#include "banco/motor.h"
+
 #include <QSqlQuery>
 
 // Types: INTEGER for numbers and yes/no (0/1), TEXT for texts, ISO dates and RTF, BLOB for
@@ -139,13 +141,104 @@ const QStringList& ComandosEsquemaAtual()
     return comandos;
 }
 
+// What a server database holds beside the tables: the collation, ucase, the program's LIKE
+// operator and the helper functions (SQLite gets them from the program on each connection).
+static const QStringList& ComandosFuncoesServidor()
+{
+    // SQLite gets these from the program (funcoessql.cpp) on every connection; a server keeps
+    // them in the database. LIKE becomes the program's operator because the connection puts
+    // the public schema before pg_catalog (PreparaConexao). Characters go into the regular
+    // expression as \uXXXX escapes, so no pattern character is ever read as regex syntax.
+    static const QStringList comandos = {
+        QStringLiteral("create extension if not exists unaccent"),
+        QStringLiteral("create collation if not exists portugues (provider = icu, locale = "
+                       "'pt-BR-u-ks-level2', deterministic = false)"),
+        QStringLiteral("create or replace function ucase(text) returns text language sql immutable strict "
+                       "parallel safe as $f$select upper($1 collate \"und-x-icu\")$f$"),
+        QStringLiteral("create or replace function bt_erro(text) returns text language plpgsql as "
+                       "$f$begin raise exception '%', $1; end$f$"),
+        QStringLiteral("create or replace function bt_regex_char(c text) returns text language sql immutable "
+                       "strict parallel safe as $f$select case when ascii(c) <= 65535 then '\\u' || "
+                       "lpad(to_hex(ascii(c)), 4, '0') else '\\U' || lpad(to_hex(ascii(c)), 8, '0') end$f$"),
+        QStringLiteral(
+            R"SQL(create or replace function bt_regex_like(padrao text) returns text language plpgsql
+immutable strict parallel safe as $f$
+declare
+  r text := '^';
+  i int := 1;
+  n int := length(padrao);
+  c text;
+  fim int;
+  j int;
+begin
+  while i <= n loop
+    c := substr(padrao, i, 1);
+    if c = '\' and i < n then
+      i := i + 1;
+      r := r || bt_regex_char(substr(padrao, i, 1));
+    elsif c = '%' then
+      r := r || '.*';
+    elsif c = '_' then
+      r := r || '.';
+    elsif c = '[' and strpos(substr(padrao, i + 2), ']') > 0 then
+      fim := i + 1 + strpos(substr(padrao, i + 2), ']');
+      r := r || '[';
+      j := i + 1;
+      if substr(padrao, j, 1) = '!' and j + 1 < fim then
+        r := r || '^';
+        j := j + 1;
+      end if;
+      while j < fim loop
+        if j + 2 < fim and substr(padrao, j + 1, 1) = '-' then
+          r := r || bt_regex_char(substr(padrao, j, 1)) || '-' || bt_regex_char(substr(padrao, j + 2, 1));
+          j := j + 3;
+        else
+          r := r || bt_regex_char(substr(padrao, j, 1));
+          j := j + 1;
+        end if;
+      end loop;
+      r := r || ']';
+      i := fim;
+    else
+      r := r || bt_regex_char(c);
+    end if;
+    i := i + 1;
+  end loop;
+  return r || '$';
+end
+$f$)SQL"),
+        QStringLiteral(
+            "create or replace function bt_like(texto text, padrao text) returns boolean language sql "
+            "immutable strict parallel safe as $f$select (texto collate \"und-x-icu\") ~* "
+            "bt_regex_like(padrao)$f$"),
+        QStringLiteral(
+            "create or replace function bt_not_like(texto text, padrao text) returns boolean language "
+            "sql immutable strict parallel safe as $f$select not ((texto collate \"und-x-icu\") ~* "
+            "bt_regex_like(padrao))$f$"),
+        QStringLiteral(
+            "do $f$begin if not exists (select 1 from pg_operator o join pg_namespace n on n.oid = "
+            "o.oprnamespace where o.oprname = '~~' and n.nspname = 'public') then "
+            "create operator public.~~ (leftarg = text, rightarg = text, function = bt_like, "
+            "negator = operator(public.!~~)); "
+            "create operator public.!~~ (leftarg = text, rightarg = text, function = bt_not_like, "
+            "negator = operator(public.~~)); end if; end$f$"),
+    };
+    return comandos;
+}
+
 Resultado<> CriaEsquema(const QString& conexao)
 {
+    const Motor motor = MotorDaConexao(conexao);
     Transacao t(conexao);
     if (!t.iniciada()) return Falha(t.erro());
+    if (motor == Motor::PostgreSQL)
+        for (const QString& c : ComandosFuncoesServidor()) {
+            const Resultado<ExecucaoSQL> r = ExecutaSQL(c, {}, conexao);
+            if (!r) return r.falha();
+        }
     for (const QString& c : ComandosEsquemaAtual()) {
-        const Resultado<> r = ExecutaSQL(c, {}, conexao);
-        if (!r) return r;
+        const Resultado<ExecucaoSQL> r = ExecutaSQL(DDLDoMotor(c, motor), {}, conexao);
+        if (!r) return r.falha();
     }
     return t.confirma();
 }
@@ -153,9 +246,14 @@ Resultado<> CriaEsquema(const QString& conexao)
 QStringList TabelasDoBanco(const QString& conexao)
 {
     QStringList r;
-    QSqlQuery q = CriaQuery(QStringLiteral("select lower(name) from sqlite_master where type = 'table' and "
-                                           "name not like 'sqlite[_]%' order by 1"),
-                            {}, conexao);
+    const bool servidor = MotorDaConexao(conexao) == Motor::PostgreSQL;
+    QSqlQuery q =
+        CriaQuery(servidor ? QStringLiteral("select lower(table_name) from information_schema.tables "
+                                            "where table_schema = current_schema() and table_type = "
+                                            "'BASE TABLE' order by 1")
+                           : QStringLiteral("select lower(name) from sqlite_master where type = 'table' "
+                                            "and name not like 'sqlite[_]%' order by 1"),
+                  {}, conexao);
     if (q.exec())
         while (q.next())
             r << q.value(0).toString();
@@ -165,8 +263,14 @@ QStringList TabelasDoBanco(const QString& conexao)
 QStringList ColunasDaTabela(const QString& tabela, const QString& conexao)
 {
     QStringList r;
-    QSqlQuery q = CriaQuery(QStringLiteral("select lower(name) from pragma_table_info(?) order by cid"),
-                            {tabela}, conexao);
+    // A server table's rowid column is the engine's, not the table's (see DDLDoMotor).
+    QSqlQuery q = CriaQuery(
+        MotorDaConexao(conexao) == Motor::PostgreSQL
+            ? QStringLiteral("select lower(column_name) from information_schema.columns where table_schema = "
+                             "current_schema() and table_name = lower(?) and column_name <> 'rowid' order by "
+                             "ordinal_position")
+            : QStringLiteral("select lower(name) from pragma_table_info(?) order by cid"),
+        {tabela}, conexao);
     if (q.exec())
         while (q.next())
             r << q.value(0).toString();

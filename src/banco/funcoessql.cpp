@@ -1,7 +1,7 @@
 #include "banco/funcoessql.h"
 
-#include "base/ordem.h"
 #include "banco/conexao.h"
+#include "base/ordem.h"
 
 #include <QSqlDriver>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/sql.h"
+#include "base/resultado.h"
 
 #include <QString>
 #include <QStringList>

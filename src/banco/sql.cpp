@@ -1,18 +1,45 @@
 #include "banco/sql.h"
 
+#include "banco/motor.h"
+
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <atomic>
-#include <sqlite3.h>
+#include <utility>
+
+// The rowid of the last insert through ExecutaSQL, per server connection (SQLite keeps its own).
+namespace {
+QMutex g_mutexUltimos;
+QHash<QString, qint64> g_ultimosRowids;
+} // namespace
+
+static void GuardaUltimoRowid(const QString& conexao, qint64 rowid)
+{
+    QMutexLocker trava(&g_mutexUltimos);
+    g_ultimosRowids.insert(conexao, rowid);
+}
+
+static qint64 UltimoRowidServidor(const QString& conexao)
+{
+    QMutexLocker trava(&g_mutexUltimos);
+    return g_ultimosRowids.value(conexao);
+}
 
 QSqlDatabase Conexao(const QString& nome)
 {
     return QSqlDatabase::database(nome, false);
 }
 
+// A statement a server could not prepare inside a transaction: the transaction is aborted, so no
+// later statement can carry the server's text; it waits here for the caller's exec().
+static thread_local QString t_erroPreparo;
+
 QString TextoErroSQL(const QSqlQuery& q)
 {
+    if (!t_erroPreparo.isEmpty() && q.lastQuery().isEmpty()) return std::exchange(t_erroPreparo, QString());
     return TextoErroBanco(q.lastError());
 }
 
@@ -24,6 +51,10 @@ QSqlQuery CriaQuery(const QString& sql, const QVariantList& valores, const QStri
         if (!q.prepare(sql)) {
             // exec() would report only "No query"; keep SQLite's own text for the caller.
             const QString erro = TextoErroSQL(q);
+            if (MotorDaConexao(conexao) == Motor::PostgreSQL) {
+                t_erroPreparo = erro;
+                return QSqlQuery(Conexao(conexao));
+            }
             q.prepare(QStringLiteral("select bt_erro(?)"));
             q.addBindValue(erro);
             return q;
@@ -65,11 +96,43 @@ Resultado<ColunasTexto> LeColunasTexto(const QString& sql, const QString& campoT
     return saida;
 }
 
+namespace {
+
+bool EhInsercao(const QString& sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    return s.startsWith(QLatin1String("insert "), Qt::CaseInsensitive) &&
+           !sql.contains(QLatin1String(" returning "), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 Resultado<ExecucaoSQL> ExecutaSQL(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
+    // PostgreSQL has no "last inserted row" of the connection: the insert hands back the rowid
+    // every table there carries (see DDLDoMotor).
+    if (MotorDaConexao(conexao) == Motor::PostgreSQL && EhInsercao(sql)) {
+        QSqlQuery q = CriaQuery(sql + QStringLiteral(" returning rowid"), valores, conexao);
+        if (!q.exec()) return Falha(TextoErroSQL(q));
+        ExecucaoSQL r{q.numRowsAffected(), QVariant()};
+        while (q.next())
+            r.ultimoId = q.value(0);
+        if (r.ultimoId.isValid()) GuardaUltimoRowid(conexao, r.ultimoId.toLongLong());
+        return r;
+    }
+    const Motor motor = MotorDaConexao(conexao);
+    if (!PodePreparar(sql, motor)) {
+        if (!valores.isEmpty())
+            return Falha(QStringLiteral("Este comando não aceita valores vinculados: ") + sql.left(60));
+        // Tables made here get the server's types and rowid too (see DDLDoMotor).
+        QSqlQuery q(Conexao(conexao));
+        if (!q.exec(DDLDoMotor(sql, motor))) return Falha(TextoErroSQL(q));
+        return ExecucaoSQL{q.numRowsAffected(), QVariant()};
+    }
     QSqlQuery q = CriaQuery(sql, valores, conexao);
     if (!q.exec()) return Falha(TextoErroSQL(q));
-    return ExecucaoSQL{q.numRowsAffected(), q.lastInsertId()};
+    // QPSQL's lastInsertId() runs "select lastval()", whose error would abort the transaction.
+    return ExecucaoSQL{q.numRowsAffected(), motor == Motor::SQLite ? q.lastInsertId() : QVariant()};
 }
 
 static Resultado<QVariant> PegaValor(const QString& sql, const QString& campo, const QVariantList& valores,
@@ -99,6 +162,7 @@ QString ColunaOrdemInsercao()
 
 Resultado<qint64> UltimoCodigoInserido(const QString& conexao)
 {
+    if (MotorDaConexao(conexao) == Motor::PostgreSQL) return UltimoRowidServidor(conexao);
     return PegaInteiroSQL(QStringLiteral("select last_insert_rowid()"), {}, conexao);
 }
 
@@ -128,12 +192,6 @@ Resultado<qint64> PegaInteiroSQL(const QString& sql, const QVariantList& valores
     return v->toLongLong();
 }
 
-static bool EmTransacao(const QSqlDatabase& db)
-{
-    sqlite3* h = HandleSQLite(db);
-    return h && sqlite3_get_autocommit(h) == 0;
-}
-
 Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
 {
     static std::atomic<int> contador{0};
@@ -142,8 +200,8 @@ Transacao::Transacao(const QString& conexao) : m_conexao(conexao)
         m_erro = QStringLiteral("Banco de dados fechado.");
         return;
     }
-    QString sql = QStringLiteral("BEGIN IMMEDIATE");
-    if (EmTransacao(db)) {
+    QString sql = ComandoInicioTransacao(MotorDe(db));
+    if (TransacaoAberta(db)) {
         m_ponto = QStringLiteral("bt_%1").arg(++contador);
         sql = QStringLiteral("SAVEPOINT ") + m_ponto;
     }

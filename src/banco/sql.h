@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/conexao.h"
+#include "base/resultado.h"
 
 #include <QSqlQuery>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "banco/upgrade.h"
 
+#include "banco/motor.h"
 #include "base/gravacao.h"
 #include "base/pastas.h"
 #include "base/relogio.h"
 
 #include <QFile>
 #include <QSqlDriver>
-#include <sqlite3.h>
 
 namespace {
 
@@ -137,8 +137,7 @@ const QByteArray kTraco(39, '-');
 // longer be kept together with its version.
 bool EmTransacao(const QString& conexao)
 {
-    sqlite3* db = HandleSQLite(Conexao(conexao));
-    return db && sqlite3_get_autocommit(db) == 0;
+    return TransacaoAberta(Conexao(conexao));
 }
 
 // Most DDL errors ("table ... already exists") come from SQLite while preparing; the log needs
@@ -146,6 +145,8 @@ bool EmTransacao(const QString& conexao)
 QString Executa(const QString& sql, const QVariantList& valores, const QString& conexao)
 {
     QSqlQuery q(Conexao(conexao));
+    if (!PodePreparar(sql, MotorDaConexao(conexao)) && valores.isEmpty())
+        return q.exec(sql) ? QString() : TextoErroSQL(q);
     if (!q.prepare(sql)) return TextoErroSQL(q);
     for (const QVariant& v : valores)
         q.addBindValue(v);
@@ -157,8 +158,9 @@ QString ExecutaOperacao(const OperacaoUpgrade& operacao, const QString& conexao)
 {
     Transacao ponto(conexao);
     if (!ponto.iniciada()) return ponto.erro();
+    const Motor motor = MotorDaConexao(conexao);
     for (const QString& sql : operacao) {
-        const QString erro = Executa(sql, {}, conexao);
+        const QString erro = Executa(DDLDoMotor(sql, motor), {}, conexao);
         if (!erro.isEmpty()) return erro;
     }
     const Resultado<> r = ponto.confirma();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/resultado.h"
 #include "banco/esquema.h"
+#include "base/resultado.h"
 
 #include <QByteArray>
 #include <QDateTime>

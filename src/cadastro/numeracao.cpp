@@ -1,29 +1,32 @@
 #include "cadastro/numeracao.h"
 
+#include "banco/concorrencia.h"
 #include "banco/sql.h"
 
 #include <QVariantList>
 
-Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsuario)
+Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsuario, const QString& conexao)
 {
     const QString filtro = porUsuario ? QStringLiteral(" and usuario = ?") : QString();
     QVariantList chave{tabela};
     if (porUsuario) chave << usuario;
+    // Another computer reading the same counter before we advance it would get the same number.
+    if (auto trava = TravaTabelaParaEscrita(QStringLiteral("codigos"), conexao); !trava) return trava.falha();
 
     const Resultado<qint64> ct = PegaInteiroSQL(
-        QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro, chave);
+        QStringLiteral("select count(tabela) as ct from codigos where tabela = ?") + filtro, chave, conexao);
     if (!ct) return ct;
     if (*ct == 0) {
         const Resultado<> r =
             ExecutaSQL(QStringLiteral("insert into codigos (tabela, usuario, codigo) values (?, ?, 0)"),
-                       {tabela, porUsuario ? usuario : 0});
+                       {tabela, porUsuario ? usuario : 0}, conexao);
         if (!r) return r.falha();
     }
-    const Resultado<qint64> n =
-        PegaInteiroSQL(QStringLiteral("select codigo from codigos where tabela = ?") + filtro, chave);
+    const Resultado<qint64> n = PegaInteiroSQL(
+        QStringLiteral("select codigo from codigos where tabela = ?") + filtro, chave, conexao);
     if (!n) return n;
-    const Resultado<> r =
-        ExecutaSQL(QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ?") + filtro, chave);
+    const Resultado<> r = ExecutaSQL(
+        QStringLiteral("update codigos set codigo = codigo + 1 where tabela = ?") + filtro, chave, conexao);
     if (!r) return r.falha();
     return *n + 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banco/conexao.h"
 #include "base/resultado.h"
 
 #include <QString>
@@ -10,7 +11,8 @@
 //
 // Both run inside the caller's transaction (open one first): the counter is read and
 // advanced there. They return the new number.
-Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsuario);
+Resultado<qint64> ProximoCodigo(const QString& tabela, int usuario, bool porUsuario,
+                                const QString& conexao = cnxBiblia);
 
 // The next user code. The users table numbers its rows itself (codigo is its key), which
 // would give a deleted last user's code to the next new user, together with whatever that

@@ -1,5 +1,6 @@
 #include "programa/config.h"
 
+#include "banco/motor.h"
 #include "base/criptografia.h"
 #include "base/estado.h"
 #include "base/gravacao.h"
@@ -21,6 +22,9 @@ QString CaminhoBancoPadrao(const QString& pastaDados)
 
 QString CaminhoBancoSistema(const QString& caminhoBanco)
 {
+    // A server database has no folder: the system database stays on this computer.
+    if (EhEnderecoServidor(caminhoBanco))
+        return CaminhoBancoSistema(CaminhoBancoPadrao(PegaPastaDadosComum()));
     return QFileInfo(caminhoBanco).absolutePath() + QStringLiteral("/syscfn.db");
 }
 

@@ -63,6 +63,7 @@ private:
 
 void TesteArvore::initTestCase()
 {
+    PULA_SEM_SERVIDOR();
     QVERIFY(m_pasta.valido());
     QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
 }
@@ -235,13 +236,21 @@ void TesteArvore::carregaSoDoUsuario()
         ExecutaSQL(QStringLiteral("insert into conhecimento (codigo, CodigoPai, titulo) values (1, 0, 'A'), "
                                   "(2, 1, 'B')"))
             .ok());
-    r = CarregaArvore({QStringLiteral("conhecimento"), QStringLiteral("codigo"), QStringLiteral("CodigoPai"),
-                       QStringLiteral("titulo"), false, {}},
+    r = CarregaArvore({QStringLiteral("conhecimento"),
+                       QStringLiteral("codigo"),
+                       QStringLiteral("CodigoPai"),
+                       QStringLiteral("titulo"),
+                       false,
+                       {}},
                       0);
     QCOMPARE(CaminhosArvore(*r), (QStringList{QStringLiteral("A"), QStringLiteral("A-> B")}));
 
-    r = CarregaArvore({QStringLiteral("semTabela"), QStringLiteral("codigo"), QStringLiteral("pai"),
-                       QStringLiteral("texto"), false, {}},
+    r = CarregaArvore({QStringLiteral("semTabela"),
+                       QStringLiteral("codigo"),
+                       QStringLiteral("pai"),
+                       QStringLiteral("texto"),
+                       false,
+                       {}},
                       0);
     QVERIFY(!r.ok());
     QVERIFY(r.erro().contains(QLatin1String("semTabela")));

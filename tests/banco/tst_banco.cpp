@@ -1,9 +1,10 @@
 // Opening outcomes, bound values, the Access-style LIKE, ucase and transactions.
-#include "base/ordem.h"
 #include "banco/conexao.h"
 #include "banco/esquema.h"
 #include "banco/funcoessql.h"
+#include "banco/motor.h"
 #include "banco/sql.h"
+#include "base/ordem.h"
 #include "support/ambiente.h"
 
 #include <QDir>
@@ -15,7 +16,14 @@ class TesteBanco : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { PULA_SEM_SERVIDOR(); }
     void cleanup() { FechaBanco(cnxBiblia); }
+
+    void enderecoDoServidor_data();
+    void enderecoDoServidor();
+    void dialetoDasTabelas_data();
+    void dialetoDasTabelas();
+    void insercaoDevolveORowid();
 
     void aberturaDistingueFalhas_data();
     void aberturaDistingueFalhas();
@@ -81,6 +89,7 @@ void TesteBanco::condicoesDitasEmPortugues_data()
 
 void TesteBanco::condicoesDitasEmPortugues()
 {
+    SO_ARQUIVO();
     QFETCH(int, condicao);
     QFETCH(QString, provedor);
     QFETCH(QString, inicio);
@@ -147,6 +156,7 @@ void TesteBanco::condicoesDitasEmPortugues()
 // again and the file keeps every byte.
 void TesteBanco::danificadoRecusadoAntesDeGravar()
 {
+    SO_ARQUIVO();
     QTemporaryDir dir;
     const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
     QCOMPARE(CriaBancoDanificado(banco), QString());
@@ -178,6 +188,7 @@ void TesteBanco::danificadoRecusadoEmCadaCaminho_data()
 
 void TesteBanco::danificadoRecusadoEmCadaCaminho()
 {
+    SO_ARQUIVO();
     QFETCH(QString, caso);
     QTemporaryDir dir;
     const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
@@ -205,6 +216,7 @@ void TesteBanco::danificadoRecusadoEmCadaCaminho()
 // A clean close marks the file; the next opening takes the mark away until the next clean close.
 void TesteBanco::fechamentoLimpoMarcaOArquivo()
 {
+    SO_ARQUIVO();
     QTemporaryDir dir;
     const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
     const QString marca = banco + QStringLiteral("-fechado");
@@ -246,12 +258,14 @@ void TesteBanco::aberturaDistingueFalhas()
 {
     QFETCH(QString, caso);
     QFETCH(int, falha);
+    if (TesteNoServidor() && caso != QLatin1String("ok") && caso != QLatin1String("senha"))
+        QSKIP("Só para o banco em arquivo (SQLite).");
     QTemporaryDir dir;
     const QString banco = dir.filePath(QStringLiteral("BibliaTessar.db"));
     QCOMPARE(CriaBancoTeste(banco, QStringLiteral("certa")), QString());
     FechaBanco(cnxBiblia);
 
-    QString caminho = banco;
+    QString caminho = EnderecoBancoTeste(banco);
     QString senha = QStringLiteral("certa");
     if (caso == QLatin1String("ausente")) caminho = dir.filePath(QStringLiteral("outro.db"));
     if (caso == QLatin1String("pasta_ausente")) caminho = dir.filePath(QStringLiteral("nada/outro.db"));
@@ -521,9 +535,11 @@ void TesteBanco::pegaCampoSemLinhaDevolveVazio()
     QCOMPARE(*vazio, QString());
     const Resultado<QString> semColuna =
         PegaCampoSQL(QStringLiteral("select nada from usuarios"), QStringLiteral("nada"), {});
-    QVERIFY2(!semColuna && semColuna.erro().contains(QStringLiteral("no such column")),
+    // The provider's own words, SQLite's or PostgreSQL's.
+    QVERIFY2(!semColuna && (semColuna.erro().contains(QStringLiteral("no such column")) ||
+                            semColuna.erro().contains(QStringLiteral("column \"nada\" does not exist"))),
              qPrintable(semColuna.erro()));
-    const Resultado<> r = ExecutaSQL(QStringLiteral("create table usuarios (x)"));
+    const Resultado<> r = ExecutaSQL(QStringLiteral("create table usuarios (x text)"));
     QVERIFY2(!r.ok() && r.erro().contains(QStringLiteral("already exists")), qPrintable(r.erro()));
     QVERIFY(!PegaCampoBoolSQL(QStringLiteral("select 0 as b"), QStringLiteral("b")).valorOu({}));
     QVERIFY(PegaCampoBoolSQL(QStringLiteral("select 'true' as b"), QStringLiteral("b")).valorOu({}));
@@ -547,6 +563,162 @@ void TesteBanco::esquemaAtualTemAVersaoDoPrograma()
           "imagens",         "mapascidades"})
         QVERIFY2(tabelas.contains(QString::fromLatin1(t)), t);
     QVERIFY(ColunasDaTabela(QStringLiteral("configPessoal")).contains(QStringLiteral("widthpnlbiblia")));
+}
+
+void TesteBanco::enderecoDoServidor_data()
+{
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("porta");
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("tls");
+    QTest::addColumn<QString>("canonico"); // empty: refused
+    QTest::newRow("mínimo") << "postgresql://ana@servidor/igreja"
+                            << "servidor" << 5432 << "igreja"
+                            << "ana"
+                            << ""
+                            << "postgresql://ana@servidor/igreja";
+    QTest::newRow("porta e tls") << "postgresql://ana@10.0.0.5:6543/igreja?sslmode=verify-full"
+                                 << "10.0.0.5" << 6543 << "igreja"
+                                 << "ana"
+                                 << "verify-full"
+                                 << "postgresql://ana@10.0.0.5:6543/igreja?sslmode=verify-full";
+    QTest::newRow("socket") << "postgresql://bt@/teste?host=/tmp/pasta%20x&port=55432"
+                            << "/tmp/pasta x" << 55432 << "teste"
+                            << "bt"
+                            << ""
+                            << "postgresql://bt@/teste?host=/tmp/pasta%20x&port=55432";
+    QTest::newRow("postgres://") << "postgres://ana@servidor/igreja"
+                                 << "servidor" << 5432 << "igreja"
+                                 << "ana"
+                                 << ""
+                                 << "postgresql://ana@servidor/igreja";
+    QTest::newRow("senha no endereço") << "postgresql://ana:segredo@servidor/igreja"
+                                       << "" << 0 << ""
+                                       << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("sem banco") << "postgresql://ana@servidor/"
+                               << "" << 0 << ""
+                               << ""
+                               << ""
+                               << "";
+    QTest::newRow("tls desconhecido") << "postgresql://ana@servidor/igreja?sslmode=talvez"
+                                      << "" << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("parâmetro estranho") << "postgresql://ana@servidor/igreja?password=x"
+                                        << "" << 0 << ""
+                                        << ""
+                                        << ""
+                                        << "";
+}
+
+// The address names the server database; the password is never part of it.
+void TesteBanco::enderecoDoServidor()
+{
+    QFETCH(QString, endereco);
+    QFETCH(QString, host);
+    QFETCH(int, porta);
+    QFETCH(QString, banco);
+    QFETCH(QString, usuario);
+    QFETCH(QString, tls);
+    QFETCH(QString, canonico);
+    QVERIFY(EhEnderecoServidor(endereco));
+    QVERIFY(!EhEnderecoServidor(QStringLiteral("/home/ana/postgresql/BibliaTessar.db")));
+    const Resultado<EnderecoServidor> e = LeEnderecoServidor(endereco);
+    if (canonico.isEmpty()) {
+        QVERIFY(!e);
+        QVERIFY2(e.erro().contains(QStringLiteral("não é válido")), qPrintable(e.erro()));
+        QVERIFY(!e.erro().contains(QStringLiteral("segredo")) ||
+                endereco.contains(QStringLiteral("segredo")));
+        return;
+    }
+    QVERIFY2(e, qPrintable(e.erro()));
+    QCOMPARE(e->host, host);
+    QCOMPARE(e->porta, porta);
+    QCOMPARE(e->banco, banco);
+    QCOMPARE(e->usuario, usuario);
+    QCOMPARE(e->modoTls, tls);
+    QCOMPARE(TextoEnderecoServidor(*e), canonico);
+    QCOMPARE(LeEnderecoServidor(canonico).valorOu({}).banco, banco);
+    QVERIFY(!ChaveCofreServidor(*e).contains(QStringLiteral("sslmode")));
+}
+
+void TesteBanco::dialetoDasTabelas_data()
+{
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgresql");
+    QTest::newRow("chave automática")
+        << "create table Dicionario (Codigo integer primary key autoincrement, Palavra text)"
+        << "create table Dicionario (Codigo bigint generated by default as identity primary key, Palavra "
+           "text, "
+           "rowid bigint generated always as (Codigo) stored unique)";
+    QTest::newRow("chave inteira") << "create table livros (codigo integer primary key, nome text)"
+                                   << "create table livros (codigo bigint generated by default as identity "
+                                      "primary key, nome text, rowid bigint generated always as (codigo) "
+                                      "stored unique)";
+    QTest::newRow("sem chave")
+        << "create table imagens (codigo integer, imagem blob, n integer not null default 0)"
+        << "create table imagens (codigo bigint, imagem bytea, n bigint not null default 0, "
+           "rowid bigint generated by default as identity unique)";
+    QTest::newRow("coluna nova") << "alter table imagens add column PermiteApagar integer not null default 0"
+                                 << "alter table imagens add column PermiteApagar bigint not null default 0";
+    QTest::newRow("índice") << "create index ix_a on a (b)"
+                            << "create index ix_a on a (b)";
+}
+
+// Tables are written once, in SQLite's words; the server gets the same columns, plus the rowid
+// that statements "by rowid" rely on.
+void TesteBanco::dialetoDasTabelas()
+{
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgresql);
+    QCOMPARE(DDLDoMotor(sqlite, Motor::SQLite), sqlite);
+    QCOMPARE(DDLDoMotor(sqlite, Motor::PostgreSQL), postgresql);
+}
+
+// An insert tells which row it made on both engines; the row is then found, changed and deleted
+// by that rowid, and rows read back in the order they were inserted.
+void TesteBanco::insercaoDevolveORowid()
+{
+    QTemporaryDir dir;
+    QCOMPARE(CriaBancoTeste(dir.filePath(QStringLiteral("b.db"))), QString());
+    QList<qint64> rowids;
+    for (const char* d : {"c", "a", "b"}) {
+        const Resultado<ExecucaoSQL> r = ExecutaSQL(
+            QStringLiteral(
+                "insert into DataShowLista (codigoDataShow, referencia, usuario) values (1, ?, 1)"),
+            {QString::fromLatin1(d)});
+        QVERIFY2(r, qPrintable(r.erro()));
+        QVERIFY(r->ultimoId.isValid());
+        QCOMPARE(UltimoCodigoInserido().valorOu(-1), r->ultimoId.toLongLong());
+        rowids << r->ultimoId.toLongLong();
+    }
+    QSqlQuery q =
+        CriaQuery(QStringLiteral("select referencia from DataShowLista order by ") + ColunaOrdemInsercao());
+    QVERIFY(q.exec());
+    QString ordem;
+    while (q.next())
+        ordem += q.value(0).toString();
+    QCOMPARE(ordem, QStringLiteral("cab"));
+    QVERIFY(
+        ExecutaSQL(QStringLiteral("update DataShowLista set texto = 'x' where rowid = ?"), {rowids.at(1)}));
+    QCOMPARE(PegaCampoSQL(QStringLiteral("select referencia from DataShowLista where texto = 'x'"),
+                          QStringLiteral("referencia"))
+                 .valorOu({}),
+             QStringLiteral("a"));
+    QVERIFY(ExecutaSQL(QStringLiteral("delete from DataShowLista where rowid = ?"), {rowids.at(0)}));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select count(*) from DataShowLista")).valorOu({}), 2);
+    // A table keyed by its code: the rowid is the code, on both engines.
+    const Resultado<ExecucaoSQL> u =
+        ExecutaSQL(QStringLiteral("insert into usuarios (login, nome) values ('ANA', 'Ana')"));
+    QVERIFY2(u, qPrintable(u.erro()));
+    QCOMPARE(PegaInteiroSQL(QStringLiteral("select codigo from usuarios where login = 'ANA'")).valorOu({}),
+             u->ultimoId.toLongLong());
+    QVERIFY(!ColunasDaTabela(QStringLiteral("usuarios")).contains(QStringLiteral("rowid")));
 }
 
 QTEST_GUILESS_MAIN(TesteBanco)

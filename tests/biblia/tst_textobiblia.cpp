@@ -33,6 +33,7 @@ private:
 
 void TesteTextoBiblia::initTestCase()
 {
+    PULA_SEM_SERVIDOR();
     QVERIFY(m_pasta.valido());
     QCOMPARE(CriaBancoTeste(m_pasta.caminho() + QStringLiteral("BibliaTessar.db")), QString());
     QCOMPARE(CriaBibliaFicticia(4), QString());

@@ -1,11 +1,13 @@
 // bibliatessar-db: builds BibliaTessar.db and syscfn.db from a SWORD Bible module, and makes
 // backups of the data for scheduled runs.
 #include "backup/backup.h"
-#include "base/parametros.h"
-#include "base/pastas.h"
 #include "banco/construtor/construtor.h"
 #include "banco/construtor/leitormodulo.h"
 #include "banco/construtor/traducao.h"
+#include "banco/copiabanco.h"
+#include "banco/motor.h"
+#include "base/parametros.h"
+#include "base/pastas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +31,8 @@ QString Uso()
         "Uso: bibliatessar-db --modulo <arquivo.zip|pasta> --destino <pasta> [opções]\n"
         "     bibliatessar-db --modulo <arquivo.zip|pasta> --traducao <abreviação> [--destino <pasta>]\n"
         "     bibliatessar-db --backup <pasta> [--banco <arquivo>] [--manter <n>]\n"
+        "     bibliatessar-db --copiar-para postgresql://usuario@servidor/banco [--banco <arquivo>]\n"
+        "     bibliatessar-db --copiar-de postgresql://usuario@servidor/banco --banco <arquivo novo>\n"
         "\n"
         "Cria o banco de dados da Bíblia Tessar (BibliaTessar.db) e o banco do sistema (syscfn.db)\n"
         "a partir de um módulo de Bíblia do SWORD.\n"
@@ -54,6 +58,14 @@ QString Uso()
         "  --banco <arquivo>   banco de dados a copiar (padrão: o do Config.ini da pasta de dados)\n"
         "  --manter <n>        backups automáticos mantidos na pasta (padrão: 10); os feitos\n"
         "                      pelo usuário nunca são apagados\n"
+        "\n"
+        "Servidor PostgreSQL (vários computadores, um banco de dados):\n"
+        "  --copiar-para <endereço>  copia o banco em arquivo (--banco, padrão: o do Config.ini) para\n"
+        "                      um banco vazio no servidor: o texto da Bíblia e os dados de todos os\n"
+        "                      usuários; confere as linhas de cada tabela e mostra a contagem\n"
+        "  --copiar-de <endereço>    copia o banco do servidor para um arquivo novo (--banco)\n"
+        "  A senha da conta no servidor vem de ~/.pgpass ou de PGPASSWORD; a senha do banco de\n"
+        "  dados, de --senha (padrão: a do arquivo parametros.ini).\n"
         "\n"
         "Códigos de saída do backup: 0 feito e verificado; 2 opções inválidas; 3 banco de dados\n"
         "ausente ou ilegível; 4 pasta de destino inacessível; 5 sem espaço no destino; 6 o arquivo\n"
@@ -110,6 +122,30 @@ int ExecutaBackup(const QString& pasta, const QString& banco, int manter)
     return 0;
 }
 
+int ExecutaCopia(const QString& origem, const QString& destino, const QString& senha)
+{
+    for (int sinal : {SIGINT, SIGTERM})
+        std::signal(sinal, [](int) { g_interrompido = true; });
+    OpcoesCopiaBanco o;
+    o.origem = origem;
+    o.destino = destino;
+    o.senha = senha;
+    o.cancelar = &g_interrompido;
+    QString ultima;
+    o.progresso = [&](const QString& tabela, qint64 feitas, qint64 total) {
+        if (tabela == ultima && feitas < total) return;
+        ultima = tabela;
+        Escreve(stderr, QStringLiteral("%1: %2 de %3 linhas\n").arg(tabela).arg(feitas).arg(total));
+    };
+    const Resultado<ResumoCopiaBanco> r = CopiaBanco(o);
+    if (!r) {
+        Escreve(stderr, QStringLiteral("Erro: %1\nNada foi gravado no destino.\n").arg(r.erro()));
+        return 1;
+    }
+    Escreve(stdout, TextoResumoCopia(*r, origem, destino));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -124,6 +160,8 @@ int main(int argc, char* argv[])
     QString bancoBackup;
     QString manter;
     QString traducao;
+    QString copiarPara;
+    QString copiarDe;
     const QStringList args = app.arguments().mid(1);
     // The program's module reader: one module read in this process, for the process that asked.
     if (!args.isEmpty() && args.first() == QLatin1String("--ler-modulo")) return ExecutaLeituraModulo(args);
@@ -162,6 +200,10 @@ int main(int argc, char* argv[])
             ok = pegaValor(&pastaBackup);
         } else if (arg == QLatin1String("--banco")) {
             ok = pegaValor(&bancoBackup);
+        } else if (arg == QLatin1String("--copiar-para")) {
+            ok = pegaValor(&copiarPara);
+        } else if (arg == QLatin1String("--copiar-de")) {
+            ok = pegaValor(&copiarDe);
         } else if (arg == QLatin1String("--manter")) {
             ok = pegaValor(&manter);
         } else if (arg == QLatin1String("--traducao")) {
@@ -180,6 +222,22 @@ int main(int argc, char* argv[])
                     QStringLiteral("Falta o valor da opção %1.\nUse --help para ver as opções.\n").arg(arg));
             return 2;
         }
+    }
+    if (!copiarPara.isEmpty() || !copiarDe.isEmpty()) {
+        const QString endereco = copiarPara.isEmpty() ? copiarDe : copiarPara;
+        if ((!copiarPara.isEmpty() && !copiarDe.isEmpty()) || !opcoes.modulo.isEmpty() ||
+            !pastaBackup.isEmpty() || !EhEnderecoServidor(endereco) ||
+            (!copiarDe.isEmpty() && bancoBackup.isEmpty())) {
+            Escreve(stderr, QStringLiteral("Opções inválidas para --copiar-para/--copiar-de.\n"
+                                           "Use --help para ver as opções.\n"));
+            return 2;
+        }
+        const QString senha = senhaInformada ? opcoes.senha : Parametros().senhaPadraoBanco;
+        if (!copiarPara.isEmpty())
+            return ExecutaCopia(bancoBackup.isEmpty() ? CaminhoBancoConfigurado(PegaPastaDadosComum())
+                                                      : bancoBackup,
+                                copiarPara, senha);
+        return ExecutaCopia(copiarDe, bancoBackup, senha);
     }
     if (!pastaBackup.isEmpty()) {
         bool numero = true;
