@@ -730,6 +730,8 @@ void TestePainel::abasDaJanelaSobreOPapelDeParede()
     QVERIFY(vistas >= 2);
     janela->close();
     QTRY_VERIFY(!TfrmBiblia::Instancia(false));
+}
+
 void TestePainel::traducoesAoLado()
 {
     // The main text has three verses in Genesis 1; one translation lacks the third, another has
