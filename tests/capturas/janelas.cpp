@@ -1,22 +1,25 @@
 // Not a test: opens some windows over the made-up Bible and saves pictures of them, for the
 // screenshots in docs/capturas. Run under Xvfb: janelas_capturas PASTA
-#include "programa/ui/frmopcoes.h"
-#include "base/configuracoes.h"
-#include "base/estado.h"
-#include "biblia/ui/frmbiblia.h"
-#include "banco/conexao.h"
-#include "kit/dialogos.h"
-#include "kit/frmmessagebox.h"
 #include "apresentacao/ui/frmdatashow.h"
 #include "apresentacao/ui/frmincluindotexto.h"
+#include "banco/conexao.h"
+#include "base/configuracoes.h"
+#include "base/estado.h"
+#include "biblia/traducoes.h"
+#include "biblia/ui/frmbiblia.h"
+#include "ferramentas/ui/frmenviaremail.h"
+#include "ferramentas/ui/frmtraducoes.h"
+#include "kit/dialogos.h"
+#include "kit/frmmessagebox.h"
+#include "programa/ui/frmopcoes.h"
 #include "support/ambiente.h"
 #include "support/bibliaficticia.h"
-#include "ferramentas/ui/frmenviaremail.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +97,28 @@ int main(int argc, char** argv)
         o->findChild<QListWidget*>(QStringLiteral("gridOpcoes"))->setCurrentRow(1);
         Salva(o, pasta, QStringLiteral("opcoes-locais"));
         delete o;
+    }
+    if (so.isEmpty() || so == QLatin1String("traducoes")) {
+        if (!CriaTraducaoFicticia(QStringLiteral("TRA"), QStringLiteral("Tradução A"), 6,
+                                  {{QStringLiteral("GN 1"), 5}})
+                 .isEmpty() ||
+            !CriaTraducaoFicticia(QStringLiteral("TRB"), QStringLiteral("Tradução B"), 6,
+                                  {{QStringLiteral("GN 1"), 7}})
+                 .isEmpty())
+            return 3;
+        {
+            TfrmTraducoes t;
+            t.show();
+            Salva(&t, pasta, QStringLiteral("traducoes"));
+        }
+        if (!GravaTraducoesVisiveis({QStringLiteral("TRA"), QStringLiteral("TRB")}).ok()) return 4;
+        auto* biblia = TfrmBiblia::Instancia(true);
+        biblia->resize(1000, 700);
+        biblia->show();
+        for (QPushButton* b : biblia->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Ler")) b->click();
+        Salva(biblia, pasta, QStringLiteral("traducoes-ao-lado"));
+        biblia->close();
     }
     FechaBanco(cnxBiblia);
     return 0;
