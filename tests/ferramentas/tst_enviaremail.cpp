@@ -346,7 +346,7 @@ void TesteEnviarEmail::servidorParadoCancelado()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QByteArray bloco(1024 * 1024, '\0');
         for (int i = 0; i < bloco.size(); ++i)
-            bloco[i] = char(i * 7919 % 251);
+            bloco[i] = char(quint32(i) * 7919u % 251u);
         for (int i = 0; i < 24; ++i)
             QCOMPARE(f.write(bloco), bloco.size());
     }
